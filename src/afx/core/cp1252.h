@@ -1,0 +1,14 @@
+#pragma once
+
+// Windows-1252, the single-byte character set that TLE users paste from.
+// One byte per character; the five bytes that the set leaves undefined map to the
+// C1 control characters of the same value, as Windows does, so every byte round-trips.
+namespace cp1252 {
+
+// The Unicode code point of a byte.
+char32_t ToUnicode(unsigned char byte);
+
+// The byte of a code point, or '?' when the set has no byte for it.
+unsigned char FromUnicode(char32_t codePoint);
+
+} // namespace cp1252
