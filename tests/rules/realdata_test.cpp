@@ -44,7 +44,7 @@ Tally CheckFile(const std::string& path) {
 } // namespace
 
 TEST(RealData, CurrentCatalogIsValidWithPlusExponentSigns) {
-    const char* groups[] = {"geo", "military", "oneweb", "resource",
+    const char* groups[] = {"geo",     "military", "oneweb",   "resource",
                             "science", "starlink", "stations", "weather"};
     Tally all;
     for (const char* g : groups) {

@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"blank at an exponent sign", With(With(kL1, 50, ' '), 68, '8'), kL2, false},
         PairCase{"letter at an exponent sign", With(With(kL1, 59, 'E'), 68, '8'), kL2, false},
         PairCase{"digit at an exponent sign", With(With(kL1, 59, '0'), 68, '8'), kL2, false},
-        PairCase{"letter at a blank position of line 2", kL1,
-                 With(With(kL2, 7, 'X'), 68, '3'), false},
+        PairCase{"letter at a blank position of line 2", kL1, With(With(kL2, 7, 'X'), 68, '3'),
+                 false},
         PairCase{"0xA0 and other high bytes pass a blank position",
                  With(With(kL1, 8, '\xFF'), 68, '9'), With(kL2, 51, '\x80'), true},
         PairCase{"comma at a point position", With(kL1, 23, ','), kL2, false},
@@ -100,8 +100,11 @@ TEST(CheckSum, CountsDigitsAndMinusButNotPlus) {
     struct {
         std::string line;
         int digit;
-    } cases[] = {{"-" + blanks + "1", 1}, {"+" + blanks + "0", 0}, {"7" + blanks + "7", 7},
-                 {"\xA0" + blanks + "0", 0}, {"9" + std::string(66, ' ') + "9" + "8", 8}};
+    } cases[] = {{"-" + blanks + "1", 1},
+                 {"+" + blanks + "0", 0},
+                 {"7" + blanks + "7", 7},
+                 {"\xA0" + blanks + "0", 0},
+                 {"9" + std::string(66, ' ') + "9" + "8", 8}};
     for (const auto& c : cases) {
         int code = -1;
         const auto b = Buffer(c.line);
@@ -143,7 +146,7 @@ TEST(ReadNumber, StopsAtTheFirstNonDigitAndLeavesTheCursorOnIt) {
         int cursor;
     } cases[] = {
         {"1 43017U", 2, 6, 43017, 7}, {"1 43017U", 2, 4, 430, 5}, {"18 04", 0, 4, 18, 2},
-        {" 1234", 0, 4, 0, 0},        {"", 0, 4, 0, 0},          {"12345678", 0, 7, 12345678, 8},
+        {" 1234", 0, 4, 0, 0},        {"", 0, 4, 0, 0},           {"12345678", 0, 7, 12345678, 8},
     };
     for (const auto& c : cases) {
         const auto b = Buffer(c.text);

@@ -33,31 +33,30 @@ TEST_P(EpochTable, GivesTheDateText) {
     EXPECT_STREQ(text, c.text) << c.epoch;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Epochs, EpochTable,
-    testing::Values(DateCase{"18004.50934508", "2018-jan-04 12:13:27", true},
-                    DateCase{"18032.25000000", "2018-feb-01 06:00:00", true},
-                    DateCase{"18059.00000000", "2018-feb-28 00:00:00", true},
-                    DateCase{"18060.00000000", "2018-mar-01 00:00:00", true},
-                    DateCase{"18365.99999999", "2018-dec-31 23:59:59", true},
-                    DateCase{"00001.00000000", "2000-jan-01 00:00:00", true},
-                    DateCase{"29365.50000000", "2029-dec-31 12:00:00", true},
-                    // Leap years: a two-digit year divisible by 4.
-                    DateCase{"20060.00000000", "2020-feb-29 00:00:00", true},
-                    DateCase{"20061.00000000", "2020-mar-01 00:00:00", true},
-                    DateCase{"20366.50000000", "2020-dec-31 12:00:00", true},
-                    DateCase{"00366.00000000", "2000-dec-31 00:00:00", true},
-                    DateCase{"19366.00000000", "unknown", false},
-                    DateCase{"19365.00000000", "2019-dec-31 00:00:00", true},
-                    DateCase{"30001.00000000", "unknown", false},
-                    DateCase{"98123.00000000", "unknown", false},
-                    DateCase{"18000.00000000", "unknown", false},
-                    DateCase{"18367.00000000", "unknown", false},
-                    DateCase{"00000.00000000", "unknown", false},
-                    // A blank ends a number early.
-                    DateCase{"18004.5       ", "2018-jan-04 00:00:00", true},
-                    DateCase{"18 04.50000000", "2000-jan-18 12:00:00", true}),
-    [](const auto& p) { return TestName(p.param.epoch); });
+INSTANTIATE_TEST_SUITE_P(Epochs, EpochTable,
+                         testing::Values(DateCase{"18004.50934508", "2018-jan-04 12:13:27", true},
+                                         DateCase{"18032.25000000", "2018-feb-01 06:00:00", true},
+                                         DateCase{"18059.00000000", "2018-feb-28 00:00:00", true},
+                                         DateCase{"18060.00000000", "2018-mar-01 00:00:00", true},
+                                         DateCase{"18365.99999999", "2018-dec-31 23:59:59", true},
+                                         DateCase{"00001.00000000", "2000-jan-01 00:00:00", true},
+                                         DateCase{"29365.50000000", "2029-dec-31 12:00:00", true},
+                                         // Leap years: a two-digit year divisible by 4.
+                                         DateCase{"20060.00000000", "2020-feb-29 00:00:00", true},
+                                         DateCase{"20061.00000000", "2020-mar-01 00:00:00", true},
+                                         DateCase{"20366.50000000", "2020-dec-31 12:00:00", true},
+                                         DateCase{"00366.00000000", "2000-dec-31 00:00:00", true},
+                                         DateCase{"19366.00000000", "unknown", false},
+                                         DateCase{"19365.00000000", "2019-dec-31 00:00:00", true},
+                                         DateCase{"30001.00000000", "unknown", false},
+                                         DateCase{"98123.00000000", "unknown", false},
+                                         DateCase{"18000.00000000", "unknown", false},
+                                         DateCase{"18367.00000000", "unknown", false},
+                                         DateCase{"00000.00000000", "unknown", false},
+                                         // A blank ends a number early.
+                                         DateCase{"18004.5       ", "2018-jan-04 00:00:00", true},
+                                         DateCase{"18 04.50000000", "2000-jan-18 12:00:00", true}),
+                         [](const auto& p) { return TestName(p.param.epoch); });
 
 TEST(DayToDate, WalksTheMonths) {
     const CTleChecker checker;
@@ -66,8 +65,8 @@ TEST(DayToDate, WalksTheMonths) {
         bool leap;
         int month;
         int dom;
-    } cases[] = {{1, false, 1, 1},   {31, false, 1, 31},  {32, false, 2, 1},
-                 {59, false, 2, 28}, {60, false, 3, 1},   {60, true, 2, 29},
+    } cases[] = {{1, false, 1, 1},     {31, false, 1, 31},  {32, false, 2, 1},
+                 {59, false, 2, 28},   {60, false, 3, 1},   {60, true, 2, 29},
                  {365, false, 12, 31}, {366, true, 12, 31}, {366, false, 1, 366}};
     for (const auto& c : cases) {
         int month = -1;

@@ -9,7 +9,8 @@ CString::CString(const char* psz) : m_str(psz ? psz : "") {}
 CString::CString(const char* pch, int nLength)
     : m_str(pch && nLength > 0 ? std::string(pch, static_cast<size_t>(nLength)) : std::string()) {}
 
-CString::CString(char ch, int nRepeat) : m_str(nRepeat > 0 ? static_cast<size_t>(nRepeat) : 0, ch) {}
+CString::CString(char ch, int nRepeat)
+    : m_str(nRepeat > 0 ? static_cast<size_t>(nRepeat) : 0, ch) {}
 
 char CString::GetAt(int nIndex) const {
     assert(nIndex >= 0 && nIndex < GetLength());

@@ -25,7 +25,8 @@ TEST(CString, SetAtAndGetAtStayInsideTheText) {
     EXPECT_STREQ(s, "aXc");
     EXPECT_EQ(s.GetAt(2), 'c');
     // A single-byte string: the no-break space is one character.
-    CString nbsp("a\xA0" "b");
+    CString nbsp("a\xA0"
+                 "b");
     EXPECT_EQ(nbsp.GetLength(), 3);
     EXPECT_EQ(static_cast<unsigned char>(nbsp.GetAt(1)), 0xA0);
 }

@@ -1,0 +1,138 @@
+#include "afx/core/stdiofile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StdioFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("orvanta-file-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        fs::permissions(m_dir, fs::perms::owner_all);
+        fs::remove_all(m_dir);
+    }
+    std::string Path(const char* name) const { return (m_dir / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    size_t FileCount() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), {}));
+    }
+    bool Save(const std::string& path, const char* text, CFileException* e) {
+        CStdioFile file;
+        if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, e)) {
+            return false;
+        }
+        file.WriteString(text);
+        return file.Close(e);
+    }
+
+    fs::path m_dir;
+};
+
+// Runs body in a child process and returns its exit status (or 100 + signal).
+template <class F> int InChild(F body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+} // namespace
+
+TEST_F(StdioFileTest, WritesLinesWithCrLfAndReplacesTheWholeFile) {
+    const std::string path = Path("launch.txt");
+    CFileException e;
+    ASSERT_TRUE(Save(path, "LAUNCH\nfirst save, a longer text\n", &e));
+    ASSERT_TRUE(Save(path, "LAUNCH\nx\n", &e));
+    EXPECT_EQ(Read(path), "LAUNCH\r\nx\r\n");
+    EXPECT_EQ(FileCount(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(StdioFileTest, RefusesAReadOnlyFileAndLeavesItWhole) {
+    const std::string path = Path("launch.txt");
+    std::ofstream(path) << "earlier";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    CFileException e;
+    EXPECT_FALSE(Save(path, "LAUNCH\n", &e));
+    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(e.GetErrorMessage(), CString(("Access to " + path + " was denied.").c_str()));
+    EXPECT_EQ(Read(path), "earlier");
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(StdioFileTest, RefusesAFolderWhereTheFileShouldBe) {
+    fs::create_directory(Path("launch.txt"));
+    CFileException e;
+    EXPECT_FALSE(Save(Path("launch.txt"), "LAUNCH\n", &e));
+    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    EXPECT_TRUE(fs::is_directory(Path("launch.txt")));
+}
+
+TEST_F(StdioFileTest, AFailedWriteKeepsTheEarlierFile) {
+    const std::string path = Path("launch.txt");
+    std::ofstream(path) << "earlier";
+    // A file-size limit makes the write fail part way, as a full disk would.
+    const int status = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CFileException e;
+        CStdioFile file;
+        if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &e)) {
+            return 1;
+        }
+        file.WriteString(std::string(5000, 'x').c_str());
+        if (file.Close(&e)) {
+            return 2;
+        }
+        return e.m_cause == CFileException::diskFull ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Read(path), "earlier");
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(StdioFileTest, AnUnwritableFolderIsReportedAsAccessDenied) {
+    const std::string path = Path("launch.txt");
+    std::ofstream(path) << "earlier";
+    fs::permissions(path, fs::perms::all);
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+    // Root may write anywhere, so the save runs as an unprivileged user.
+    const int status = InChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return 4;
+        }
+        CFileException e;
+        if (Save(path, "LAUNCH\n", &e)) {
+            return 2;
+        }
+        return e.m_cause == CFileException::accessDenied ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Read(path), "earlier");
+}
