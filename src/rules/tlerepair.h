@@ -1,0 +1,26 @@
+#pragma once
+
+#include "afx/core/cstring.h"
+
+// The repairs' view of a whole TLE text (lines separated by CR LF or LF).
+namespace tlerepair {
+
+// Where the element lines of a text begin: the index of their line-number character,
+// or -1 when not found. A line is found only after a line feed ("\n1 ", "\n2 "), so the
+// first line of a text never is: in a two-line set without a name line, line 1 is not
+// found. Line 1 is the last "\n1 " before the first "\n2 "; the search stops at line 2.
+struct LineStarts {
+    int line1 = -1;
+    int line2 = -1;
+};
+LineStarts FindLines(const CString& text);
+
+// The fictive Norad ID: "98" and the last three digits of the number, zero-terminated in
+// szNorad (6 bytes). A negative number is taken modulo 1000 into 0 to 999 as well.
+void FormatFictiveId(int number, char* szNorad);
+
+// Overwrites the Norad ID field (line start + 2 to + 6) with the five characters of
+// szNorad. A field that would run past the end of the text is left alone.
+bool ReplaceNoradIdAt(CString& text, int lineStart, const char* szNorad);
+
+} // namespace tlerepair
