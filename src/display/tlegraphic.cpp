@@ -1,0 +1,290 @@
+#include "display/tlegraphic.h"
+
+#include "afx/core/dc.h"
+#include "afx/core/font.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cstring>
+
+// The sums trace is for whoever debugs the display; enable it with
+// QT_LOGGING_RULES="orvanta.display.debug=true".
+Q_LOGGING_CATEGORY(lcDisplay, "orvanta.display", QtWarningMsg)
+
+namespace {
+
+constexpr int kColumns = CTleChecker::kLineLength;
+constexpr int kBufferSize = 81;
+// The grid's step divides the view by 68, so the last column sits one step further
+// right than an even split would put it.
+constexpr int kStepDivisor = 68;
+constexpr int kGridIndent = 15;
+
+// A known-good set of AO-91, with the no-break spaces (0xA0) that pasted text brings.
+constexpr char kTemplate1[] = "1 43017U 17073E\xA0\xA0 18004.50934508\xA0 .00000557\xA0"
+                              " 00000-0\xA0 48727-4 0\xA0 9999";
+constexpr char kTemplate2[] = "2 43017\xA0 97.6961 302.6011 0262055\xA0 84.4275 278.6759"
+                              " 14.77823083\xA0 6933";
+static_assert(sizeof(kTemplate1) == kColumns + 1 && sizeof(kTemplate2) == kColumns + 1);
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+
+struct ColourPair {
+    COLORREF text;
+    COLORREF back;
+};
+constexpr ColourPair kNormal{kBlack, kWhite};
+constexpr ColourPair kBlankFault{kRed, kYellow};
+constexpr ColourPair kPointFault1{kGreen, kYellow};
+constexpr ColourPair kMinusFault{kBlue, kYellow};
+constexpr ColourPair kPointFault2{kBlue, kYellow};
+constexpr ColourPair kChecksumFault{kWhite, kBlack};
+
+void SetPair(CDC* pDC, const ColourPair& pair) {
+    pDC->SetTextColor(pair.text);
+    pDC->SetBkColor(pair.back);
+}
+
+void CreateGridFont(CFont& font, int nHeight, int nWeight) {
+    font.CreateFont(nHeight, 0, 0, 0, nWeight, 0, 0, 0, ANSI_CHARSET, OUT_DEVICE_PRECIS,
+                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+}
+
+// Walks one position table along the columns: the entry under the cursor is the next
+// position of its kind, and the cursor rests on the zero after the last entry, which no
+// later column matches.
+class CPositionCursor {
+public:
+    CPositionCursor(const int* pTable, int nCount) : m_pTable(pTable), m_nCount(nCount) {}
+
+    bool IsAt(int nIndex) const { return m_pTable[m_nCursor] == nIndex; }
+    void Advance() {
+        if (m_nCursor < m_nCount) {
+            ++m_nCursor;
+        }
+    }
+
+private:
+    const int* m_pTable;
+    int m_nCount;
+    int m_nCursor = 0;
+};
+
+// Bytes from 0x80 up are no characters of the format: the debug view shows them as
+// nothing and tests them as the zero byte.
+char DebugCell(char c) {
+    return static_cast<unsigned char>(c) >= 0x80 ? '\0' : c;
+}
+
+CString CellText(char c) {
+    return c == '\0' ? CString() : CString(c);
+}
+
+struct GridLayout {
+    int step;
+    int left;
+    int y0;
+    int y1;
+    int y2;
+    int X(int nIndex) const { return left + kGridIndent + nIndex * step; }
+};
+
+GridLayout LayOutGrid(const CRect& rcView, int hs, int hb) {
+    GridLayout grid{};
+    grid.step = rcView.Width() / kStepDivisor;
+    grid.left = rcView.left;
+    grid.y0 = rcView.top + hs;
+    grid.y1 = grid.y0 + hb;
+    grid.y2 = grid.y1 + hb;
+    return grid;
+}
+
+} // namespace
+
+CTleGraphic::CTleGraphic() {
+    std::memset(m_szLine1, 0, sizeof(m_szLine1));
+    std::memset(m_szLine2, 0, sizeof(m_szLine2));
+}
+
+void CTleGraphic::SetLines(const char* line1, const char* line2) {
+    const size_t n1 = std::min(std::strlen(line1), static_cast<size_t>(kColumns));
+    std::memset(m_szLine1, 0, sizeof(m_szLine1));
+    std::memset(m_szLine2, 0, sizeof(m_szLine2));
+    std::memcpy(m_szLine1, line1, n1);
+    const size_t n2 = std::min(std::strlen(line2), static_cast<size_t>(kColumns));
+    std::memcpy(m_szLine2, line2, n2);
+}
+
+bool CTleGraphic::GetSums(int* pCode1, int* pCode2) const {
+    const bool bSum1 = m_checker.CheckSum(m_szLine1, pCode1);
+    const bool bSum2 = m_checker.CheckSum(m_szLine2, pCode2);
+    qCDebug(lcDisplay, "Sums: %d - %d", *pCode1, *pCode2);
+    return bSum1 && bSum2;
+}
+
+int CTleGraphic::GetRowHeight(CDC* pDC) const {
+    TEXTMETRIC tm;
+    pDC->GetTextMetrics(&tm);
+    return tm.tmHeight + tm.tmInternalLeading;
+}
+
+void CTleGraphic::DrawDebug(CDC* pDC, CRect rcView) const {
+    CFont fontSmall;
+    CFont fontBig;
+    CreateGridFont(fontSmall, 12, FW_NORMAL);
+    CreateGridFont(fontBig, 19, FW_BOLD);
+
+    CFont* pEntryFont = pDC->SelectObject(&fontSmall);
+    const int hs = GetRowHeight(pDC);
+    pDC->SelectObject(&fontBig);
+    const int hb = GetRowHeight(pDC);
+
+    pDC->Rectangle(rcView);
+
+    int code1 = 0;
+    int code2 = 0;
+    GetSums(&code1, &code2);
+
+    const GridLayout grid = LayOutGrid(rcView, hs, hb);
+    CPositionCursor spaces1(CTleChecker::nSpaces1, CTleChecker::nSpaces1Count);
+    CPositionCursor dots1(CTleChecker::nDots1, CTleChecker::nDots1Count);
+    CPositionCursor coma1(CTleChecker::nComa1, CTleChecker::nComa1Count);
+    CPositionCursor spaces2(CTleChecker::nSpaces2, CTleChecker::nSpaces2Count);
+    CPositionCursor dots2(CTleChecker::nDots2, CTleChecker::nDots2Count);
+
+    CString str;
+    for (int i = 0; i < kColumns; ++i) {
+        const int x = grid.X(i);
+
+        str.Format("%2d", i + 1);
+        pDC->SelectObject(&fontSmall);
+        pDC->TextOut(x, grid.y0, str);
+        pDC->SelectObject(&fontBig);
+
+        // Line 1: of the position tests, the first that holds is the only one taken.
+        SetPair(pDC, kNormal);
+        char c = DebugCell(m_szLine1[i]);
+        str = CellText(c);
+        if (spaces1.IsAt(i)) {
+            if (c != ' ') {
+                SetPair(pDC, kBlankFault);
+            }
+            spaces1.Advance();
+        } else if (dots1.IsAt(i)) {
+            if (c != '.') {
+                SetPair(pDC, kPointFault1);
+            }
+            dots1.Advance();
+        } else if (coma1.IsAt(i)) {
+            if (!CTleChecker::IsExponentSign(c)) {
+                SetPair(pDC, kMinusFault);
+            }
+            coma1.Advance();
+        } else if (i == CTleChecker::kChecksumIndex) {
+            if (c != '0' + code1) {
+                SetPair(pDC, kChecksumFault);
+            }
+        }
+        pDC->TextOut(x, grid.y1, str);
+
+        // Line 2 has no exponent-sign positions.
+        SetPair(pDC, kNormal);
+        c = DebugCell(m_szLine2[i]);
+        str = CellText(c);
+        if (spaces2.IsAt(i)) {
+            if (c != ' ') {
+                SetPair(pDC, kBlankFault);
+            }
+            spaces2.Advance();
+        } else if (dots2.IsAt(i)) {
+            if (c != '.') {
+                SetPair(pDC, kPointFault2);
+            }
+            dots2.Advance();
+        } else if (i == CTleChecker::kChecksumIndex) {
+            if (c != '0' + code2) {
+                SetPair(pDC, kChecksumFault);
+            }
+        }
+        pDC->TextOut(x, grid.y2, str);
+
+        SetPair(pDC, kNormal);
+    }
+
+    pDC->SelectObject(pEntryFont);
+    fontSmall.DeleteObject();
+    fontBig.DeleteObject();
+}
+
+void CTleGraphic::DrawTemplate(CDC* pDC, CRect rcView) const {
+    char szTemplate1[kColumns + 1];
+    char szTemplate2[kColumns + 1];
+    std::memcpy(szTemplate1, kTemplate1, sizeof(szTemplate1));
+    std::memcpy(szTemplate2, kTemplate2, sizeof(szTemplate2));
+
+    CFont fontSmall;
+    CFont fontBig;
+    CreateGridFont(fontSmall, 12, FW_NORMAL);
+    CreateGridFont(fontBig, 19, FW_BOLD);
+
+    CFont* pEntryFont = pDC->SelectObject(&fontSmall);
+    const int hs = GetRowHeight(pDC);
+    pDC->SelectObject(&fontBig);
+    const int hb = GetRowHeight(pDC);
+
+    pDC->Rectangle(rcView);
+
+    const GridLayout grid = LayOutGrid(rcView, hs, hb);
+    SetPair(pDC, kNormal);
+
+    CString str;
+    for (int i = 0; i < kColumns; ++i) {
+        const int x = grid.X(i);
+        str.Format("%2d", i + 1);
+        pDC->SelectObject(&fontSmall);
+        pDC->TextOut(x, grid.y0, str);
+        pDC->SelectObject(&fontBig);
+        // Drawn as they are: a no-break space shows as a blank cell.
+        str = CellText(szTemplate1[i]);
+        pDC->TextOut(x, grid.y1, str);
+        str = CellText(szTemplate2[i]);
+        pDC->TextOut(x, grid.y2, str);
+    }
+
+    pDC->SelectObject(pEntryFont);
+    fontSmall.DeleteObject();
+    fontBig.DeleteObject();
+}
+
+void CTleGraphic::DrawVerdict(CDC* pDC, CRect rcView, bool valid, int textLength) const {
+    CString str;
+    CFont fontBadge;
+    fontBadge.CreateFont(20, 0, 0, 0, FW_EXTRABOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEVICE_PRECIS,
+                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+    CFont* pEntryFont = pDC->SelectObject(&fontBadge);
+
+    pDC->Rectangle(rcView);
+    pDC->SetTextAlign(TA_BASELINE | TA_CENTER);
+
+    // Two characters or fewer cannot be a set worth judging: the badge stays empty.
+    if (textLength > 2) {
+        if (valid) {
+            str = "VALID";
+            SetPair(pDC, {kBlue, kWhite});
+        } else {
+            SetPair(pDC, {kRed, kYellow});
+            str = "INVALID";
+        }
+        // From width and height alone: the dialog passes client rectangles at 0,0.
+        pDC->TextOut(rcView.Width() / 2, (2 * rcView.Height()) / 3, str);
+    }
+
+    pDC->SelectObject(pEntryFont);
+    fontBadge.DeleteObject();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "afx/core/gdi.h"
+#include "rules/tlechecker.h"
+
+class CDC;
+
+// The diagnostic display of the main dialog. Not a window: a plain object that keeps its
+// own copy of the two lines last taken from the text box, computes their checksum digits
+// and paints three views onto the surfaces that the dialog hands it on every paint.
+//
+// The debug view colours every character that stands where the format wants a blank, a
+// point, an exponent sign or the checksum digit and is not that character; the template
+// view shows a known-good set of AO-91 in the same grid for comparison; the badge shows
+// the dialog's verdict. Painters keep nothing between calls: fonts are created, selected
+// back and destroyed within each call.
+class CTleGraphic {
+public:
+    CTleGraphic();
+
+    // Replaces both held lines; each is cut to its first 69 characters, the rest of the
+    // buffer is zero.
+    void SetLines(const char* line1, const char* line2);
+
+    // Writes the checksum digit of each held line of 69 characters (a line of any other
+    // length leaves its output as the caller preset it); true when both lines carry the
+    // right digit.
+    bool GetSums(int* pCode1, int* pCode2) const;
+
+    // Row height for the font selected into the surface: the cell height with the
+    // internal leading added once more.
+    int GetRowHeight(CDC* pDC) const;
+
+    void DrawDebug(CDC* pDC, CRect rcView) const;
+    void DrawTemplate(CDC* pDC, CRect rcView) const;
+    void DrawVerdict(CDC* pDC, CRect rcView, bool valid, int textLength) const;
+
+    char m_szLine1[81];
+    char m_szLine2[81];
+    CTleChecker m_checker;
+};
