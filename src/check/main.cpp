@@ -1,0 +1,75 @@
+// orvanta-check: the dialog's diagnosis and repairs for whole TLE files.
+#include "check/checkrun.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <map>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Checks two-line element sets (TLE) column by column, as the Orvanta dialog "
+                 "does, for whole files.\nExit status: 0 every set valid, 1 any set invalid, "
+                 "2 usage or input/output error.",
+                 "orvanta-check"};
+    app.set_version_flag("--version", "orvanta-check " ORVANTA_VERSION);
+
+    SCheckOptions options;
+    app.add_option("files", options.files, "TLE files; none or '-' reads standard input");
+
+    const std::map<std::string, SCheckOptions::EFormat> formats{
+        {"text", SCheckOptions::EFormat::Text}, {"json", SCheckOptions::EFormat::Json}};
+    app.add_option("--format", options.format,
+                   "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
+        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
+    auto* grid = app.add_flag("--grid", options.grid, "draw each faulty set as the debug grid");
+    const std::map<std::string, SCheckOptions::EColour> colours{
+        {"auto", SCheckOptions::EColour::Auto},
+        {"always", SCheckOptions::EColour::Always},
+        {"never", SCheckOptions::EColour::Never}};
+    app.add_option("--color", options.colour, "grid colours: auto (on a terminal), always, never")
+        ->transform(CLI::CheckedTransformer(colours, CLI::ignore_case));
+    app.add_flag("-q,--quiet", options.quiet, "print only the summary line");
+
+    auto* fix = app.add_flag("--fix-checksums", options.fixChecksums,
+                             "write the right digit into column 69 of each 69-character line");
+    auto* fictive = app.add_option("--fictive-id", options.fictiveId,
+                                   "put 98000 + (N mod 1000) into the catalog number of both "
+                                   "lines and repair their checksums")
+                        ->check(CLI::NonNegativeNumber);
+    app.add_flag("-i,--in-place", options.inPlace,
+                 "replace each file by its repaired text (atomically)");
+    app.add_option("-j,--jobs", options.jobs, "threads for large files (default: one per core)")
+        ->check(CLI::Range(1u, 256u));
+
+    fix->excludes(grid);
+    fictive->excludes(grid);
+
+    try {
+        app.parse(argc, argv);
+        const bool repair = options.fixChecksums || options.fictiveId >= 0;
+        if (options.inPlace && !repair) {
+            throw CLI::ValidationError("--in-place", "needs --fix-checksums or --fictive-id");
+        }
+        if (repair && options.format == SCheckOptions::EFormat::Json) {
+            throw CLI::ValidationError("--format json", "cannot be combined with a repair");
+        }
+        if (options.inPlace) {
+            for (const std::string& f : options.files) {
+                if (f == "-") {
+                    throw CLI::ValidationError("--in-place", "cannot replace standard input");
+                }
+            }
+            if (options.files.empty()) {
+                throw CLI::ValidationError("--in-place", "needs at least one file");
+            }
+        }
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return kExitError;
+    }
+    return RunCheck(options, stdout, stderr);
+}

@@ -1,0 +1,143 @@
+#include "check/tlelinetext.h"
+
+#include "afx/core/cp1252.h"
+
+#include <cstdint>
+
+namespace tlelinetext {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at p (shortest form, no surrogates, up to
+// U+10FFFF), or 0 when there is none.
+std::size_t Utf8Sequence(const unsigned char* p, std::size_t left, char32_t* codePoint) {
+    const unsigned char b0 = p[0];
+    if (b0 < 0x80) {
+        *codePoint = b0;
+        return 1;
+    }
+    std::size_t n = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        n = 2;
+        cp = b0 & 0x1Fu;
+        min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        n = 3;
+        cp = b0 & 0x0Fu;
+        min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        n = 4;
+        cp = b0 & 0x07u;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < n) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        cp = (cp << 6) | (p[k] & 0x3Fu);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return 0;
+    }
+    *codePoint = cp;
+    return n;
+}
+
+bool IsUtf8(std::string_view raw) {
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        char32_t cp = 0;
+        const std::size_t n = Utf8Sequence(p + i, raw.size() - i, &cp);
+        if (n == 0) {
+            return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HasHighBytes(std::string_view raw) {
+    for (const char c : raw) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view Decode(std::string_view raw, std::string& scratch, bool* utf8) {
+    const bool decode = HasHighBytes(raw) && IsUtf8(raw);
+    if (utf8 != nullptr) {
+        *utf8 = decode;
+    }
+    if (!decode) {
+        return raw;
+    }
+    scratch.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        char32_t cp = 0;
+        i += Utf8Sequence(p + i, raw.size() - i, &cp);
+        scratch.push_back(static_cast<char>(cp1252::FromUnicode(cp)));
+    }
+    return scratch;
+}
+
+std::size_t ByteOffsetOfColumn(std::string_view raw, bool utf8, std::size_t index) {
+    if (!utf8) {
+        return index < raw.size() ? index : raw.size();
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    std::size_t i = 0;
+    for (std::size_t column = 0; column < index && i < raw.size(); ++column) {
+        char32_t cp = 0;
+        const std::size_t n = Utf8Sequence(p + i, raw.size() - i, &cp);
+        i += n == 0 ? 1 : n;
+    }
+    return i;
+}
+
+std::size_t CharacterBytes(std::string_view raw, bool utf8, std::size_t offset) {
+    if (offset >= raw.size()) {
+        return 0;
+    }
+    if (!utf8) {
+        return 1;
+    }
+    char32_t cp = 0;
+    const std::size_t n = Utf8Sequence(reinterpret_cast<const unsigned char*>(raw.data()) + offset,
+                                       raw.size() - offset, &cp);
+    return n == 0 ? 1 : n;
+}
+
+void AppendUtf8(std::string& out, std::string_view singleByte) {
+    for (const char c : singleByte) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out.push_back(c);
+            continue;
+        }
+        const char32_t cp = cp1252::ToUnicode(b);
+        if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+}
+
+} // namespace tlelinetext

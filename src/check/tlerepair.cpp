@@ -1,0 +1,91 @@
+#include "check/tlerepair.h"
+
+#include "check/tlelinetext.h"
+#include "rules/tlechecker.h"
+
+#include <cstring>
+
+CTleRepairer::CTleRepairer(const SRepairOptions& options) : m_options(options) {
+    if (m_options.fictiveId >= 0) {
+        FormatFictiveId(m_options.fictiveId, m_szNorad);
+    }
+}
+
+void CTleRepairer::FormatFictiveId(int n, char szNorad[6]) {
+    const int rest = n % 1000;
+    szNorad[0] = '9';
+    szNorad[1] = '8';
+    szNorad[2] = static_cast<char>('0' + rest / 100);
+    szNorad[3] = static_cast<char>('0' + rest / 10 % 10);
+    szNorad[4] = static_cast<char>('0' + rest % 10);
+    szNorad[5] = '\0';
+}
+
+bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::string& out) {
+    bool utf8 = false;
+    const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
+    work.assign(decoded);
+
+    // Columns written, as indexes from 0: the catalog field and the checksum digit.
+    constexpr int kFirst = CTleChecker::kNoradFirst;
+    constexpr int kLast = CTleChecker::kNoradLast;
+    if (m_options.fictiveId >= 0 && work.size() > static_cast<size_t>(kLast)) {
+        for (int i = kFirst; i <= kLast; ++i) {
+            work[static_cast<size_t>(i)] = m_szNorad[i - kFirst];
+        }
+    }
+    if (work.size() == static_cast<size_t>(CTleChecker::kLineLength) &&
+        std::memchr(work.data(), 0, work.size()) == nullptr) {
+        work[CTleChecker::kChecksumIndex] =
+            static_cast<char>('0' + CTleDiagnosis::ChecksumDigit(work));
+    }
+
+    // Copy the raw bytes, putting a new character only where one differs.
+    bool changed = false;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const bool written =
+            (i >= static_cast<size_t>(kFirst) && i <= static_cast<size_t>(kLast)) ||
+            i == static_cast<size_t>(CTleChecker::kChecksumIndex);
+        if (!written || work[i] == decoded[i]) {
+            continue;
+        }
+        const std::size_t at = tlelinetext::ByteOffsetOfColumn(raw, utf8, i);
+        out.append(raw.data() + copied, at - copied);
+        out += work[i];
+        copied = at + tlelinetext::CharacterBytes(raw, utf8, at);
+        changed = true;
+    }
+    out.append(raw.data() + copied, raw.size() - copied);
+    return changed;
+}
+
+void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanResult& scan,
+                               std::string& out, SRepairCount& count) {
+    std::size_t copied = 0;
+    for (const SScanEntry& e : scan.entries) {
+        if (e.kind != EEntryKind::Set) {
+            continue;
+        }
+        out.append(data + copied, e.line1.offset - copied);
+        const bool repaired = m_options.fixChecksums || m_options.fictiveId >= 0;
+        if (repaired) {
+            count.changedLines +=
+                RepairLine({data + e.line1.offset, e.line1.length}, m_work1, out) ? 1 : 0;
+            // The line end between the two lines stays as it was.
+            const std::size_t end1 = e.line1.offset + e.line1.length;
+            out.append(data + end1, e.line2.offset - end1);
+            count.changedLines +=
+                RepairLine({data + e.line2.offset, e.line2.length}, m_work2, out) ? 1 : 0;
+        } else {
+            out.append(data + e.line1.offset, e.line2.offset + e.line2.length - e.line1.offset);
+            m_work1.assign(tlelinetext::Decode({data + e.line1.offset, e.line1.length}, m_scratch));
+            m_work2.assign(tlelinetext::Decode({data + e.line2.offset, e.line2.length}, m_scratch));
+        }
+        copied = e.line2.offset + e.line2.length;
+        m_diagnosis.Diagnose(m_work1, m_work2);
+        ++count.sets;
+        count.valid += m_diagnosis.IsValid() ? 1 : 0;
+    }
+    out.append(data + copied, size - copied);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "check/tlediagnosis.h"
+#include "check/tlescanner.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What orvanta-check prints about the sets it has scanned.
+//
+// Text: one line per fault in the compiler convention "FILE:LINE:COLUMN: error: TEXT", so
+// editors can jump to it, optionally followed by the set drawn as the debug grid; then a
+// summary line. JSON: one object per set (and per line outside sets) and a summary object
+// at the end, one per line.
+
+struct STotals {
+    std::uint64_t sets = 0;
+    std::uint64_t valid = 0;
+    std::uint64_t orphans = 0;
+    std::uint64_t strays = 0;
+    std::uint64_t repairedLines = 0;
+
+    std::uint64_t Invalid() const { return sets - valid; }
+    void Add(const SScanResult& r) {
+        sets += r.sets;
+        valid += r.valid;
+        orphans += r.orphans;
+        strays += r.strays;
+    }
+};
+
+namespace tlereport {
+
+// The text of one fault, without its location ("column 33 wants a blank, found '1'").
+std::string FaultMessage(const STleFault& fault);
+const char* KindName(ETleFault kind);
+const char* SeverityName(ESeverity severity);
+
+// The two lines drawn as the debug grid: a row of tens and a row of units over the 69
+// columns, then line 1 and line 2. With colour, every cell that the grid marks takes the
+// grid's colour pair (ANSI colours); without, a row of '^' under each line marks them.
+void AppendGrid(std::string& out, std::string_view line1, std::string_view line2, bool colour);
+
+// How the grid marks column index i (from 0) of a line: 0 normal, else the fault kind's
+// pair: 1 blank, 2 point of line 1, 3 exponent sign, 4 point of line 2, 5 checksum digit.
+int GridPair(std::string_view line, int lineNumber, int index, int code);
+
+} // namespace tlereport
+
+class CTleReport {
+public:
+    enum class EFormat { Text, Json };
+
+    CTleReport(EFormat format, bool grid, bool colour, bool quiet)
+        : m_format(format), m_bGrid(grid), m_bColour(colour), m_bQuiet(quiet) {}
+
+    // Appends what the entries of one scanned block say. data is the block's text,
+    // firstLine the file's line number (from 1) of the block's first line.
+    void AddBlock(std::string& out, std::string_view source, const char* data,
+                  std::uint64_t firstLine, const SScanResult& result, CTleScanner& scanner) const;
+
+    void AddSummary(std::string& out, const STotals& totals) const;
+
+private:
+    void AddTextEntry(std::string& out, std::string_view source, const char* data,
+                      std::uint64_t firstLine, const SScanEntry& entry, CTleScanner& scanner) const;
+    void AddJsonEntry(std::string& out, std::string_view source, const char* data,
+                      std::uint64_t firstLine, const SScanEntry& entry, CTleScanner& scanner) const;
+
+    EFormat m_format;
+    bool m_bGrid;
+    bool m_bColour;
+    bool m_bQuiet;
+};

@@ -1,0 +1,194 @@
+#include "check/tlescanner.h"
+
+#include "check/tlefastpath.h"
+#include "check/tlelinetext.h"
+#include "rules/tlechecker.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tlescan {
+
+std::size_t FindLineEnd(const char* data, std::size_t size, std::size_t from) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (hits != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == '\n' || data[i] == '\r') {
+            return i;
+        }
+    }
+    return size;
+}
+
+bool IsBlankLine(const char* data, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (data[i] != ' ' && data[i] != '\t') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tlescan
+
+using tlescan::FindLineEnd;
+using tlescan::SkipLineEnd;
+using tlescan::StartsWith;
+
+namespace {
+
+constexpr std::size_t kLength = CTleChecker::kLineLength;
+
+bool IsLineEndOrEnd(const char* data, std::size_t size, std::size_t at) {
+    return at == size || data[at] == '\n' || data[at] == '\r';
+}
+
+} // namespace
+
+void SScanResult::Clear() {
+    sets = valid = orphans = strays = lines = 0;
+    entries.clear();
+}
+
+const CTleDiagnosis& CTleScanner::Diagnose(const char* data, const SScanEntry& entry) {
+    m_line1 = tlelinetext::Decode({data + entry.line1.offset, entry.line1.length}, m_scratch1);
+    m_line2 = tlelinetext::Decode({data + entry.line2.offset, entry.line2.length}, m_scratch2);
+    m_diagnosis.Diagnose(m_line1, m_line2);
+    return m_diagnosis;
+}
+
+void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResult& result) {
+    result.Clear();
+    const bool all = keep == EKeep::All;
+    std::size_t p = 0;
+    std::uint64_t line = 0;
+    bool hasPending = false;
+    SLineRef pending;
+
+    const auto flush = [&] {
+        if (hasPending) {
+            ++result.strays;
+            SScanEntry e;
+            e.kind = EEntryKind::Stray;
+            e.line1 = pending;
+            result.entries.push_back(e);
+            hasPending = false;
+        }
+    };
+
+    while (p < size) {
+        // The common case first: a line 1 and a line 2 of exactly 69 bytes each.
+        if (size - p > kLength && data[p] == '1' && data[p + 1] == ' ' &&
+            (data[p + kLength] == '\n' || data[p + kLength] == '\r')) {
+            const std::size_t q = SkipLineEnd(data, size, p + kLength);
+            if (size - q >= kLength && data[q] == '2' && data[q + 1] == ' ' &&
+                IsLineEndOrEnd(data, size, q + kLength) &&
+                tlefastpath::IsCleanValidPair(data + p, data + q)) {
+                ++result.sets;
+                ++result.valid;
+                if (all) {
+                    SScanEntry e;
+                    e.hasName = hasPending;
+                    e.valid = true;
+                    e.name = pending;
+                    e.line1 = SLineRef{p, kLength, line};
+                    e.line2 = SLineRef{q, kLength, line + 1};
+                    result.entries.push_back(e);
+                }
+                hasPending = false;
+                line += 2;
+                p = SkipLineEnd(data, size, q + kLength);
+                continue;
+            }
+        }
+
+        const std::size_t eol = FindLineEnd(data, size, p);
+        const SLineRef current{p, eol - p, line};
+        const std::size_t next = SkipLineEnd(data, size, eol);
+        ++line;
+
+        if (StartsWith(data + p, current.length, '1')) {
+            if (next + 1 < size && data[next] == '2' && data[next + 1] == ' ') {
+                const std::size_t eol2 = FindLineEnd(data, size, next);
+                SScanEntry e;
+                e.hasName = hasPending;
+                e.name = pending;
+                e.line1 = current;
+                e.line2 = SLineRef{next, eol2 - next, line};
+                ++line;
+                p = SkipLineEnd(data, size, eol2);
+                const CTleDiagnosis& d = Diagnose(data, e);
+                e.valid = d.IsValid();
+                ++result.sets;
+                result.valid += e.valid ? 1 : 0;
+                if (all || d.Count() > 0) {
+                    result.entries.push_back(e);
+                }
+                hasPending = false;
+                continue;
+            }
+            flush();
+            ++result.orphans;
+            SScanEntry e;
+            e.kind = EEntryKind::OrphanLine1;
+            e.line1 = current;
+            result.entries.push_back(e);
+        } else if (StartsWith(data + p, current.length, '2')) {
+            flush();
+            ++result.orphans;
+            SScanEntry e;
+            e.kind = EEntryKind::OrphanLine2;
+            e.line1 = current;
+            result.entries.push_back(e);
+        } else {
+            flush();
+            if (!tlescan::IsBlankLine(data + p, current.length)) {
+                pending = current;
+                hasPending = true;
+            }
+        }
+        p = next;
+    }
+    flush();
+    result.lines = line;
+}
+
+std::size_t CTleScanner::FindBoundary(const char* data, std::size_t size, std::size_t from) {
+    if (from == 0) {
+        return 0;
+    }
+    if (from >= size) {
+        return size;
+    }
+    std::size_t p = SkipLineEnd(data, size, FindLineEnd(data, size, from));
+    bool havePrevious = false;
+    std::size_t previousStart = 0;
+    bool previousIsText = false;
+    while (p < size) {
+        const std::size_t eol = FindLineEnd(data, size, p);
+        const std::size_t length = eol - p;
+        const std::size_t next = SkipLineEnd(data, size, eol);
+        if (havePrevious && StartsWith(data + p, length, '1') && next + 1 < size &&
+            data[next] == '2' && data[next + 1] == ' ') {
+            return previousIsText ? previousStart : p;
+        }
+        havePrevious = true;
+        previousStart = p;
+        previousIsText = !StartsWith(data + p, length, '1') && !StartsWith(data + p, length, '2') &&
+                         !tlescan::IsBlankLine(data + p, length);
+        p = next;
+    }
+    return size;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "check/tlediagnosis.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Finds the TLE sets in a run of text and gives each its verdict.
+//
+// Lines end with LF, CR LF or a lone CR; the last line may have no line end. A set is a
+// line that begins with "1 " followed by a line that begins with "2 ", with the line
+// before it as its name when that line is text (neither blank nor an element line). Any
+// other non-blank line belongs to no set and is reported: an element line without its
+// partner as an error, other text as a stray line. Blank lines (spaces and tabs only)
+// separate and are never reported.
+//
+// Well-formed valid pairs go through the quick test of tlefastpath; every other pair gets
+// the full diagnosis. A block holds whole sets (see FindBoundary), so blocks of one file
+// can be scanned on different threads and their results put together in order.
+
+struct SLineRef {
+    std::size_t offset = 0;  // from the start of the block
+    std::size_t length = 0;  // without the line end
+    std::uint64_t index = 0; // line index within the block, counted from 0
+};
+
+enum class EEntryKind : std::uint8_t {
+    Set,
+    OrphanLine1, // a line 1 not followed by a line 2
+    OrphanLine2, // a line 2 without a line 1 before it
+    Stray,       // text that belongs to no set
+};
+
+struct SScanEntry {
+    EEntryKind kind = EEntryKind::Set;
+    bool hasName = false;
+    bool valid = false;
+    SLineRef name;
+    SLineRef line1; // the line itself for the other kinds
+    SLineRef line2;
+};
+
+struct SScanResult {
+    std::uint64_t sets = 0;
+    std::uint64_t valid = 0;
+    std::uint64_t orphans = 0; // element lines without their partner
+    std::uint64_t strays = 0;  // other text outside sets
+    std::uint64_t lines = 0;   // lines started in the block
+    std::vector<SScanEntry> entries;
+
+    std::uint64_t Invalid() const { return sets - valid; }
+    void Clear();
+};
+
+class CTleScanner {
+public:
+    enum class EKeep {
+        Problems, // entries for sets with a fault or a note, and for lines outside sets
+        All,      // an entry for every set as well
+    };
+
+    // Scans [data, data + size), which must hold whole sets. The entries and counts are
+    // appended to result (cleared first).
+    void Scan(const char* data, std::size_t size, EKeep keep, SScanResult& result);
+
+    // The offset of the first place at or after from where a scan may start without
+    // changing how any set is read: the name line (or the line 1) of a set whose line
+    // before it has been seen whole. size when there is none.
+    static std::size_t FindBoundary(const char* data, std::size_t size, std::size_t from);
+
+    // The single-byte text of both element lines of a set entry and their diagnosis.
+    const CTleDiagnosis& Diagnose(const char* data, const SScanEntry& entry);
+
+    // Scratch holding the decoded lines of the last Diagnose.
+    std::string_view Line1() const { return m_line1; }
+    std::string_view Line2() const { return m_line2; }
+
+private:
+    CTleDiagnosis m_diagnosis;
+    std::string m_scratch1;
+    std::string m_scratch2;
+    std::string_view m_line1;
+    std::string_view m_line2;
+};
+
+namespace tlescan {
+
+// Offset of the first CR or LF at or after from, or size.
+std::size_t FindLineEnd(const char* data, std::size_t size, std::size_t from);
+
+// Offset just past the line end at eol (CR LF counts as one line end).
+inline std::size_t SkipLineEnd(const char* data, std::size_t size, std::size_t eol) {
+    if (eol >= size) {
+        return size;
+    }
+    if (data[eol] == '\r' && eol + 1 < size && data[eol + 1] == '\n') {
+        return eol + 2;
+    }
+    return eol + 1;
+}
+
+inline bool StartsWith(const char* data, std::size_t length, char number) {
+    return length >= 2 && data[0] == number && data[1] == ' ';
+}
+
+bool IsBlankLine(const char* data, std::size_t length);
+
+} // namespace tlescan
