@@ -1,0 +1,14 @@
+#pragma once
+
+// The window layer in one include: application, windows, dialogs, controls, data
+// exchange, message maps, message boxes and resources.
+#include "afx/qt/window/afxdefs.h"
+#include "afx/qt/window/cmdtarget.h"
+#include "afx/qt/window/controls.h"
+#include "afx/qt/window/dataexchange.h"
+#include "afx/qt/window/dialog.h"
+#include "afx/qt/window/hyperlink.h"
+#include "afx/qt/window/msgbox.h"
+#include "afx/qt/window/resources.h"
+#include "afx/qt/window/winapp.h"
+#include "afx/qt/window/wnd.h"

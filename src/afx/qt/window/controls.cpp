@@ -1,0 +1,153 @@
+#include "afx/qt/window/controls.h"
+
+#include "afx/qt/window/qtstring.h"
+#include "afx/qt/window/widgets.h"
+
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// GetLine's text of a line of either kind of edit box.
+QString LineText(const QWidget* pWidget, int nIndex) {
+    if (const auto* pMulti = dynamic_cast<const CAfxMultiEdit*>(pWidget)) {
+        const QTextBlock block = pMulti->document()->findBlockByNumber(nIndex);
+        return block.isValid() ? block.text() : QString();
+    }
+    if (const auto* pLine = dynamic_cast<const QLineEdit*>(pWidget)) {
+        return nIndex == 0 ? pLine->text() : QString();
+    }
+    return {};
+}
+
+} // namespace
+
+int CEdit::GetLineCount() const {
+    if (const auto* pMulti = dynamic_cast<const CAfxMultiEdit*>(GetSafeHwnd())) {
+        return pMulti->document()->blockCount();
+    }
+    return GetSafeHwnd() != nullptr ? 1 : 0;
+}
+
+int CEdit::GetLine(int nIndex, char* lpszBuffer, int nMaxLength) const {
+    if (lpszBuffer == nullptr || nMaxLength <= 0) {
+        return 0;
+    }
+    const CString line = CStringFromQString(LineText(GetSafeHwnd(), nIndex));
+    const int nCopied = std::min(line.GetLength(), nMaxLength);
+    std::memcpy(lpszBuffer, line.GetString(), static_cast<size_t>(nCopied));
+    return nCopied;
+}
+
+void CEdit::SetLimitText(UINT nMax) {
+    const int nLimit = nMax == 0 ? 0x7FFFFFFE : static_cast<int>(std::min(nMax, 0x7FFFFFFEu));
+    if (auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd())) {
+        pMulti->SetLimit(nLimit);
+    } else if (auto* pLine = dynamic_cast<CAfxLineEdit*>(GetSafeHwnd())) {
+        pLine->SetLimit(nLimit);
+    }
+}
+
+UINT CEdit::GetLimitText() const {
+    if (const auto* pMulti = dynamic_cast<const CAfxMultiEdit*>(GetSafeHwnd())) {
+        return static_cast<UINT>(pMulti->Limit());
+    }
+    if (const auto* pLine = dynamic_cast<const CAfxLineEdit*>(GetSafeHwnd())) {
+        return static_cast<UINT>(pLine->Limit());
+    }
+    return 0;
+}
+
+void CEdit::SetSel(int nStartChar, int nEndChar, BOOL) {
+    if (auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd())) {
+        QTextCursor cursor = pMulti->textCursor();
+        const int nLast = pMulti->document()->characterCount() - 1;
+        cursor.setPosition(std::clamp(nStartChar, 0, nLast));
+        cursor.setPosition(nEndChar < 0 ? nLast : std::clamp(nEndChar, 0, nLast),
+                           QTextCursor::KeepAnchor);
+        pMulti->setTextCursor(cursor);
+    } else if (auto* pLine = dynamic_cast<QLineEdit*>(GetSafeHwnd())) {
+        const int nLast = static_cast<int>(pLine->text().size());
+        const int nStart = std::clamp(nStartChar, 0, nLast);
+        const int nEnd = nEndChar < 0 ? nLast : std::clamp(nEndChar, 0, nLast);
+        pLine->setSelection(nStart, nEnd - nStart);
+    }
+}
+
+void CStatic::SetOverlayImage(const QImage& image) {
+    if (auto* pStatic = dynamic_cast<CAfxStatic*>(GetSafeHwnd())) {
+        pStatic->SetOverlay(image);
+    }
+}
+
+QImage CStatic::GetOverlayImage() const {
+    if (const auto* pStatic = dynamic_cast<const CAfxStatic*>(GetSafeHwnd())) {
+        return pStatic->Overlay();
+    }
+    return {};
+}
+
+namespace {
+CAfxUpDown* UpDown(QWidget* pWidget) {
+    return dynamic_cast<CAfxUpDown*>(pWidget);
+}
+// The 16-bit position of the classic interface, sign-extended.
+int To16(int nPos) {
+    return static_cast<short>(static_cast<unsigned short>(nPos & 0xFFFF));
+}
+} // namespace
+
+void CSpinButtonCtrl::SetRange32(int nLower, int nUpper) {
+    if (CAfxUpDown* pSpin = UpDown(GetSafeHwnd())) {
+        pSpin->SetRange(nLower, nUpper);
+    }
+}
+
+void CSpinButtonCtrl::GetRange32(int& nLower, int& nUpper) const {
+    nLower = nUpper = 0;
+    if (CAfxUpDown* pSpin = UpDown(GetSafeHwnd())) {
+        nLower = pSpin->Lower();
+        nUpper = pSpin->Upper();
+    }
+}
+
+int CSpinButtonCtrl::SetPos(int nPos) {
+    return To16(SetPos32(To16(nPos)));
+}
+
+int CSpinButtonCtrl::GetPos() const {
+    return To16(GetPos32());
+}
+
+int CSpinButtonCtrl::SetPos32(int nPos) {
+    CAfxUpDown* pSpin = UpDown(GetSafeHwnd());
+    return pSpin != nullptr ? pSpin->SetPos(nPos) : 0;
+}
+
+int CSpinButtonCtrl::GetPos32() const {
+    CAfxUpDown* pSpin = UpDown(GetSafeHwnd());
+    return pSpin != nullptr ? pSpin->Pos() : 0;
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const char* lpszNewItem) {
+    m_items.push_back(Item{nFlags, (nFlags & MF_SEPARATOR) ? 0u : nIDNewItem,
+                           CString(lpszNewItem == nullptr ? "" : lpszNewItem)});
+    return TRUE;
+}
+
+UINT CMenu::GetMenuItemID(int nPos) const {
+    if (nPos < 0 || nPos >= GetMenuItemCount()) {
+        return static_cast<UINT>(-1);
+    }
+    return m_items[static_cast<size_t>(nPos)].nID;
+}
+
+int CMenu::GetMenuString(int nPos, CString& rString) const {
+    rString.Empty();
+    if (nPos >= 0 && nPos < GetMenuItemCount()) {
+        rString = m_items[static_cast<size_t>(nPos)].strText;
+    }
+    return rString.GetLength();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "afx/qt/window/wnd.h"
+
+#include <QImage>
+
+#include <vector>
+
+// Control objects: typed views of a dialog's control widgets.
+
+class CEdit : public CWnd {
+public:
+    // The number of lines, 1 for an empty box; a text that ends with a line break
+    // has one more, empty, line.
+    int GetLineCount() const;
+    // Copies at most nMaxLength characters of line nIndex into the buffer, without the
+    // line break and without a terminating zero; returns the number copied.
+    int GetLine(int nIndex, char* lpszBuffer, int nMaxLength) const;
+    // Limits what the user can type or paste; text set by the program is not limited.
+    void SetLimitText(UINT nMax);
+    UINT GetLimitText() const;
+    // Selects from nStartChar up to nEndChar; -1 as the end selects to the end.
+    void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
+};
+
+class CStatic : public CWnd {
+public:
+    // Shows the image over the control's own painting until it is replaced or cleared
+    // (a null image).
+    void SetOverlayImage(const QImage& image);
+    QImage GetOverlayImage() const;
+};
+
+class CButton : public CWnd {};
+
+class CScrollBar : public CWnd {};
+
+// The up-down control. Positions are 32-bit, except that SetPos and GetPos carry the
+// 16-bit position of the classic interface (as the callers of that interface expect).
+class CSpinButtonCtrl : public CWnd {
+public:
+    void SetRange32(int nLower, int nUpper);
+    void GetRange32(int& nLower, int& nUpper) const;
+    int SetPos(int nPos);
+    int GetPos() const;
+    int SetPos32(int nPos);
+    int GetPos32() const;
+};
+
+// A menu as a list of items; the system menu of a dialog is one of these, shown as the
+// dialog's context menu.
+class CMenu {
+public:
+    struct Item {
+        UINT nFlags;
+        UINT nID;
+        CString strText;
+    };
+
+    BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const char* lpszNewItem = nullptr);
+    int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
+    UINT GetMenuItemID(int nPos) const;
+    int GetMenuString(int nPos, CString& rString) const;
+    const std::vector<Item>& Items() const { return m_items; }
+
+private:
+    std::vector<Item> m_items;
+};

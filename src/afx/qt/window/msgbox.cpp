@@ -1,0 +1,55 @@
+#include "afx/qt/window/msgbox.h"
+
+#include "afx/qt/window/qtstring.h"
+#include "afx/qt/window/winapp.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int AfxMessageBox(const char* lpszText, unsigned nType) {
+    return AfxShowMessage(CString(lpszText), nType);
+}
+
+int AfxQtMessageBox(const CString& text, unsigned nType) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("afxMessageBox"));
+    box.setWindowTitle(QStringFromCString(AfxGetApp() != nullptr ? AfxGetApp()->m_pszAppName : ""));
+    box.setText(QStringFromCString(text));
+    switch (nType & 0xF0) {
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    switch (nType & 0x0F) {
+    case MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        return IDOK;
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "afx/core/cstring.h"
+
+#include <QList>
+#include <QString>
+
+// The window layer's texts are Windows-1252 bytes, one per character; Qt's are Unicode.
+// A character that the set lacks (a surrogate pair counts as one) becomes '?'.
+CString CStringFromQString(const QString& text);
+QString QStringFromCString(const char* psz);
+QString QStringFromCString(const char* pch, int nLength);

@@ -1,0 +1,397 @@
+#include "afx/qt/window/widgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace {
+
+bool IsEnter(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Text that a key press would type, or empty for editing and navigation keys.
+QString TypedText(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return {};
+    }
+    const QString text = e->text();
+    if (text.isEmpty() || !text.at(0).isPrint()) {
+        return {};
+    }
+    return text;
+}
+
+// Pasted text keeps its line breaks, whichever convention it uses.
+QString NormaliseBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+int BreakCount(const QString& text) {
+    return static_cast<int>(text.count(QLatin1Char('\n')) + text.count(QChar::ParagraphSeparator));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+CAfxDialogWidget::CAfxDialogWidget(QWidget* pParent, Hooks hooks)
+    : QDialog(pParent), m_hooks(std::move(hooks)) {}
+
+void CAfxDialogWidget::reject() {
+    if (m_hooks.onEscape) {
+        m_hooks.onEscape();
+    }
+}
+
+void CAfxDialogWidget::closeEvent(QCloseEvent* e) {
+    if (m_hooks.onCloseBox) {
+        m_hooks.onCloseBox();
+    }
+    if (isVisible()) {
+        e->ignore();
+    } else {
+        e->accept();
+    }
+}
+
+void CAfxDialogWidget::contextMenuEvent(QContextMenuEvent* e) {
+    if (m_hooks.onContextMenu) {
+        m_hooks.onContextMenu(e->globalPos());
+    }
+    e->accept();
+}
+
+void CAfxDialogWidget::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_hooks.onShow) {
+        m_hooks.onShow();
+    }
+}
+
+void CAfxDialogWidget::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier && m_hooks.onHelp) {
+        m_hooks.onHelp();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------
+
+CAfxMultiEdit::CAfxMultiEdit(CAfxControlSite* pSite, int nID, DWORD style)
+    : m_pSite(pSite), m_nID(nID), m_style(style) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+    setTabChangesFocus(true);
+    setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                      : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    if (!(style & WS_BORDER)) {
+        setFrameShape(QFrame::NoFrame);
+    }
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_bSilent) {
+            m_pSite->OnControlNotify(m_nID, EN_CHANGE);
+        }
+    });
+}
+
+void CAfxMultiEdit::SetTextSilently(const QString& text) {
+    const bool bOld = m_bSilent;
+    m_bSilent = true;
+    setPlainText(NormaliseBreaks(text));
+    m_bSilent = bOld;
+}
+
+QString CAfxMultiEdit::Text() const {
+    QString text;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin()) {
+            text += QStringLiteral("\r\n");
+        }
+        text += block.text();
+    }
+    return text;
+}
+
+int CAfxMultiEdit::Length() const {
+    return static_cast<int>(document()->characterCount() - 1) + document()->blockCount() - 1;
+}
+
+int CAfxMultiEdit::SelectedLength() const {
+    const QString selected = textCursor().selectedText();
+    return static_cast<int>(selected.size()) + BreakCount(selected);
+}
+
+void CAfxMultiEdit::InsertLimited(QString text) {
+    text = NormaliseBreaks(text);
+    const int nRoom = m_nLimit - (Length() - SelectedLength());
+    int nTake = 0;
+    int nUsed = 0;
+    while (nTake < text.size()) {
+        const int nCost = text.at(nTake) == QLatin1Char('\n') ? 2 : 1;
+        if (nUsed + nCost > nRoom) {
+            break;
+        }
+        nUsed += nCost;
+        ++nTake;
+    }
+    if (nTake < text.size()) {
+        QApplication::beep();
+    }
+    if (nTake > 0) {
+        textCursor().insertText(text.left(nTake));
+        ensureCursorVisible();
+    }
+}
+
+void CAfxMultiEdit::keyPressEvent(QKeyEvent* e) {
+    if (IsEnter(e)) {
+        const bool bBreak = (e->modifiers() & Qt::ControlModifier) || (m_style & ES_WANTRETURN);
+        if (!bBreak) {
+            e->ignore(); // the dialog presses its default button
+            return;
+        }
+        InsertLimited(QStringLiteral("\n"));
+        e->accept();
+        return;
+    }
+    const QString typed = TypedText(e);
+    if (!typed.isEmpty()) {
+        InsertLimited(typed);
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void CAfxMultiEdit::insertFromMimeData(const QMimeData* source) {
+    if (source != nullptr && source->hasText()) {
+        InsertLimited(source->text());
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+CAfxLineEdit::CAfxLineEdit(CAfxControlSite* pSite, int nID, DWORD style, DWORD exStyle)
+    : m_pSite(pSite), m_nID(nID), m_style(style) {
+    if (exStyle & WS_EX_RIGHT) {
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    setFrame((style & WS_BORDER) != 0);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_bSilent) {
+            m_pSite->OnControlNotify(m_nID, EN_CHANGE);
+        }
+    });
+}
+
+void CAfxLineEdit::SetTextSilently(const QString& text) {
+    const bool bOld = m_bSilent;
+    m_bSilent = true;
+    setText(text);
+    m_bSilent = bOld;
+}
+
+void CAfxLineEdit::keyPressEvent(QKeyEvent* e) {
+    if (m_pUpDown && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) &&
+        e->modifiers() == Qt::NoModifier) {
+        m_pUpDown->Step(e->key() == Qt::Key_Up ? 1 : -1);
+        e->accept();
+        return;
+    }
+    const QString typed = TypedText(e);
+    if (!typed.isEmpty()) {
+        const bool bDigits =
+            std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const int nAfter = static_cast<int>(text().size() - selectedText().size() + typed.size());
+        if (((m_style & ES_NUMBER) && !bDigits) || nAfter > m_nLimit) {
+            QApplication::beep();
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void CAfxLineEdit::keyReleaseEvent(QKeyEvent* e) {
+    if (m_pUpDown && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && !e->isAutoRepeat()) {
+        m_pUpDown->EndStep();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyReleaseEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------
+
+CAfxStatic::CAfxStatic(int nID, DWORD style, const QString& text) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMargin(0);
+    setIndent(0);
+    (void)nID;
+    (void)style;
+}
+
+void CAfxStatic::SetOverlay(const QImage& image) {
+    m_overlay = image;
+    update();
+}
+
+void CAfxStatic::SetClickHandler(std::function<void()> onClick) {
+    m_onClick = std::move(onClick);
+}
+
+void CAfxStatic::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!m_overlay.isNull()) {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), m_overlay);
+    }
+}
+
+void CAfxStatic::mousePressEvent(QMouseEvent* e) {
+    if (m_onClick && e->button() == Qt::LeftButton) {
+        m_bPressed = true;
+        e->accept();
+        return;
+    }
+    QLabel::mousePressEvent(e);
+}
+
+void CAfxStatic::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_onClick && e->button() == Qt::LeftButton && m_bPressed) {
+        m_bPressed = false;
+        e->accept();
+        if (rect().contains(e->position().toPoint())) {
+            m_onClick();
+        }
+        return;
+    }
+    QLabel::mouseReleaseEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------
+
+CAfxButton::CAfxButton(CAfxControlSite* pSite, int nID, DWORD style, const QString& text)
+    : QPushButton(text) {
+    setAutoDefault(true);
+    setDefault((style & BS_DEFPUSHBUTTON) != 0);
+    connect(this, &QPushButton::clicked, this,
+            [pSite, nID] { pSite->OnControlNotify(nID, BN_CLICKED); });
+}
+
+// ---------------------------------------------------------------------------------------
+
+CAfxUpDown::CAfxUpDown(CAfxControlSite* pSite, int nID, DWORD style)
+    : m_pSite(pSite), m_style(style) {
+    (void)nID;
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CAfxUpDown::SetBuddy(CAfxLineEdit* pBuddy) {
+    m_pBuddy = pBuddy;
+    if (pBuddy != nullptr && (m_style & UDS_ARROWKEYS)) {
+        pBuddy->SetUpDown(this);
+    }
+}
+
+void CAfxUpDown::SetRange(int nLower, int nUpper) {
+    m_nLower = nLower;
+    m_nUpper = nUpper;
+}
+
+QString CAfxUpDown::FormatPos(int nPos) const {
+    if (m_style & UDS_NOTHOUSANDS) {
+        return QString::number(nPos);
+    }
+    return QLocale().toString(nPos);
+}
+
+int CAfxUpDown::SetPos(int nPos) {
+    const int nOld = m_nPos;
+    m_nPos = std::clamp(nPos, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
+    if (m_pBuddy && (m_style & UDS_SETBUDDYINT)) {
+        m_pBuddy->setText(FormatPos(m_nPos));
+    }
+    return nOld;
+}
+
+void CAfxUpDown::Step(int nDelta) {
+    // The buddy's text is the position as the user last left it.
+    if (m_pBuddy && (m_style & UDS_SETBUDDYINT)) {
+        QString text = m_pBuddy->text();
+        text.remove(QLocale().groupSeparator());
+        bool bOk = false;
+        const int nTyped = text.trimmed().toInt(&bOk);
+        if (bOk) {
+            m_nPos = nTyped;
+        }
+    }
+    const int nDirection = m_nUpper >= m_nLower ? nDelta : -nDelta;
+    const long long nWanted = static_cast<long long>(m_nPos) + nDirection;
+    const int nNew = static_cast<int>(
+        std::clamp<long long>(nWanted, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper)));
+    if (nNew != m_nPos || (m_pBuddy && m_pBuddy->text() != FormatPos(nNew))) {
+        SetPos(nNew);
+        m_pSite->OnControlScroll(this, SB_THUMBPOSITION, m_nPos);
+    }
+}
+
+void CAfxUpDown::EndStep() {
+    m_pSite->OnControlScroll(this, SB_ENDSCROLL, m_nPos);
+}
+
+void CAfxUpDown::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int nHalf = height() / 2;
+    const QRect halves[2] = {QRect(0, 0, width(), nHalf),
+                             QRect(0, nHalf, width(), height() - nHalf)};
+    for (int i = 0; i < 2; ++i) {
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = halves[i];
+        const bool bDown = m_nPressed == (i == 0 ? 1 : -1);
+        button.state |= bDown ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = halves[i].adjusted(2, 1, -2, -1);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
+                               &arrow, &painter, this);
+    }
+}
+
+void CAfxUpDown::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        return;
+    }
+    m_nPressed = e->position().y() < height() / 2.0 ? 1 : -1;
+    update();
+    Step(m_nPressed);
+}
+
+void CAfxUpDown::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || m_nPressed == 0) {
+        return;
+    }
+    m_nPressed = 0;
+    update();
+    EndStep();
+}

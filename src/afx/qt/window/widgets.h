@@ -1,0 +1,167 @@
+#pragma once
+
+// The Qt widgets behind the controls of a dialog template. Internal to the window layer:
+// dialog code reaches them only through the control objects (CEdit, CStatic, ...).
+
+#include "afx/qt/window/afxdefs.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+
+class CAfxUpDown;
+
+// What a control tells its dialog: notifications (WM_COMMAND) and scroll events.
+class CAfxControlSite {
+public:
+    virtual void OnControlNotify(int nID, UINT nCode) = 0;
+    virtual void OnControlScroll(QWidget* pControl, UINT nSBCode, int nPos) = 0;
+
+protected:
+    ~CAfxControlSite() = default;
+};
+
+// The top-level window of a dialog. Escape and the close box become the dialog's
+// commands, and the background's context menu is the dialog's system menu.
+class CAfxDialogWidget : public QDialog {
+public:
+    struct Hooks {
+        std::function<void()> onEscape;
+        std::function<void()> onCloseBox;
+        std::function<void(QPoint globalPos)> onContextMenu;
+        std::function<void()> onShow;
+        std::function<void()> onHelp;
+    };
+    CAfxDialogWidget(QWidget* pParent, Hooks hooks);
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    Hooks m_hooks;
+};
+
+// The multi-line edit box: lines never wrap, Tab moves the focus, Enter goes to the
+// default button unless the box wants it, Ctrl+Enter breaks the line. The length
+// counts a line break as the two characters CR LF, as the exchanged text has them.
+class CAfxMultiEdit : public QPlainTextEdit {
+public:
+    CAfxMultiEdit(CAfxControlSite* pSite, int nID, DWORD style);
+
+    void SetTextSilently(const QString& text);
+    QString Text() const; // lines joined by CR LF
+    int Length() const;   // in characters, line breaks counting two
+    void SetLimit(int nLimit) { m_nLimit = nLimit; }
+    int Limit() const { return m_nLimit; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int SelectedLength() const;
+    void InsertLimited(QString text);
+
+    CAfxControlSite* m_pSite;
+    int m_nID;
+    DWORD m_style;
+    int m_nLimit = 30000;
+    bool m_bSilent = false;
+};
+
+// The single-line edit box, optionally digits only, optionally the buddy of an
+// up-down control whose arrow keys it then forwards.
+class CAfxLineEdit : public QLineEdit {
+public:
+    CAfxLineEdit(CAfxControlSite* pSite, int nID, DWORD style, DWORD exStyle);
+
+    void SetTextSilently(const QString& text);
+    void SetLimit(int nLimit) { m_nLimit = nLimit; }
+    int Limit() const { return m_nLimit; }
+    void SetUpDown(CAfxUpDown* pUpDown) { m_pUpDown = pUpDown; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    CAfxControlSite* m_pSite;
+    int m_nID;
+    DWORD m_style;
+    int m_nLimit = 30000;
+    bool m_bSilent = false;
+    QPointer<CAfxUpDown> m_pUpDown;
+};
+
+// A static text or icon. It can show an image over its own painting, which is where a
+// drawing surface of the control ends up, and it can report clicks (link labels).
+class CAfxStatic : public QLabel {
+public:
+    CAfxStatic(int nID, DWORD style, const QString& text);
+
+    void SetOverlay(const QImage& image);
+    const QImage& Overlay() const { return m_overlay; }
+    void SetClickHandler(std::function<void()> onClick);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QImage m_overlay;
+    std::function<void()> m_onClick;
+    bool m_bPressed = false;
+};
+
+class CAfxButton : public QPushButton {
+public:
+    CAfxButton(CAfxControlSite* pSite, int nID, DWORD style, const QString& text);
+};
+
+// The up-down control: two arrows that step a position within a range and, with
+// UDS_SETBUDDYINT, show the position in the buddy edit box. Each step reports
+// SB_THUMBPOSITION with the new position, the end of a click or key SB_ENDSCROLL.
+class CAfxUpDown : public QWidget {
+public:
+    CAfxUpDown(CAfxControlSite* pSite, int nID, DWORD style);
+
+    void SetBuddy(CAfxLineEdit* pBuddy);
+    QWidget* Buddy() const { return m_pBuddy.data(); }
+    void SetRange(int nLower, int nUpper);
+    int Lower() const { return m_nLower; }
+    int Upper() const { return m_nUpper; }
+    // Clamps into the range and shows the position in the buddy; returns the old one.
+    int SetPos(int nPos);
+    int Pos() const { return m_nPos; }
+
+    // One step up (+1) or down (-1) as a click or an arrow key makes it.
+    void Step(int nDelta);
+    void EndStep();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QString FormatPos(int nPos) const;
+    CAfxControlSite* m_pSite;
+    DWORD m_style;
+    int m_nLower = 0;
+    int m_nUpper = 100;
+    int m_nPos = 0;
+    int m_nPressed = 0; // +1 upper arrow, -1 lower arrow, 0 none
+    QPointer<CAfxLineEdit> m_pBuddy;
+};

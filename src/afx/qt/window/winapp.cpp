@@ -1,0 +1,136 @@
+#include "afx/qt/window/winapp.h"
+
+#include "afx/qt/window/msgbox.h"
+#include "afx/qt/window/qtstring.h"
+#include "afx/qt/window/resources.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+CWinApp* g_pApp = nullptr;
+
+// The settings store of the profile; only valid after SetRegistryKey.
+QSettings Profile(const CString& strKey, const CString& strApp) {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringFromCString(strKey),
+                     QStringFromCString(strApp));
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char* lpszAppName) {
+    if (lpszAppName != nullptr) {
+        m_strAppName = lpszAppName;
+        m_pszAppName = m_strAppName.GetString();
+    }
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this) {
+        g_pApp = nullptr;
+    }
+}
+
+CWinApp* AfxGetApp() {
+    return g_pApp;
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() {
+    return 0;
+}
+
+void CWinApp::OnHelp() {}
+
+void CWinApp::SetAppNameFromProgram() {
+    if (!m_strAppName.IsEmpty()) {
+        return;
+    }
+    // The name is the program file's, without folder and extension.
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (name.isEmpty()) {
+        name = QCoreApplication::applicationName();
+    }
+    m_strAppName = CStringFromQString(name);
+    m_pszAppName = m_strAppName.GetString();
+}
+
+void CWinApp::SetRegistryKey(const char* lpszRegistryKey) {
+    m_strRegistryKey = lpszRegistryKey;
+    m_pszRegistryKey = m_strRegistryKey.GetString();
+}
+
+BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
+                                 const char* lpszValue) {
+    if (m_pszRegistryKey == nullptr || lpszSection == nullptr) {
+        return FALSE;
+    }
+    QSettings settings = Profile(m_strRegistryKey, m_strAppName);
+    settings.beginGroup(QStringFromCString(lpszSection));
+    if (lpszEntry == nullptr) {
+        settings.remove(QString());
+    } else if (lpszValue == nullptr) {
+        settings.remove(QStringFromCString(lpszEntry));
+    } else {
+        settings.setValue(QStringFromCString(lpszEntry), QStringFromCString(lpszValue));
+    }
+    settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+}
+
+CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry,
+                                  const char* lpszDefault) const {
+    const CString strDefault(lpszDefault == nullptr ? "" : lpszDefault);
+    if (m_pszRegistryKey == nullptr) {
+        return strDefault;
+    }
+    QSettings settings = Profile(m_strRegistryKey, m_strAppName);
+    settings.beginGroup(QStringFromCString(lpszSection));
+    const QVariant value = settings.value(QStringFromCString(lpszEntry));
+    return value.isValid() ? CStringFromQString(value.toString()) : strDefault;
+}
+
+CString CWinApp::GetProfileFileName() const {
+    if (m_pszRegistryKey == nullptr) {
+        return CString();
+    }
+    return CStringFromQString(Profile(m_strRegistryKey, m_strAppName).fileName());
+}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+    return AfxLoadIcon(nIDResource);
+}
+
+BOOL AfxWinInit() {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || QCoreApplication::instance() == nullptr) {
+        return FALSE;
+    }
+    pApp->SetAppNameFromProgram();
+    QCoreApplication::setApplicationName(QString::fromLatin1(pApp->m_pszAppName));
+    AfxSetMessageBoxHook(&AfxQtMessageBox);
+    return TRUE;
+}
+
+int AfxWinMain(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (!AfxWinInit()) {
+        return -1;
+    }
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp->InitInstance()) {
+        return pApp->ExitInstance();
+    }
+    const int nResult = QApplication::exec();
+    pApp->ExitInstance();
+    return nResult;
+}

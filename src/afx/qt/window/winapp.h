@@ -1,0 +1,59 @@
+#pragma once
+
+#include "afx/core/cstring.h"
+#include "afx/qt/window/cmdtarget.h"
+
+class CWnd;
+
+// The application object. Exactly one exists; its constructor makes it the one that
+// AfxGetApp returns. The program's entry (AfxWinMain) creates the Qt application,
+// names the application after the program file and runs InitInstance; a FALSE result
+// ends the program without a message loop of its own.
+//
+// The profile is Qt's settings store in INI form: SetRegistryKey("Orvanta") puts it in
+// <config>/Orvanta/<application name>.ini, a profile section being an INI section.
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(const char* lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+
+    void SetRegistryKey(const char* lpszRegistryKey);
+    BOOL WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
+    CString GetProfileString(const char* lpszSection, const char* lpszEntry,
+                             const char* lpszDefault = nullptr) const;
+    // The file that holds the profile (empty before SetRegistryKey).
+    CString GetProfileFileName() const;
+
+    HICON LoadIcon(UINT nIDResource) const;
+
+    // F1: the program has no help file, so help shows nothing.
+    void OnHelp();
+
+    // Names the application after the program file; AfxWinInit calls it.
+    void SetAppNameFromProgram();
+
+    const char* m_pszAppName = "";
+    const char* m_pszRegistryKey = nullptr;
+    CWnd* m_pMainWnd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_strAppName;
+    CString m_strRegistryKey;
+};
+
+CWinApp* AfxGetApp();
+
+// Prepares the framework once the Qt application exists: the application's name and
+// metadata and the real message box.
+BOOL AfxWinInit();
+// The program's entry: Qt application, AfxWinInit, InitInstance, ExitInstance.
+int AfxWinMain(int argc, char** argv);
+
+// Start-up calls kept for the dialog code's sake; Qt needs neither.
+inline void InitCommonControls() {}
+inline void AfxEnableControlContainer() {}
