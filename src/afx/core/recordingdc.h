@@ -86,7 +86,8 @@ private:
     std::vector<CRecordedOp> m_ops;
 };
 
-// A surface that records. Fonts created on this thread while it lives are recorded too.
+// A surface that records. Fonts created or destroyed on this thread while it lives are
+// recorded too; when recording surfaces nest, the newest one hears of fonts.
 class CRecordingDC : public CDC {
 public:
     CRecordingDC();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "afx/core/dc.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <memory>
+
+class QImage;
+class QPaintDevice;
+
+// The Qt backend of the drawing surface: every primitive paints with a QPainter, which
+// it either borrows (a widget's paint event) or owns (an image).
+class CQtBackend : public CDCBackend {
+public:
+    explicit CQtBackend(QPainter& painter);
+    explicit CQtBackend(QPaintDevice* pDevice);
+    ~CQtBackend() override;
+    CQtBackend(const CQtBackend&) = delete;
+    CQtBackend& operator=(const CQtBackend&) = delete;
+
+    void DoRectangle(const CRect& rect, const CDCState& state) override;
+    void DoTextOut(int x, int y, const CString& text, const CDCState& state) override;
+    TEXTMETRIC DoGetTextMetrics(const CDCState& state) override;
+    CSize DoGetTextExtent(const CString& text, const CDCState& state) override;
+
+private:
+    const QFont& FontOf(const CDCState& state);
+
+    std::unique_ptr<QPainter> m_pOwnPainter;
+    QPainter* m_pPainter;
+    // The last font realised, kept while the same description stays selected.
+    LOGFONT m_logFont;
+    QFont m_font;
+    bool m_bFontValid = false;
+};
+
+// A surface that paints with a QPainter that the caller holds open, e.g. in paintEvent.
+class CQtDC : public CDC {
+public:
+    explicit CQtDC(QPainter& painter);
+};
+
+// A surface that paints into an image until it is destroyed.
+class CImageDC : public CDC {
+public:
+    explicit CImageDC(QImage& image);
+};
+
+// A surface on an image for callers that hand surfaces out and take them back later.
+std::unique_ptr<CDC> CreateImageDC(QImage& image);
+
+// Text of single-byte characters (Windows-1252) as Qt text.
+QString QStringFromCString(const CString& str);

@@ -1,0 +1,200 @@
+#include "display/tlegraphic.h"
+
+#include "recording.h"
+#include "rules/tlelines.h"
+#include "testname.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+using namespace displaytest;
+using tletest::kAo91Line1;
+using tletest::kAo91Line2;
+using tletest::Plain;
+using tletest::With;
+
+namespace {
+
+const CRect kView(0, 0, 690, 80); // a column step of 10
+
+// The cells of the two line rows whose pair is not the normal one.
+std::set<std::pair<int, int>> FaultCells(const std::vector<CRecordedOp>& texts) {
+    std::set<std::pair<int, int>> cells;
+    for (int i = 0; i < 69; ++i) {
+        for (const Row row : {kLine1, kLine2}) {
+            if (!(PairOf(Cell(texts, row, i)) == kNormal)) {
+                cells.emplace(row, i);
+            }
+        }
+    }
+    return cells;
+}
+
+std::vector<CRecordedOp> DrawDebugOf(const std::string& line1, const std::string& line2,
+                                     CRect rcView = kView) {
+    CTleGraphic graphic;
+    graphic.SetLines(line1.c_str(), line2.c_str());
+    CRecordingDC dc;
+    graphic.DrawDebug(&dc, rcView);
+    return TextOuts(dc);
+}
+
+TEST(DebugView, CorrectPairIsAllNormal) {
+    const auto texts = DrawDebugOf(Plain(kAo91Line1), Plain(kAo91Line2));
+    ASSERT_EQ(texts.size(), 207u);
+    EXPECT_TRUE(FaultCells(texts).empty());
+    EXPECT_EQ(Cell(texts, kLine1, 68).text, "9");
+    EXPECT_EQ(Cell(texts, kLine2, 0).text, "2");
+}
+
+struct FaultCase {
+    const char* name;
+    Row row;
+    int index;
+    char c;
+    Pair expected; // kNormal: no fault at all
+};
+
+class DebugViewFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DebugViewFault, MarksExactlyThatCellWithItsPair) {
+    const FaultCase& fc = GetParam();
+    std::string line1 = Plain(kAo91Line1);
+    std::string line2 = Plain(kAo91Line2);
+    std::string& line = fc.row == kLine1 ? line1 : line2;
+    line = fc.index == 68 ? With(line, 68, fc.c) : WithChecksum(With(line, fc.index, fc.c));
+
+    const auto texts = DrawDebugOf(line1, line2);
+    const CRecordedOp& cell = Cell(texts, fc.row, fc.index);
+    EXPECT_EQ(cell.text, std::string(1, fc.c));
+    EXPECT_EQ(PairOf(cell), fc.expected);
+    const auto faults = FaultCells(texts);
+    if (fc.expected == kNormal) {
+        EXPECT_TRUE(faults.empty());
+    } else {
+        EXPECT_EQ(faults, (std::set<std::pair<int, int>>{{fc.row, fc.index}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DebugViewFault,
+    ::testing::Values(
+        FaultCase{"letter at blank column 9 of line 1", kLine1, 8, 'A', kBlankFault},
+        FaultCase{"digit at blank column 64 of line 1", kLine1, 63, '7', kBlankFault},
+        FaultCase{"letter at blank column 8 of line 2", kLine2, 7, 'Z', kBlankFault},
+        FaultCase{"digit at point column 24 of line 1 is green", kLine1, 23, '5', kPointFault1},
+        FaultCase{"comma at point column 35 of line 1", kLine1, 34, ',', kPointFault1},
+        FaultCase{"digit at point column 12 of line 2 is blue", kLine2, 11, '5', kPointFault2},
+        FaultCase{"digit at point column 55 of line 2", kLine2, 54, '1', kPointFault2},
+        FaultCase{"blank as exponent sign in column 51", kLine1, 50, ' ', kMinusFault},
+        FaultCase{"letter as exponent sign in column 60", kLine1, 59, 'A', kMinusFault},
+        FaultCase{"plus as exponent sign in column 51 is right", kLine1, 50, '+', kNormal},
+        FaultCase{"plus as exponent sign in column 60 is right", kLine1, 59, '+', kNormal},
+        FaultCase{"wrong checksum digit of line 1", kLine1, 68, '4', kChecksumFault},
+        FaultCase{"letter as checksum of line 2", kLine2, 68, 'X', kChecksumFault},
+        FaultCase{"minus at blank column 2 of line 2", kLine2, 1, '-', kBlankFault},
+        // Line 2 has no exponent signs: columns 51 and 60 there are ordinary characters.
+        FaultCase{"letter at column 60 of line 2", kLine2, 59, 'Q', kNormal}),
+    [](const auto& param) { return TestName(param.param.name); });
+
+TEST(DebugView, NoBreakSpacesSetTheBlankPairButDrawNothing) {
+    const auto texts = DrawDebugOf(kAo91Line1, kAo91Line2);
+    EXPECT_EQ(
+        FaultCells(texts),
+        (std::set<std::pair<int, int>>{
+            {kLine1, 32}, {kLine1, 43}, {kLine1, 52}, {kLine1, 63}, {kLine2, 7}, {kLine2, 33}}));
+    for (const auto& [row, index] : FaultCells(texts)) {
+        EXPECT_EQ(Cell(texts, static_cast<Row>(row), index).text, "");
+        EXPECT_EQ(PairOf(Cell(texts, static_cast<Row>(row), index)), kBlankFault);
+    }
+    // Outside the blank positions a no-break space is no fault, but is still not drawn.
+    EXPECT_EQ(Cell(texts, kLine1, 15).text, "");
+    EXPECT_EQ(PairOf(Cell(texts, kLine1, 15)), kNormal);
+}
+
+TEST(DebugView, ShortLineEndsInNothingAndColumn69IsAChecksumFault) {
+    const std::string line1 = Plain(kAo91Line1).substr(0, 60);
+    const auto texts = DrawDebugOf(line1, Plain(kAo91Line2));
+    for (int i = 60; i < 69; ++i) {
+        EXPECT_EQ(Cell(texts, kLine1, i).text, "") << "column " << i + 1;
+    }
+    // With code 0 a '0' in column 69 would pass, but a short line holds the zero byte there.
+    EXPECT_EQ(PairOf(Cell(texts, kLine1, 68)), kChecksumFault);
+    EXPECT_EQ(FaultCells(texts),
+              (std::set<std::pair<int, int>>{{kLine1, 61}, {kLine1, 63}, {kLine1, 68}}));
+    EXPECT_EQ(PairOf(Cell(texts, kLine2, 68)), kNormal);
+}
+
+TEST(DebugView, EmptyLinesShowOnlyTheNumbersButSetEveryFaultPair) {
+    const auto texts = DrawDebugOf("", "");
+    int faults1 = 0;
+    int faults2 = 0;
+    for (int i = 0; i < 69; ++i) {
+        char number[4];
+        std::snprintf(number, sizeof(number), "%2d", i + 1);
+        EXPECT_EQ(Cell(texts, kNumbers, i).text, number);
+        EXPECT_EQ(Cell(texts, kLine1, i).text, "");
+        EXPECT_EQ(Cell(texts, kLine2, i).text, "");
+        faults1 += PairOf(Cell(texts, kLine1, i)) == kNormal ? 0 : 1;
+        faults2 += PairOf(Cell(texts, kLine2, i)) == kNormal ? 0 : 1;
+    }
+    EXPECT_EQ(faults1, 8 + 2 + 2 + 1);
+    EXPECT_EQ(faults2, 7 + 5 + 1);
+    EXPECT_EQ(PairOf(Cell(texts, kLine1, 50)), kMinusFault);
+    EXPECT_EQ(PairOf(Cell(texts, kLine2, 68)), kChecksumFault);
+}
+
+struct LayoutCase {
+    const char* name;
+    CRect view;
+    int firstX;
+    int step;
+};
+
+class DebugViewLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(DebugViewLayout, ColumnsStepByWidthOver68AndRowsByRowHeights) {
+    const LayoutCase& lc = GetParam();
+    const auto texts = DrawDebugOf(Plain(kAo91Line1), Plain(kAo91Line2), lc.view);
+    // Recording metrics: small cell 12 + leading 2, big cell 19 + leading 3.
+    const int y0 = lc.view.top + 14;
+    for (int i = 0; i < 69; ++i) {
+        const int x = lc.firstX + i * lc.step;
+        EXPECT_EQ(Cell(texts, kNumbers, i).point, (CPoint{x, y0})) << i;
+        EXPECT_EQ(Cell(texts, kLine1, i).point, (CPoint{x, y0 + 22})) << i;
+        EXPECT_EQ(Cell(texts, kLine2, i).point, (CPoint{x, y0 + 44})) << i;
+        EXPECT_EQ(Cell(texts, kNumbers, i).fontHeight, 12);
+        EXPECT_EQ(Cell(texts, kLine1, i).fontHeight, 19);
+        EXPECT_EQ(Cell(texts, kLine1, i).fontWeight, FW_BOLD);
+        EXPECT_EQ(Cell(texts, kLine1, i).textAlign, TA_TOP | TA_LEFT);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, DebugViewLayout,
+    ::testing::Values(LayoutCase{"client rectangle 690 wide", CRect(0, 0, 690, 80), 15, 10},
+                      LayoutCase{"step truncates 679 to 9", CRect(0, 0, 679, 80), 15, 9},
+                      LayoutCase{"offset view", CRect(7, 5, 7 + 136, 85), 22, 2},
+                      LayoutCase{"narrower than 68 stacks every column", CRect(3, 2, 70, 60), 18,
+                                 0}),
+    [](const auto& param) { return TestName(param.param.name); });
+
+TEST(DebugView, FirstNumberTakesTheEntryColoursAndTheRestAreBlackOnWhite) {
+    CTleGraphic graphic;
+    CRecordingDC dc;
+    dc.SetTextColor(RGB(1, 2, 3));
+    dc.SetBkColor(RGB(4, 5, 6));
+    graphic.DrawDebug(&dc, kView);
+    const auto texts = TextOuts(dc);
+    EXPECT_EQ(PairOf(Cell(texts, kNumbers, 0)), (Pair{RGB(1, 2, 3), RGB(4, 5, 6)}));
+    for (int i = 1; i < 69; ++i) {
+        EXPECT_EQ(PairOf(Cell(texts, kNumbers, i)), kNormal) << i;
+    }
+    EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetBkColor(), RGB(255, 255, 255));
+}
+
+} // namespace

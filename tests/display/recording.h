@@ -1,0 +1,66 @@
+#pragma once
+
+#include "afx/core/recordingdc.h"
+#include "rules/tlechecker.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Lets a failed comparison show the operations as text.
+inline void PrintTo(const CRecordedOp& op, std::ostream* os) {
+    *os << op.ToString();
+}
+
+// Reading a recorded grid: the painters draw three texts per column (number, line 1,
+// line 2), so the n-th TextOut of a view names its row and column.
+namespace displaytest {
+
+enum Row { kNumbers = 0, kLine1 = 1, kLine2 = 2 };
+
+struct Pair {
+    COLORREF text;
+    COLORREF back;
+    friend bool operator==(const Pair&, const Pair&) = default;
+};
+
+constexpr Pair kNormal{RGB(0, 0, 0), RGB(255, 255, 255)};
+constexpr Pair kBlankFault{RGB(255, 0, 0), RGB(255, 255, 0)};
+constexpr Pair kPointFault1{RGB(0, 255, 0), RGB(255, 255, 0)};
+constexpr Pair kMinusFault{RGB(0, 0, 255), RGB(255, 255, 0)};
+constexpr Pair kPointFault2{RGB(0, 0, 255), RGB(255, 255, 0)};
+constexpr Pair kChecksumFault{RGB(255, 255, 255), RGB(0, 0, 0)};
+
+inline std::vector<CRecordedOp> OpsOf(const std::vector<CRecordedOp>& ops, CRecordedOp::Kind kind) {
+    std::vector<CRecordedOp> out;
+    for (const CRecordedOp& op : ops) {
+        if (op.kind == kind) {
+            out.push_back(op);
+        }
+    }
+    return out;
+}
+
+inline std::vector<CRecordedOp> TextOuts(const CRecordingDC& dc) {
+    return OpsOf(dc.Ops(), CRecordedOp::Kind::TextOut);
+}
+
+inline const CRecordedOp& Cell(const std::vector<CRecordedOp>& texts, Row row, int index) {
+    return texts.at(static_cast<size_t>(3 * index + row));
+}
+
+inline Pair PairOf(const CRecordedOp& op) {
+    return Pair{op.textColor, op.bkColor};
+}
+
+// A line with its checksum digit put right, so that a test changes one thing only.
+inline std::string WithChecksum(std::string line) {
+    int code = -1;
+    CTleChecker().CheckSum(line.c_str(), &code);
+    if (code >= 0) {
+        line[68] = static_cast<char>('0' + code);
+    }
+    return line;
+}
+
+} // namespace displaytest

@@ -1,0 +1,211 @@
+#include "display/tlegraphic.h"
+
+#include "recording.h"
+#include "rules/tlelines.h"
+#include "testname.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace displaytest;
+using Kind = CRecordedOp::Kind;
+
+namespace {
+
+const CRect kView(0, 0, 690, 80);
+
+TEST(TemplateView, DrawsTheReferenceSetAsItIsBlackOnWhite) {
+    CTleGraphic graphic;
+    CRecordingDC dc;
+    graphic.DrawTemplate(&dc, kView);
+    const auto texts = TextOuts(dc);
+    ASSERT_EQ(texts.size(), 207u);
+    for (int i = 0; i < 69; ++i) {
+        const auto at = static_cast<size_t>(i);
+        EXPECT_EQ(Cell(texts, kLine1, i).text, std::string(1, tletest::kAo91Line1[at])) << i;
+        EXPECT_EQ(Cell(texts, kLine2, i).text, std::string(1, tletest::kAo91Line2[at])) << i;
+        for (const Row row : {kNumbers, kLine1, kLine2}) {
+            EXPECT_EQ(PairOf(Cell(texts, row, i)), kNormal);
+        }
+        EXPECT_EQ(Cell(texts, kLine1, i).point, (CPoint{15 + 10 * i, 36}));
+    }
+    // One pair for the whole grid.
+    EXPECT_EQ(OpsOf(dc.Ops(), Kind::SetTextColor).size(), 1u);
+    EXPECT_EQ(OpsOf(dc.Ops(), Kind::SetBkColor).size(), 1u);
+}
+
+std::vector<CRecordedOp> RecordTemplate(const CTleGraphic& graphic) {
+    CRecordingDC dc;
+    graphic.DrawTemplate(&dc, kView);
+    return dc.Ops();
+}
+
+TEST(TemplateView, IsTheSameWhateverTheHeldLines) {
+    CTleGraphic graphic;
+    const auto first = RecordTemplate(graphic);
+    graphic.SetLines("1 ABC", "2 XYZ");
+    EXPECT_EQ(RecordTemplate(graphic), first);
+}
+
+TEST(TemplateView, ReferenceLinesHeldAsLinesGiveSums9And3) {
+    CTleGraphic graphic;
+    graphic.SetLines(tletest::kAo91Line1.c_str(), tletest::kAo91Line2.c_str());
+    int code1 = 0;
+    int code2 = 0;
+    EXPECT_TRUE(graphic.GetSums(&code1, &code2));
+    EXPECT_EQ(code1, 9);
+    EXPECT_EQ(code2, 3);
+}
+
+struct BadgeCase {
+    const char* name;
+    CRect view;
+    bool valid;
+    int textLength;
+    const char* word; // nullptr: the frame only
+    Pair pair;
+    CPoint point;
+};
+
+class VerdictBadge : public ::testing::TestWithParam<BadgeCase> {};
+
+TEST_P(VerdictBadge, ShowsTheWordInItsColoursAtItsPoint) {
+    const BadgeCase& bc = GetParam();
+    CTleGraphic graphic;
+    CRecordingDC dc;
+    graphic.DrawVerdict(&dc, bc.view, bc.valid, bc.textLength);
+
+    const auto frames = OpsOf(dc.Ops(), Kind::Rectangle);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].rect, bc.view);
+    EXPECT_EQ(dc.GetTextAlign(), TA_BASELINE | TA_CENTER);
+
+    const auto texts = TextOuts(dc);
+    if (bc.word == nullptr) {
+        EXPECT_TRUE(texts.empty());
+        return;
+    }
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, bc.word);
+    EXPECT_EQ(PairOf(texts[0]), bc.pair);
+    EXPECT_EQ(texts[0].point, bc.point);
+    EXPECT_EQ(texts[0].textAlign, TA_BASELINE | TA_CENTER);
+    EXPECT_EQ(texts[0].fontHeight, 20);
+    EXPECT_EQ(texts[0].fontWeight, FW_EXTRABOLD);
+}
+
+constexpr Pair kValidPair{RGB(0, 0, 255), RGB(255, 255, 255)};
+constexpr Pair kInvalidPair{RGB(255, 0, 0), RGB(255, 255, 0)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VerdictBadge,
+    ::testing::Values(
+        BadgeCase{"valid 77x32", CRect(0, 0, 77, 32), true, 139, "VALID", kValidPair, {38, 21}},
+        BadgeCase{
+            "invalid 77x32", CRect(0, 0, 77, 32), false, 3, "INVALID", kInvalidPair, {38, 21}},
+        BadgeCase{"valid with text length 3",
+                  CRect(0, 0, 100, 40),
+                  true,
+                  3,
+                  "VALID",
+                  kValidPair,
+                  {50, 26}},
+        BadgeCase{"point ignores the view's offset",
+                  CRect(10, 20, 87, 52),
+                  false,
+                  50,
+                  "INVALID",
+                  kInvalidPair,
+                  {38, 21}},
+        BadgeCase{"text length 2 valid gives the frame only",
+                  CRect(0, 0, 77, 32),
+                  true,
+                  2,
+                  nullptr,
+                  {},
+                  {}},
+        BadgeCase{"text length 0 invalid gives the frame only",
+                  CRect(0, 0, 77, 32),
+                  false,
+                  0,
+                  nullptr,
+                  {},
+                  {}}),
+    [](const auto& param) { return TestName(param.param.name); });
+
+// Every painter: fonts created first, the entry font selected back before the fonts are
+// destroyed, every created font destroyed by its owner, and text colour set before
+// background colour.
+struct PainterCase {
+    const char* name;
+    std::function<void(const CTleGraphic&, CDC*)> draw;
+    std::vector<std::pair<int, int>> fonts; // height, weight
+};
+
+class PainterHygiene : public ::testing::TestWithParam<PainterCase> {};
+
+TEST_P(PainterHygiene, LeavesTheSurfaceAsItFoundItAndNoFontBehind) {
+    const PainterCase& pc = GetParam();
+    CTleGraphic graphic;
+    graphic.SetLines(tletest::kAo91Line1.c_str(), "2 x");
+    CRecordingDC dc;
+    CFont entry;
+    entry.CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEVICE_PRECIS,
+                     CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_SWISS, "Entry");
+    dc.SelectObject(&entry);
+    dc.Clear();
+
+    pc.draw(graphic, &dc);
+    EXPECT_EQ(dc.GetCurrentFont(), &entry);
+
+    const auto& ops = dc.Ops();
+    const auto created = OpsOf(ops, Kind::CreateFont);
+    ASSERT_EQ(created.size(), pc.fonts.size());
+    for (size_t k = 0; k < created.size(); ++k) {
+        EXPECT_EQ(ops[k].kind, Kind::CreateFont);
+        EXPECT_EQ(created[k].fontHeight, pc.fonts[k].first);
+        EXPECT_EQ(created[k].fontWeight, pc.fonts[k].second);
+        EXPECT_EQ(created[k].faceName, "Arial");
+    }
+    // The tail: the entry font back, then each created font destroyed.
+    ASSERT_GE(ops.size(), created.size() + 1);
+    const size_t tail = ops.size() - created.size() - 1;
+    EXPECT_EQ(ops[tail].kind, Kind::SelectObject);
+    EXPECT_EQ(ops[tail].fontHeight, 30);
+    for (size_t k = 0; k < created.size(); ++k) {
+        EXPECT_EQ(ops[tail + 1 + k].kind, Kind::DeleteObject);
+        EXPECT_EQ(ops[tail + 1 + k].fontId, created[k].fontId);
+    }
+    EXPECT_TRUE(OpsOf(ops, Kind::DestroyedUndeleted).empty());
+    // Nothing is drawn with the entry font.
+    for (const CRecordedOp& op : TextOuts(dc)) {
+        EXPECT_NE(op.fontHeight, 30);
+    }
+    for (size_t k = 0; k < ops.size(); ++k) {
+        if (ops[k].kind == Kind::SetBkColor) {
+            ASSERT_GT(k, 0u);
+            EXPECT_EQ(ops[k - 1].kind, Kind::SetTextColor) << "operation " << k;
+        }
+    }
+    entry.DeleteObject();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painters, PainterHygiene,
+    ::testing::Values(PainterCase{"debug view",
+                                  [](const CTleGraphic& g, CDC* pDC) { g.DrawDebug(pDC, kView); },
+                                  {{12, FW_NORMAL}, {19, FW_BOLD}}},
+                      PainterCase{
+                          "template view",
+                          [](const CTleGraphic& g, CDC* pDC) { g.DrawTemplate(pDC, kView); },
+                          {{12, FW_NORMAL}, {19, FW_BOLD}}},
+                      PainterCase{"verdict badge",
+                                  [](const CTleGraphic& g, CDC* pDC) {
+                                      g.DrawVerdict(pDC, CRect(0, 0, 77, 32), false, 10);
+                                  },
+                                  {{20, FW_EXTRABOLD}}}),
+    [](const auto& param) { return TestName(param.param.name); });
+
+} // namespace

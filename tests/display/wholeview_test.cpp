@@ -1,0 +1,62 @@
+// Whole-view recordings kept as reviewed text files. After a deliberate change of a
+// painter, regenerate them with ORVANTA_UPDATE_RECORDINGS=1 and review the difference.
+#include "display/tlegraphic.h"
+
+#include "afx/core/recordingdc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A real set with a blank exponent sign, a blank designator and a stale checksum.
+std::string RealLine(int lineNumber) {
+    std::ifstream in(std::string(ORVANTA_TLE_DATA) + "/vallado/TWOLINE.TXT", std::ios::binary);
+    std::string line;
+    for (int n = 0; n < lineNumber && std::getline(in, line); ++n) {
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+void ExpectRecording(const CRecordingDC& dc, const std::string& name) {
+    const std::string path = std::string(ORVANTA_RECORDINGS) + "/" + name;
+    if (std::getenv("ORVANTA_UPDATE_RECORDINGS") != nullptr) {
+        std::ofstream(path, std::ios::binary) << dc.Dump();
+    }
+    EXPECT_EQ(dc.Dump(), ReadFile(path)) << "recording differs from " << path;
+}
+
+TEST(WholeView, DebugViewOfARealFaultySet) {
+    const std::string line1 = RealLine(108);
+    const std::string line2 = RealLine(109);
+    ASSERT_EQ(line1.substr(0, 8), "1 11416U");
+    ASSERT_EQ(line2.substr(0, 7), "2 11416");
+    CTleGraphic graphic;
+    graphic.SetLines(line1.c_str(), line2.c_str());
+    CRecordingDC dc;
+    graphic.DrawDebug(&dc, CRect(0, 0, 690, 80));
+    ExpectRecording(dc, "debug_noaa06.txt");
+}
+
+TEST(WholeView, VerdictBadge) {
+    CTleGraphic graphic;
+    CRecordingDC dc;
+    graphic.DrawVerdict(&dc, CRect(0, 0, 77, 32), false, 140);
+    ExpectRecording(dc, "verdict_invalid.txt");
+}
+
+} // namespace
