@@ -41,14 +41,13 @@ int CTleDiagnosis::ReadCatalogNumber(std::string_view line) {
 }
 
 void CTleDiagnosis::Add(ETleFault kind, ESeverity severity, int line, int column, char want,
-                        std::uint8_t found, long long value) {
-    if (m_nCount == kMaxFaults) {
-        return;
-    }
-    m_faults[m_nCount++] =
-        STleFault{kind, severity, static_cast<std::uint8_t>(line), found, want, column, value};
+                        std::uint8_t found, long long value, long long other) {
     if (severity == ESeverity::Error) {
         ++m_nErrors;
+    }
+    if (m_nCount < kMaxFaults) {
+        m_faults[m_nCount++] = STleFault{
+            kind, severity, static_cast<std::uint8_t>(line), found, want, column, value, other};
     }
 }
 
@@ -126,6 +125,6 @@ void CTleDiagnosis::Diagnose(std::string_view line1, std::string_view line2) {
     m_nId2 = ReadCatalogNumber(line2);
     if (m_nId1 != m_nId2) {
         Add(ETleFault::Catalog, ESeverity::Error, 2, CTleChecker::kNoradFirst + 1, 0,
-            line2.size() > 2 ? static_cast<std::uint8_t>(line2[2]) : 0, m_nId2);
+            line2.size() > 2 ? static_cast<std::uint8_t>(line2[2]) : 0, m_nId2, m_nId1);
     }
 }

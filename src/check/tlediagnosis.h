@@ -33,7 +33,8 @@ struct STleFault {
     std::uint8_t found; // the byte that stands in the column, when there is one
     char want;          // the character wanted, when there is one
     int column;         // counted from 1
-    long long value;    // length, checksum digit or catalog number, as the kind says
+    long long value;    // length, checksum digit or line 2's catalog number, as the kind says
+    long long other;    // line 1's catalog number for a catalog fault
 };
 
 class CTleDiagnosis {
@@ -64,7 +65,7 @@ public:
 private:
     void DiagnoseLine(std::string_view text, int line);
     void Add(ETleFault kind, ESeverity severity, int line, int column, char want,
-             std::uint8_t found, long long value);
+             std::uint8_t found, long long value, long long other = 0);
 
     STleFault m_faults[kMaxFaults];
     int m_nCount = 0;

@@ -104,7 +104,8 @@ std::string FaultMessage(const STleFault& f) {
                       f.value, found.c_str());
         break;
     case ETleFault::Catalog:
-        std::snprintf(text, sizeof text, "catalog number %lld differs from line 1's", f.value);
+        std::snprintf(text, sizeof text, "catalog number %lld differs from line 1's %lld", f.value,
+                      f.other);
         break;
     }
     return text;

@@ -1,0 +1,161 @@
+// On every set of the real files, orvanta-check's verdict, checksum digits and date are the
+// rules library's, and neither the quick path nor the cutting into blocks changes anything.
+#include "check/tlefastpath.h"
+#include "checktext.h"
+#include "rules/tlechecker.h"
+#include "testname.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SReferenceSet {
+    std::size_t line1 = 0; // line number, from 1
+    std::string text1;
+    std::string text2;
+};
+
+// The rules' own reading: lines split at LF, CR LF or CR, a line 1 followed by a line 2.
+std::vector<SReferenceSet> ReferenceSets(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            lines.push_back(current);
+            current.clear();
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            current += text[i];
+        }
+    }
+    if (!current.empty()) {
+        lines.push_back(current);
+    }
+    std::vector<SReferenceSet> sets;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].rfind("1 ", 0) == 0 && lines[i + 1].rfind("2 ", 0) == 0) {
+            sets.push_back({i + 1, lines[i], lines[i + 1]});
+            ++i;
+        }
+    }
+    return sets;
+}
+
+std::array<char, 81> Buffer(const std::string& line) {
+    std::array<char, 81> b{};
+    std::memcpy(b.data(), line.data(), std::min<std::size_t>(line.size(), 80));
+    return b;
+}
+
+class EveryRealSet : public testing::TestWithParam<const char*> {};
+
+TEST_P(EveryRealSet, HasTheRulesVerdictDigitsAndDate) {
+    const std::string text = checktest::ReadFile(checktest::DataPath(GetParam()));
+    ASSERT_FALSE(text.empty());
+    const std::vector<SReferenceSet> reference = ReferenceSets(text);
+
+    std::vector<nlohmann::json> sets;
+    std::istringstream json(checktest::Report(text, CTleReport::EFormat::Json));
+    for (std::string line; std::getline(json, line);) {
+        auto object = nlohmann::json::parse(line);
+        if (object["type"] == "set") {
+            sets.push_back(std::move(object));
+        }
+    }
+    ASSERT_EQ(sets.size(), reference.size());
+
+    const CTleChecker checker;
+    for (std::size_t k = 0; k < reference.size(); ++k) {
+        const auto b1 = Buffer(reference[k].text1);
+        const auto b2 = Buffer(reference[k].text2);
+        int code1 = -1;
+        int code2 = -1;
+        checker.CheckSum(b1.data(), &code1);
+        checker.CheckSum(b2.data(), &code2);
+        CString date;
+        checker.GetTleDate(b1.data(), date);
+
+        const auto& set = sets[k];
+        SCOPED_TRACE("line " + std::to_string(reference[k].line1));
+        EXPECT_EQ(set["line1"], reference[k].line1);
+        EXPECT_EQ(set["valid"], checker.CheckTle(b1.data(), b2.data()));
+        EXPECT_EQ(set["checksums"][0].is_null() ? -1 : set["checksums"][0].get<int>(), code1);
+        EXPECT_EQ(set["checksums"][1].is_null() ? -1 : set["checksums"][1].get<int>(), code2);
+        EXPECT_EQ(set["date"], date.str());
+
+        // For lines of 69, the quick path may only say "valid" where the rules do, vector and
+        // scalar alike.
+        if (reference[k].text1.size() == 69 && reference[k].text2.size() == 69) {
+            const bool quick = tlefastpath::IsCleanValidPair(b1.data(), b2.data());
+            EXPECT_EQ(quick, tlefastpath::IsCleanValidPairScalar(b1.data(), b2.data()));
+            if (quick) {
+                EXPECT_TRUE(checker.CheckTle(b1.data(), b2.data()));
+            }
+        }
+    }
+}
+
+// Cut into small blocks at set boundaries, as the threads get them, a file reads the same.
+TEST_P(EveryRealSet, ReadsTheSameInBlocks) {
+    const std::string text = checktest::ReadFile(checktest::DataPath(GetParam()));
+    CTleScanner scanner;
+    SScanResult whole;
+    scanner.Scan(text.data(), text.size(), CTleScanner::EKeep::All, whole);
+
+    std::vector<std::uint64_t> wholeLines;
+    for (const SScanEntry& e : whole.entries) {
+        wholeLines.push_back(e.line1.index);
+    }
+    STotals totals;
+    std::vector<std::uint64_t> blockLines;
+    std::uint64_t base = 0;
+    std::size_t at = 0;
+    int blocks = 0;
+    while (at < text.size()) {
+        const std::size_t end = CTleScanner::FindBoundary(text.data(), text.size(), at + 1000);
+        SScanResult part;
+        scanner.Scan(text.data() + at, end - at, CTleScanner::EKeep::All, part);
+        totals.Add(part);
+        for (const SScanEntry& e : part.entries) {
+            blockLines.push_back(base + e.line1.index);
+        }
+        base += part.lines;
+        at = end;
+        ++blocks;
+    }
+    EXPECT_GT(blocks, 2);
+    EXPECT_EQ(totals.sets, whole.sets);
+    EXPECT_EQ(totals.valid, whole.valid);
+    EXPECT_EQ(totals.orphans, whole.orphans);
+    EXPECT_EQ(totals.strays, whole.strays);
+    EXPECT_EQ(base, whole.lines);
+    EXPECT_EQ(blockLines, wholeLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, EveryRealSet, testing::ValuesIn(checktest::kDataFiles),
+                         [](const auto& param) { return TestName(param.param); });
+
+TEST(RealData, CountsOfTheWholeCollection) {
+    STotals totals;
+    CTleScanner scanner;
+    for (const char* file : checktest::kDataFiles) {
+        const std::string text = checktest::ReadFile(checktest::DataPath(file));
+        SScanResult result;
+        scanner.Scan(text.data(), text.size(), CTleScanner::EKeep::Problems, result);
+        totals.Add(result);
+    }
+    EXPECT_EQ(totals.sets, 40783u);
+    EXPECT_EQ(totals.valid, 40589u);
+    EXPECT_EQ(totals.orphans, 0u);
+    EXPECT_EQ(totals.strays, 21u);
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "check/tlereport.h"
+#include "check/tlescanner.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// Test helpers: a text checked in memory as orvanta-check checks a file named "t.tle".
+namespace checktest {
+
+inline std::string Report(const std::string& text, CTleReport::EFormat format, bool grid = false,
+                          bool colour = false) {
+    CTleScanner scanner;
+    SScanResult result;
+    const bool json = format == CTleReport::EFormat::Json;
+    scanner.Scan(text.data(), text.size(),
+                 json ? CTleScanner::EKeep::All : CTleScanner::EKeep::Problems, result);
+    const CTleReport report(format, grid, colour, false);
+    std::string out;
+    report.AddBlock(out, "t.tle", text.data(), 1, result, scanner);
+    STotals totals;
+    totals.Add(result);
+    report.AddSummary(out, totals);
+    return out;
+}
+
+inline std::string Text(const std::string& text) {
+    return Report(text, CTleReport::EFormat::Text);
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::string DataPath(const std::string& relative) {
+    return std::string(ORVANTA_TLE_DATA) + "/" + relative;
+}
+
+// Every data file with TLE sets, relative to the data folder.
+inline const char* const kDataFiles[] = {
+    "celestrak-2026/geo.tle",
+    "celestrak-2026/military.tle",
+    "celestrak-2026/oneweb.tle",
+    "celestrak-2026/resource.tle",
+    "celestrak-2026/science.tle",
+    "celestrak-2026/starlink.tle",
+    "celestrak-2026/stations.tle",
+    "celestrak-2026/weather.tle",
+    "vallado/SGP4-VER.TLE",
+    "vallado/TWOLINE.TXT",
+    "vallado/tough.tle",
+    "vallado/spaceTrackTLEs_23_10_2013.txt",
+    "catalog-2009.tce",
+};
+
+} // namespace checktest

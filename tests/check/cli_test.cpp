@@ -1,0 +1,208 @@
+// The program as a user runs it: exit statuses, messages, files replaced in place, and
+// input that is not TLE text at all.
+#include "checktext.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
+const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+
+struct SRun {
+    int status = -1; // exit status; -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+class Cli : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("orvanta-check-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path p = m_dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+
+    // Runs orvanta-check with the arguments (shell words), standard input from a file.
+    // With piped, standard input is a pipe rather than a file.
+    SRun Run(const std::string& args, const std::string& input = "", bool piped = false) {
+        const std::string in = Write("stdin.txt", input);
+        const std::string out = (m_dir / "stdout.txt").string();
+        const std::string err = (m_dir / "stderr.txt").string();
+        const std::string exe = std::string(ORVANTA_CHECK_EXE) + " " + args;
+        const std::string command =
+            (piped ? "cat '" + in + "' | " + exe : exe + " < '" + in + "'") + " > '" + out +
+            "' 2> '" + err + "'";
+        const int raw = std::system(command.c_str());
+        SRun r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = checktest::ReadFile(out);
+        r.err = checktest::ReadFile(err);
+        return r;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(Cli, ExitStatusesForValidInvalidAndMissingFiles) {
+    const std::string valid = checktest::DataPath("celestrak-2026/stations.tle");
+    const std::string invalid = checktest::DataPath("vallado/tough.tle");
+
+    const SRun ok = Run("'" + valid + "'");
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, "25 sets read, 25 valid, 0 invalid\n");
+
+    const SRun bad = Run("-q '" + valid + "' '" + invalid + "'");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "146 sets read, 25 valid, 121 invalid\n");
+
+    const std::string missing = (m_dir / "missing.tle").string();
+    const SRun gone = Run("'" + valid + "' '" + missing + "'");
+    EXPECT_EQ(gone.status, 2);
+    EXPECT_EQ(gone.err, "orvanta-check: " + missing + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(gone.out, "25 sets read, 25 valid, 0 invalid\n");
+
+    const SRun folder = Run("'" + m_dir.string() + "'");
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "orvanta-check: " + m_dir.string() + ": cannot read: Is a directory\n");
+}
+
+TEST_F(Cli, UsageErrorsHelpAndVersion) {
+    EXPECT_EQ(Run("--no-such-option").status, 2);
+    EXPECT_EQ(Run("--format xml").status, 2);
+    EXPECT_EQ(Run("--fictive-id -3 x").status, 2);
+    const SRun inPlace = Run("--in-place x.tle");
+    EXPECT_EQ(inPlace.status, 2);
+    EXPECT_NE(inPlace.err.find("--fix-checksums"), std::string::npos) << inPlace.err;
+    EXPECT_EQ(Run("--fix-checksums --in-place -").status, 2);
+
+    const SRun help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--fix-checksums"), std::string::npos);
+    const SRun version = Run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("orvanta-check ", 0), 0u);
+}
+
+TEST_F(Cli, ReadsStandardInputWithOrWithoutDash) {
+    const std::string text = "\xEF\xBB\xBFISS\r\n" + kIss1 + "\r\n" + kIss2;
+    for (const char* args : {"", "-"}) {
+        const SRun r = Run(args, text);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.out, "1 sets read, 1 valid, 0 invalid\n") << args;
+    }
+    const SRun bad = Run("-", kIss1 + "\n" + kIss1 + "\n");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out.substr(0, 11), "<stdin>:1:1");
+}
+
+TEST_F(Cli, InPlaceRepairReplacesTheFileByteExact) {
+    const std::string original = "ISS\r\n" + kIss1.substr(0, 68) + "0\r\n" + kIss2 + "\r\nnote\n";
+    const std::string path = Write("set.tle", original);
+    const SRun r = Run("--fix-checksums --in-place '" + path + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(checktest::ReadFile(path), "ISS\r\n" + kIss1 + "\r\n" + kIss2 + "\r\nnote\n");
+    // Nothing but the file itself and the test's own files is left in the folder.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(m_dir)) {
+        files += entry.path().filename().string().rfind("set.tle", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(Run("'" + path + "'").status, 0);
+}
+
+TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
+    const std::string original = kIss1 + "\n" + kIss2.substr(0, 68) + "1\n";
+    const std::string path = Write("set.tle", original);
+    const SRun r = Run("--fictive-id 1234 '" + path + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(checktest::ReadFile(path), original);
+    ASSERT_EQ(r.out.size(), original.size());
+    EXPECT_EQ(r.out.substr(2, 5), "98234");
+    EXPECT_EQ(r.out.substr(70 + 2, 5), "98234");
+    EXPECT_NE(r.err.find("1 sets read, 1 valid, 0 invalid after repair, 2 lines repaired"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Cli, InPlaceFailureNamesTheFileAndKeepsIt) {
+    // A folder in the way of the temporary file's name cannot happen, but a folder given
+    // as the file can: it is reported and nothing is written.
+    const fs::path folder = m_dir / "folder.tle";
+    fs::create_directories(folder);
+    const SRun r = Run("--fix-checksums --in-place '" + folder.string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(folder.string() + ": cannot read"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST_F(Cli, GridColoursOnlyWhenAsked) {
+    const std::string path = Write("bad.tle", kIss1 + "\n" + kIss2.substr(0, 68) + "0\n");
+    const SRun plain = Run("--grid '" + path + "'");
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+    EXPECT_NE(plain.out.find("    " + std::string(68, ' ') + "^\n"), std::string::npos);
+    const SRun colour = Run("--grid --color=always '" + path + "'");
+    EXPECT_NE(colour.out.find("\x1b[97;40m0\x1b[0m"), std::string::npos);
+}
+
+TEST_F(Cli, JsonLinesForEveryFile) {
+    const SRun r =
+        Run("--format json '" + checktest::DataPath("celestrak-2026/military.tle") + "'");
+    EXPECT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    int objects = 0;
+    for (std::string line; std::getline(lines, line); ++objects) {
+        EXPECT_EQ(line.front(), '{');
+        EXPECT_EQ(line.back(), '}');
+    }
+    EXPECT_EQ(objects, 23 + 1);
+}
+
+TEST_F(Cli, MalformedInputNeverCrashes) {
+    std::string binary;
+    for (int i = 0; i < 1 << 16; ++i) {
+        binary += static_cast<char>((i * 7919) >> 3);
+    }
+    const SRun b = Run("'" + Write("binary.bin", binary) + "'");
+    EXPECT_TRUE(b.status == 0 || b.status == 1) << b.err;
+
+    const SRun nul =
+        Run("'" +
+            Write("nul.tle", kIss1 + "\n" + kIss2.substr(0, 40) + '\0' + kIss2.substr(41) + "\n") +
+            "'");
+    EXPECT_EQ(nul.status, 1);
+    EXPECT_NE(nul.out.find(":2:41: error: column 41 holds a zero byte"), std::string::npos);
+
+    // A 10 MB line, from a file and through a pipe, between two good sets.
+    const std::string huge = kIss1 + "\n" + kIss2 + "\n1 " + std::string(10 << 20, 'x') + "\n" +
+                             kIss2 + "\n" + kIss1 + "\n" + kIss2 + "\n";
+    const SRun file = Run("", huge);
+    EXPECT_EQ(file.status, 1);
+    EXPECT_NE(file.out.find(":3:70: error: line 1 is 10485762 characters long, wants 69"),
+              std::string::npos)
+        << file.out.substr(0, 500);
+    EXPECT_NE(file.out.find("3 sets read, 2 valid, 1 invalid"), std::string::npos);
+    const SRun pipe = Run("", huge, true);
+    EXPECT_EQ(pipe.out, file.out);
+}
+
+} // namespace

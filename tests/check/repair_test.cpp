@@ -1,0 +1,120 @@
+// The repairs: the right bytes change, every other byte stays, and the result checks.
+#include "check/tlerepair.h"
+#include "checktext.h"
+#include "rules/tlelines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
+const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+
+struct SRepaired {
+    std::string text;
+    SRepairCount count;
+};
+
+SRepaired Repair(const std::string& text, SRepairOptions options) {
+    CTleScanner scanner;
+    SScanResult scan;
+    scanner.Scan(text.data(), text.size(), CTleScanner::EKeep::All, scan);
+    CTleRepairer repairer(options);
+    SRepaired r;
+    repairer.RepairBlock(text.data(), text.size(), scan, r.text, r.count);
+    return r;
+}
+
+// Offsets at which two texts of the same length differ.
+std::vector<std::size_t> Differences(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] != b[i]) {
+            at.push_back(i);
+        }
+    }
+    return at;
+}
+
+TEST(Repair, StaleChecksumsOfTheVerificationFileOnlyChangeColumn69) {
+    const std::string text = checktest::ReadFile(checktest::DataPath("vallado/SGP4-VER.TLE"));
+    const SRepaired r = Repair(text, {true, -1});
+    ASSERT_EQ(r.text.size(), text.size());
+    const auto changed = Differences(text, r.text);
+    ASSERT_EQ(changed.size(), 4u);
+    for (const std::size_t at : changed) {
+        // Column 69 of a CR LF line of 69: the line end follows at once.
+        EXPECT_EQ(r.text.substr(at + 1, 2), "\r\n");
+        EXPECT_TRUE(text.rfind("\n", at) == at - 69);
+    }
+    EXPECT_EQ(r.count.changedLines, 4u);
+    // Every line 2 there runs past column 69, so no set becomes valid, but no checksum fault
+    // is left.
+    EXPECT_EQ(checktest::Text(r.text).find("checksum"), std::string::npos);
+}
+
+TEST(Repair, ChecksumRepairMakesValidWhatOnlyChecksumsSpoiled) {
+    const std::string text = "ISS (ZARYA)\r\n" + tletest::With(kIss1, 68, '0') + "\r\n" +
+                             tletest::With(kIss2, 68, '7') + "\r\n" + kIss1 + "\n" + kIss2;
+    const SRepaired r = Repair(text, {true, -1});
+    EXPECT_EQ(r.text, "ISS (ZARYA)\r\n" + kIss1 + "\r\n" + kIss2 + "\r\n" + kIss1 + "\n" + kIss2);
+    EXPECT_EQ(r.count.sets, 2u);
+    EXPECT_EQ(r.count.valid, 2u);
+    EXPECT_EQ(r.count.changedLines, 2u);
+}
+
+TEST(Repair, LinesOfAnyOtherLengthKeepTheirLastCharacter) {
+    const std::string text = checktest::ReadFile(checktest::DataPath("vallado/tough.tle"));
+    const SRepaired r = Repair(text, {true, -1});
+    EXPECT_EQ(r.text, text);
+    EXPECT_EQ(r.count.changedLines, 0u);
+    EXPECT_EQ(r.count.valid, 0u);
+}
+
+TEST(Repair, FictiveIdReachesTwoAndThreeLineSetsAndRepairsTheirChecksums) {
+    const std::string text = "header\n\n" + kIss1 + "\n" + kIss2 + "\nISS\n" + kIss1 + "\n" + kIss2;
+    const SRepaired r = Repair(text, {false, 5});
+    ASSERT_EQ(r.text.size(), text.size());
+    EXPECT_EQ(r.count.valid, 2u);
+    EXPECT_EQ(r.count.changedLines, 4u);
+    for (const std::size_t at : Differences(text, r.text)) {
+        const std::size_t column = at - (text.rfind('\n', at) + 1) + 1;
+        EXPECT_TRUE((column >= 3 && column <= 7) || column == 69) << "column " << column;
+    }
+    const std::string line1 = r.text.substr(text.find(kIss1), 69);
+    EXPECT_EQ(line1.substr(2, 5), "98005");
+    EXPECT_EQ(checktest::Text(r.text), "t.tle:1:1: warning: line belongs to no set\n"
+                                       "2 sets read, 2 valid, 0 invalid, 1 lines outside sets\n");
+}
+
+TEST(Repair, FictiveIdKeepsTheLastThreeDigits) {
+    char szNorad[6];
+    for (const auto& [n, want] :
+         {std::pair{0, "98000"}, std::pair{5, "98005"}, std::pair{999, "98999"},
+          std::pair{1234, "98234"}, std::pair{5000, "98000"}}) {
+        CTleRepairer::FormatFictiveId(n, szNorad);
+        EXPECT_STREQ(szNorad, want) << n;
+    }
+}
+
+TEST(Repair, Utf8LinesChangeOnlyTheBytesOfTheRepairedCharacter) {
+    // AO-91 in UTF-8 (no-break spaces as C2 A0), with a no-break space for its checksum.
+    auto utf8 = [](const std::string& line) {
+        std::string out;
+        for (const char c : line) {
+            out +=
+                static_cast<unsigned char>(c) == 0xA0 ? std::string("\xC2\xA0") : std::string(1, c);
+        }
+        return out;
+    };
+    const std::string line1 = utf8(tletest::kAo91Line1.substr(0, 68) + "\xA0");
+    const std::string line2 = utf8(tletest::kAo91Line2);
+    const SRepaired r = Repair(line1 + "\n" + line2 + "\n", {true, -1});
+    EXPECT_EQ(r.text, line1.substr(0, line1.size() - 2) + "9\n" + line2 + "\n");
+    EXPECT_EQ(r.count.valid, 1u);
+}
+
+} // namespace
