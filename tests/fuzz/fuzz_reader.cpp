@@ -1,0 +1,93 @@
+// Arbitrary bytes through the reader, the diagnosis, the reports and the repairs. Every set
+// found must have the rules' verdict; the quick path must never call valid what the rules
+// reject; a text cut at a set boundary must read as the whole.
+#include "check/tlefastpath.h"
+#include "check/tlerepair.h"
+#include "check/tlereport.h"
+#include "check/tlescanner.h"
+#include "rules/tlechecker.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::array<char, 81> Buffer(std::string_view line) {
+    std::array<char, 81> b{};
+    std::memcpy(b.data(), line.data(), std::min<size_t>(line.size(), 80));
+    return b;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    const auto* data = reinterpret_cast<const char*>(bytes);
+    const CTleChecker checker;
+
+    // The quick path on the first 138 bytes taken as two lines of 69.
+    if (size >= 138) {
+        const auto b1 = Buffer({data, 69});
+        const auto b2 = Buffer({data + 69, 69});
+        const bool quick = tlefastpath::IsCleanValidPair(data, data + 69);
+        if (quick != tlefastpath::IsCleanValidPairScalar(data, data + 69)) {
+            __builtin_trap();
+        }
+        if (quick && !checker.CheckTle(b1.data(), b2.data())) {
+            __builtin_trap();
+        }
+    }
+
+    CTleScanner scanner;
+    SScanResult all;
+    scanner.Scan(data, size, CTleScanner::EKeep::All, all);
+    for (const SScanEntry& e : all.entries) {
+        if (e.kind != EEntryKind::Set) {
+            continue;
+        }
+        const CTleDiagnosis& d = scanner.Diagnose(data, e);
+        const auto b1 = Buffer(scanner.Line1());
+        const auto b2 = Buffer(scanner.Line2());
+        if (d.IsValid() != checker.CheckTle(b1.data(), b2.data()) || d.IsValid() != e.valid) {
+            __builtin_trap();
+        }
+    }
+
+    SScanResult problems;
+    scanner.Scan(data, size, CTleScanner::EKeep::Problems, problems);
+    if (problems.sets != all.sets || problems.valid != all.valid || problems.lines != all.lines) {
+        __builtin_trap();
+    }
+
+    // Cut in two at the first boundary past the middle: the counts stay.
+    const size_t cut = CTleScanner::FindBoundary(data, size, size / 2);
+    if (cut > size) {
+        __builtin_trap();
+    }
+    SScanResult head;
+    SScanResult tail;
+    scanner.Scan(data, cut, CTleScanner::EKeep::Problems, head);
+    scanner.Scan(data + cut, size - cut, CTleScanner::EKeep::Problems, tail);
+    if (head.sets + tail.sets != all.sets || head.valid + tail.valid != all.valid ||
+        head.lines + tail.lines != all.lines || head.strays + tail.strays != all.strays ||
+        head.orphans + tail.orphans != all.orphans) {
+        __builtin_trap();
+    }
+
+    std::string out;
+    CTleReport(CTleReport::EFormat::Text, true, true, false)
+        .AddBlock(out, "f", data, 1, all, scanner);
+    CTleReport(CTleReport::EFormat::Json, false, false, false)
+        .AddBlock(out, "f", data, 1, all, scanner);
+
+    // A checksum repair changes no length: only single characters of 69-character lines.
+    std::string repaired;
+    SRepairCount count;
+    CTleRepairer(SRepairOptions{true, -1}).RepairBlock(data, size, all, repaired, count);
+    if (count.sets != all.sets) {
+        __builtin_trap();
+    }
+    return 0;
+}
