@@ -2,6 +2,8 @@
 
 // The window layer in one include: application, windows, dialogs, controls, data
 // exchange, message maps, message boxes and resources.
+#include "afx/core/dc.h"
+#include "afx/core/font.h"
 #include "afx/qt/window/afxdefs.h"
 #include "afx/qt/window/cmdtarget.h"
 #include "afx/qt/window/controls.h"

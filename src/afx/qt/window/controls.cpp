@@ -1,5 +1,6 @@
 #include "afx/qt/window/controls.h"
 
+#include "afx/qt/draw/qtdc.h"
 #include "afx/qt/window/qtstring.h"
 #include "afx/qt/window/widgets.h"
 
@@ -74,6 +75,30 @@ void CEdit::SetSel(int nStartChar, int nEndChar, BOOL) {
         const int nEnd = nEndChar < 0 ? nLast : std::clamp(nEndChar, 0, nLast);
         pLine->setSelection(nStart, nEnd - nStart);
     }
+}
+
+CStatic::CStatic() = default;
+
+CStatic::~CStatic() = default;
+
+CDC* CStatic::GetDC() {
+    QWidget* pWidget = GetSafeHwnd();
+    if (pWidget == nullptr || m_pDC) {
+        return nullptr;
+    }
+    m_image = QImage(pWidget->contentsRect().size(), QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+    m_pDC = CreateImageDC(m_image);
+    return m_pDC.get();
+}
+
+int CStatic::ReleaseDC(CDC* pDC) {
+    if (pDC == nullptr || pDC != m_pDC.get()) {
+        return 0;
+    }
+    m_pDC.reset(); // ends the painting into the image
+    SetOverlayImage(m_image);
+    return 1;
 }
 
 void CStatic::SetOverlayImage(const QImage& image) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <memory>
 #include <vector>
 
 // Control objects: typed views of a dialog's control widgets.
@@ -23,12 +24,23 @@ public:
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
 };
 
+// A static control. Its drawing surface (GetDC) paints into a fresh transparent image
+// of the client area; ReleaseDC puts that image over the control's own painting, where
+// it stays until the next release or SetOverlayImage.
 class CStatic : public CWnd {
 public:
-    // Shows the image over the control's own painting until it is replaced or cleared
-    // (a null image).
+    CStatic();
+    ~CStatic() override;
+
     void SetOverlayImage(const QImage& image);
     QImage GetOverlayImage() const;
+
+    CDC* GetDC() override;
+    int ReleaseDC(CDC* pDC) override;
+
+private:
+    QImage m_image;
+    std::unique_ptr<CDC> m_pDC;
 };
 
 class CButton : public CWnd {};

@@ -1,8 +1,8 @@
 #include "afx/qt/window/wnd.h"
 
 #include "afx/core/font.h"
+#include "afx/qt/draw/qtfont.h"
 #include "afx/qt/window/controls.h"
-#include "afx/qt/window/fontmap.h"
 #include "afx/qt/window/qtstring.h"
 #include "afx/qt/window/widgets.h"
 
@@ -165,7 +165,7 @@ void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
     if (!m_pWidget || pFont == nullptr || !pFont->IsCreated()) {
         return;
     }
-    m_pWidget->setFont(AfxWidgetFont(pFont->GetLogFont()));
+    m_pWidget->setFont(QFontFromCFont(*pFont));
     if (bRedraw) {
         m_pWidget->update();
     }

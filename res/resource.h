@@ -1,0 +1,27 @@
+#pragma once
+
+// Resource and control numbers of Orvanta.
+
+#define IDM_ABOUTBOX 0x0010
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_ORVANTA_DIALOG 102
+#define IDR_MAINFRAME 128
+
+#define IDC_TLE 1000
+#define IDC_SUM2 1001
+#define IDC_SUM1 1002
+#define IDC_DEBUG 1003
+#define IDC_TEMPLATE 1004
+#define IDC_VERDICT 1005
+#define IDC_FICTIVE 1007
+#define IDC_SPIN 1009
+#define IDC_CLIPBOARD 1010
+#define IDC_FICTIVE_ID 1011
+#define IDC_CHECKSUM 1013
+#define IDC_SAVE 1014
+#define IDC_HELPTEXT 1015
+#define IDC_LINK_FORMAT 1016
+#define IDC_FILE 1017
+#define IDC_LINK_HOME 1018
+#define IDC_DATE 1020

@@ -1,0 +1,114 @@
+#include "dialog/orvantadlg.h"
+
+#include "orvanta_rc.h"
+#include "resource.h"
+
+#include <cstring>
+
+BEGIN_MESSAGE_MAP(COrvantaDlg, CDialog)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_EN_CHANGE(IDC_TLE, &COrvantaDlg::OnEnChangeTle)
+ON_WM_VSCROLL()
+ON_BN_CLICKED(IDC_CLIPBOARD, &COrvantaDlg::OnBnClickedClipboard)
+ON_BN_CLICKED(IDC_FICTIVE_ID, &COrvantaDlg::OnBnClickedFictiveId)
+ON_BN_CLICKED(IDC_CHECKSUM, &COrvantaDlg::OnBnClickedChecksum)
+ON_BN_CLICKED(IDC_SAVE, &COrvantaDlg::OnBnClickedSave)
+ON_BN_CLICKED(IDOK, &COrvantaDlg::OnBnClickedOk)
+END_MESSAGE_MAP()
+
+namespace {
+HICON LoadMainIcon() {
+    AfxAddResources(OrvantaResources());
+    return AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(IDR_MAINFRAME)
+                                  : AfxLoadIcon(IDR_MAINFRAME);
+}
+} // namespace
+
+COrvantaDlg::COrvantaDlg(CWnd* pParent)
+    : CDialog(IDD_ORVANTA_DIALOG, pParent), m_hIcon(LoadMainIcon()) {
+    std::memset(m_szLine1, 0, sizeof m_szLine1);
+    std::memset(m_szLine2, 0, sizeof m_szLine2);
+    std::memset(m_szSatName, 0, sizeof m_szSatName);
+    m_strTle.Empty();
+    m_nFictiveId = 1;
+}
+
+void COrvantaDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TLE, m_editTle);
+    DDX_Text(pDX, IDC_TLE, m_strTle);
+    DDV_MaxChars(pDX, m_strTle, 180);
+    DDX_Text(pDX, IDC_FICTIVE, m_nFictiveId);
+    DDV_MinMaxInt(pDX, m_nFictiveId, 0, 999);
+    DDX_Control(pDX, IDC_LINK_FORMAT, m_linkFormat);
+    DDX_Control(pDX, IDC_LINK_HOME, m_linkHome);
+}
+
+BOOL COrvantaDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+        CString strAboutMenu;
+        AfxLoadString(IDS_ABOUTBOX, strAboutMenu);
+        if (!strAboutMenu.IsEmpty()) {
+            pSysMenu->AppendMenu(MF_SEPARATOR);
+            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+        }
+    }
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    // A fixed-pitch face keeps the columns of the two lines under each other.
+    m_fontTle.DeleteObject();
+    m_fontTle.CreateFont(20, 0, 0, 0, FW_MEDIUM, FALSE, FALSE, 0, ANSI_CHARSET, OUT_DEVICE_PRECIS,
+                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                         "Courier New");
+    m_editTle.SetFont(&m_fontTle, TRUE);
+
+    if (auto* pSpin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_SPIN))) {
+        pSpin->SetRange32(0, 99999);
+        pSpin->SetPos(m_nFictiveId);
+    }
+
+    UpdateData(FALSE);
+
+    CString strHelp = "The debug rectangle shows wrong position of each space, comma and dot as "
+                      "described in the TLE definition..";
+    strHelp += "Bugs are marked with yellow color and can be corrected mostly by adding and "
+               "removing spaces or adding two commas etc.";
+    strHelp += "The template data of AO91 shows valid positions for each character.These are "
+               "very helpful for comparison with edited data.";
+
+    m_linkFormat.SetURL(CString(ORVANTA_FORMAT_URL));
+    m_linkHome.SetURL(CString(ORVANTA_HOME_URL));
+
+    SetDlgItemText(IDC_HELPTEXT, strHelp);
+
+    const CString strTitle = "Orvanta by Velmor";
+    SetWindowText(strTitle);
+
+    return TRUE;
+}
+
+void COrvantaDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CDialog::OnSysCommand(nID, lParam);
+    }
+}
+
+HCURSOR COrvantaDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}
+
+void COrvantaDlg::OnEnChangeTle() {
+    UpdateData(TRUE);
+    ReadTleLines();
+    m_bValid = ValidateLines();
+    Invalidate(TRUE);
+}

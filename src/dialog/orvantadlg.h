@@ -1,0 +1,75 @@
+#pragma once
+
+#include "afx/qt/window/afxwin.h"
+#include "display/tlegraphic.h"
+#include "rules/tlechecker.h"
+
+// The main dialog: the TLE box, its diagnosis and the buttons that repair and save it.
+//
+// The road of one keystroke: the box's change notification reaches OnEnChangeTle
+// through the message map; UpdateData(TRUE) copies the box into m_strTle and the
+// number box into m_nFictiveId (with their validations); ReadTleLines reads the box
+// line by line into m_szLine1, m_szLine2 and m_szSatName, hands the lines to
+// m_graphic, shows the checksum digits and stores the verdict in m_bValid, and shows
+// the epoch; the handler stores the verdict once more and invalidates the dialog,
+// whose next WM_PAINT (OnPaint) paints the three displays.
+class COrvantaDlg : public CDialog {
+public:
+    explicit COrvantaDlg(CWnd* pParent = nullptr);
+
+    // The intake: the box's lines into the buffers and everything that depends on
+    // them. True when the box has two or three lines and every element line has 69
+    // characters; with another number of lines nothing changes.
+    bool ReadTleLines();
+    bool ShowSums();
+    bool ValidateLines();
+    void ShowTleDate();
+    void ClearTleDate();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnEnChangeTle();
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnBnClickedClipboard();
+    void OnBnClickedFictiveId();
+    void OnBnClickedChecksum();
+    void OnBnClickedSave();
+    void OnBnClickedOk();
+
+    DECLARE_MESSAGE_MAP()
+
+    HICON m_hIcon;
+
+public:
+    CTleGraphic m_graphic;
+    CTleChecker m_checker;
+    CEdit m_editTle;
+    CString m_strTle;
+    int m_nFictiveId = 0;
+    char m_szLine1[81];
+    char m_szLine2[81];
+    char m_szSatName[48];
+    bool m_bValid = false;
+    CXHyperLink m_linkFormat;
+    CXHyperLink m_linkHome;
+
+private:
+    // The edit font of IDC_TLE, created once and kept while the window lives.
+    CFont m_fontTle;
+};
+
+// The About box, opened from the system menu.
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    DECLARE_MESSAGE_MAP()
+};
