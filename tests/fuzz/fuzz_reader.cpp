@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     CTleReport(CTleReport::EFormat::Json, false, false, false)
         .AddBlock(out, "f", data, 1, all, scanner);
 
-    // A checksum repair changes no length: only single characters of 69-character lines.
+    // The repair goes through every set, whatever the bytes.
     std::string repaired;
     SRepairCount count;
     CTleRepairer(SRepairOptions{true, -1}).RepairBlock(data, size, all, repaired, count);
