@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,6 +58,9 @@ struct FaultCase {
     char c;
     Pair expected; // kNormal: no fault at all
 };
+void PrintTo(const FaultCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class DebugViewFault : public ::testing::TestWithParam<FaultCase> {};
 
@@ -153,6 +157,9 @@ struct LayoutCase {
     int firstX;
     int step;
 };
+void PrintTo(const LayoutCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class DebugViewLayout : public ::testing::TestWithParam<LayoutCase> {};
 

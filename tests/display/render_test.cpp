@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 using displaytest::WithChecksum;
@@ -110,6 +111,9 @@ struct CellCase {
     char c;
     displaytest::Pair pair;
 };
+void PrintTo(const CellCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class DebugRender : public ::testing::TestWithParam<CellCase> {};
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 using namespace displaytest;
@@ -68,6 +69,9 @@ struct BadgeCase {
     Pair pair;
     CPoint point;
 };
+void PrintTo(const BadgeCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class VerdictBadge : public ::testing::TestWithParam<BadgeCase> {};
 
@@ -143,6 +147,9 @@ struct PainterCase {
     std::function<void(const CTleGraphic&, CDC*)> draw;
     std::vector<std::pair<int, int>> fonts; // height, weight
 };
+void PrintTo(const PainterCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class PainterHygiene : public ::testing::TestWithParam<PainterCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 using Kind = CRecordedOp::Kind;
 
@@ -133,6 +134,9 @@ struct MeasureCase {
     int leading;
     int charWidth;
 };
+void PrintTo(const MeasureCase& param, std::ostream* os) {
+    *os << "height " << param.height << " width " << param.width;
+}
 
 class RecordingMeasure : public ::testing::TestWithParam<MeasureCase> {};
 
