@@ -85,6 +85,13 @@ void CAfxDialogWidget::keyPressEvent(QKeyEvent* e) {
         m_hooks.onHelp();
         return;
     }
+    // Shift+F10 opens the context menu where the focus is; the Menu key comes from the
+    // platform as a context-menu event of its own.
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier && m_hooks.onContextMenu) {
+        QWidget* pFocus = focusWidget() != nullptr ? focusWidget() : this;
+        m_hooks.onContextMenu(pFocus->mapToGlobal(pFocus->rect().center()));
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

@@ -1,0 +1,134 @@
+#pragma once
+
+// Helpers for tests that drive dialogs on Qt's offscreen platform: a modal run with the
+// test's steps inside it, controls found by number, keyboard input and a record of the
+// framework's message boxes (answered at once, never left on screen).
+
+#include "afx/qt/window/afxwin.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace guitest {
+
+struct Message {
+    std::string text;
+    unsigned type;
+};
+
+// Message boxes shown since the last Clear, answered with IDOK.
+class MessageLog {
+public:
+    static std::vector<Message>& Messages() {
+        static std::vector<Message> messages;
+        return messages;
+    }
+    static int Hook(const CString& text, unsigned type) {
+        Messages().push_back({text.GetString(), type});
+        return IDOK;
+    }
+    static void Install() {
+        Messages().clear();
+        AfxSetMessageBoxHook(&Hook);
+    }
+    static std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
+        for (const Message& m : Messages()) {
+            texts.push_back(m.text);
+        }
+        return texts;
+    }
+};
+
+// Runs the dialog modally with the steps inside its loop; the dialog is closed
+// (Cancel) afterwards if the steps left it open. Returns DoModal's result.
+inline INT_PTR RunModal(CDialog& dlg, const std::function<void()>& steps) {
+    QTimer::singleShot(0, [&dlg, &steps] {
+        if (QWidget* pWindow = dlg.GetSafeHwnd()) {
+            (void)QTest::qWaitForWindowExposed(pWindow);
+            pWindow->activateWindow();
+            (void)QTest::qWaitForWindowActive(pWindow);
+        }
+        steps();
+        if (QWidget* pWindow = dlg.GetSafeHwnd(); pWindow != nullptr && pWindow->isVisible()) {
+            dlg.EndDialog(IDCANCEL);
+        }
+    });
+    return dlg.DoModal();
+}
+
+// Runs the action once a popup or a modal window other than pOpen is up (or with
+// nullptr after about two seconds); the action answers it.
+inline void WhenModal(QWidget* pOpen, const std::function<void(QWidget*)>& action) {
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [pOpen, action, poll](int nTries) {
+        QWidget* pWindow = QApplication::activePopupWidget();
+        if (pWindow == nullptr) {
+            pWindow = QApplication::activeModalWidget();
+        }
+        if (pWindow == pOpen) {
+            pWindow = nullptr;
+        }
+        if ((pWindow != nullptr && pWindow->isVisible()) || nTries > 200) {
+            action(pWindow);
+            *poll = nullptr;
+            return;
+        }
+        QTimer::singleShot(10, [poll, nTries] {
+            if (*poll) {
+                (*poll)(nTries + 1);
+            }
+        });
+    };
+    QTimer::singleShot(0, [poll] {
+        if (*poll) {
+            (*poll)(0);
+        }
+    });
+}
+
+inline QWidget* Control(const CDialog& dlg, int nID) {
+    QWidget* pWindow = dlg.GetSafeHwnd();
+    return pWindow != nullptr ? pWindow->findChild<QWidget*>(QString::number(nID)) : nullptr;
+}
+
+// What the user reads in a control.
+inline std::string Text(const CDialog& dlg, int nID) {
+    CString text;
+    dlg.GetDlgItemText(nID, text);
+    return text.GetString();
+}
+
+// Types text as keys; '\n' is typed as Ctrl+Enter, the line break of the TLE box.
+inline void Type(QWidget* pWidget, const std::string& text) {
+    std::string segment;
+    auto flush = [&] {
+        if (!segment.empty()) {
+            QTest::keyClicks(pWidget, QString::fromLatin1(segment.data(),
+                                                          static_cast<qsizetype>(segment.size())));
+            segment.clear();
+        }
+    };
+    for (const char c : text) {
+        if (c == '\n') {
+            flush();
+            QTest::keyClick(pWidget, Qt::Key_Return, Qt::ControlModifier);
+        } else {
+            segment += c;
+        }
+    }
+    flush();
+}
+
+inline void SelectAllAndDelete(QWidget* pWidget) {
+    QTest::keyClick(pWidget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pWidget, Qt::Key_Delete);
+}
+
+} // namespace guitest

@@ -1,0 +1,28 @@
+// Entry of the GUI tests: Qt's offscreen platform, a temporary home and configuration
+// folder for the profile, the application object and the framework initialised.
+
+#include "afx/qt/window/winapp.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+CWinApp g_testApp;
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    AfxWinInit();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

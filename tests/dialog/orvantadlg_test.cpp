@@ -1,0 +1,401 @@
+// The main dialog driven as a user drives it: real key events on the real widgets on
+// Qt's offscreen platform, reading what the user sees.
+
+#include "dialog/orvantadlg.h"
+
+#include "afx/qt/window/guitest.h"
+#include "resource.h"
+#include "rules/tlelines.h"
+#include "testname.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using guitest::Control;
+using guitest::MessageLog;
+using guitest::RunModal;
+using guitest::Text;
+using guitest::Type;
+using tletest::kAo91Line1;
+using tletest::kAo91Line2;
+using tletest::Plain;
+
+namespace {
+
+const std::string kLine1 = Plain(kAo91Line1);
+const std::string kLine2 = Plain(kAo91Line2);
+const std::string kHelp =
+    "The debug rectangle shows wrong position of each space, comma and dot as described in the "
+    "TLE definition..Bugs are marked with yellow color and can be corrected mostly by adding "
+    "and removing spaces or adding two commas etc.The template data of AO91 shows valid "
+    "positions for each character.These are very helpful for comparison with edited data.";
+
+std::string Buffer(const char* psz, size_t nSize) {
+    return std::string(psz, strnlen(psz, nSize));
+}
+
+bool AllZeroAfter(const char* psz, size_t nSize) {
+    const size_t nLength = strnlen(psz, nSize);
+    for (size_t i = nLength; i < nSize; ++i) {
+        if (psz[i] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class OrvantaDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override { MessageLog::Install(); }
+    // No window outlives its test.
+    void TearDown() override {
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(pWindow->isVisible()) << pWindow->objectName().toStdString();
+        }
+    }
+
+    QWidget* Tle() const { return Control(dlg, IDC_TLE); }
+    QWidget* Fictive() const { return Control(dlg, IDC_FICTIVE); }
+    QString TleText() const { return dynamic_cast<QPlainTextEdit*>(Tle())->toPlainText(); }
+    QString Focused() const {
+        QWidget* pFocus = QApplication::focusWidget();
+        return pFocus != nullptr ? pFocus->objectName() : QString();
+    }
+
+    COrvantaDlg dlg;
+};
+
+TEST_F(OrvantaDlgTest, StateRightAfterStart) {
+    RunModal(dlg, [&] {
+        EXPECT_EQ(Focused(), "1"); // OK
+        EXPECT_EQ(TleText(), "");
+        EXPECT_EQ(Text(dlg, IDC_FICTIVE), "1");
+        auto* pSpin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN));
+        EXPECT_EQ(pSpin->GetPos(), 1);
+        int nLower = -1;
+        int nUpper = -1;
+        pSpin->GetRange32(nLower, nUpper);
+        EXPECT_EQ(nLower, 0);
+        EXPECT_EQ(nUpper, 99999);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), ".");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), ".");
+        EXPECT_EQ(Text(dlg, IDC_DATE), "-");
+        EXPECT_EQ(Text(dlg, IDC_FILE), "-");
+        EXPECT_EQ(Text(dlg, IDC_HELPTEXT), kHelp);
+        EXPECT_EQ(kHelp.size(), 345u);
+        EXPECT_EQ(dlg.GetSafeHwnd()->windowTitle(), "Orvanta by Velmor");
+        EXPECT_FALSE(dlg.GetSafeHwnd()->windowIcon().isNull());
+        EXPECT_EQ(Tle()->font().family(), "Liberation Mono");
+        EXPECT_EQ(Text(dlg, IDC_LINK_FORMAT), ORVANTA_FORMAT_URL);
+        EXPECT_EQ(Text(dlg, IDC_LINK_HOME), ORVANTA_HOME_URL);
+        EXPECT_EQ(dlg.m_linkFormat.GetURL(), ORVANTA_FORMAT_URL);
+        EXPECT_EQ(dlg.m_linkHome.GetURL(), ORVANTA_HOME_URL);
+        EXPECT_TRUE(MessageLog::Messages().empty());
+    });
+}
+
+TEST_F(OrvantaDlgTest, TabOrderFollowsTheTemplate) {
+    RunModal(dlg, [&] {
+        QWidget* pOk = Control(dlg, IDOK);
+        QTest::keyClick(pOk, Qt::Key_Tab);
+        EXPECT_EQ(Focused(), QString::number(IDC_TLE));
+        QTest::keyClick(Tle(), Qt::Key_Tab);
+        EXPECT_EQ(Focused(), QString::number(IDC_FICTIVE));
+        pOk->setFocus();
+        QTest::keyClick(pOk, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(Focused(), QString::number(IDC_SAVE));
+    });
+}
+
+TEST_F(OrvantaDlgTest, SystemMenuEndsWithAboutAndOpensTheAboutBox) {
+    QStringList items;
+    QString aboutTitle;
+    QString aboutText;
+    bool bMainBlocked = false;
+    RunModal(dlg, [&] {
+        guitest::WhenModal(dlg.GetSafeHwnd(), [&](QWidget* pPopup) {
+            auto* pMenu = qobject_cast<QMenu*>(pPopup);
+            ASSERT_NE(pMenu, nullptr);
+            for (QAction* pAction : pMenu->actions()) {
+                items << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+            }
+            guitest::WhenModal(pMenu, [&](QWidget* pAbout) {
+                ASSERT_NE(pAbout, nullptr);
+                aboutTitle = pAbout->windowTitle();
+                for (QLabel* pLabel : pAbout->findChildren<QLabel*>()) {
+                    aboutText += pLabel->text() + QLatin1Char('|');
+                }
+                bMainBlocked =
+                    QApplication::activeModalWidget() == pAbout && pAbout != dlg.GetSafeHwnd();
+                QTest::keyClick(pAbout, Qt::Key_Escape);
+            });
+            // The last item, About, chosen from the keyboard.
+            QTest::keyClick(pMenu, Qt::Key_Up);
+            QTest::keyClick(pMenu, Qt::Key_Return);
+        });
+        QTest::keyClick(Control(dlg, IDOK), Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_TRUE(dlg.GetSafeHwnd()->isVisible());
+    });
+    EXPECT_EQ(items, QStringList({"&Close", "-", "&About Orvanta..."}));
+    EXPECT_EQ(aboutTitle, "About Orvanta");
+    EXPECT_TRUE(aboutText.contains("Orvanta Version 1.0|"));
+    EXPECT_TRUE(bMainBlocked);
+}
+
+TEST_F(OrvantaDlgTest, CloseInTheSystemMenuCancels) {
+    const INT_PTR nResult = RunModal(dlg, [&] {
+        guitest::WhenModal(dlg.GetSafeHwnd(), [&](QWidget* pPopup) {
+            ASSERT_NE(pPopup, nullptr);
+            QTest::keyClick(pPopup, Qt::Key_Down);
+            QTest::keyClick(pPopup, Qt::Key_Return);
+        });
+        QTest::keyClick(Control(dlg, IDOK), Qt::Key_F10, Qt::ShiftModifier);
+    });
+    EXPECT_EQ(nResult, IDCANCEL);
+}
+
+TEST_F(OrvantaDlgTest, QueryDragIconGivesTheWindowIcon) {
+    RunModal(dlg, [&] {
+        const LRESULT hIcon = dlg.SendMessage(WM_QUERYDRAGICON);
+        ASSERT_NE(hIcon, 0);
+        EXPECT_EQ(reinterpret_cast<HICON>(hIcon), AfxLoadIcon(IDR_MAINFRAME));
+    });
+}
+
+TEST_F(OrvantaDlgTest, TypingAValidSetShowsSumsAndDate) {
+    RunModal(dlg, [&] {
+        Type(Tle(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "3");
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(dlg.m_strTle, ("AO-91\r\n" + kLine1 + "\r\n" + kLine2).c_str());
+        EXPECT_EQ(Buffer(dlg.m_szSatName, 48), "AO-91");
+        EXPECT_TRUE(MessageLog::Messages().empty());
+    });
+}
+
+TEST_F(OrvantaDlgTest, PastedNoBreakSpaceArrivesAsByteA0) {
+    RunModal(dlg, [&] {
+        dlg.SetDlgItemText(IDC_TLE, (kAo91Line1 + "\r\n" + kAo91Line2).c_str());
+        EXPECT_TRUE(dlg.ReadTleLines());
+        EXPECT_EQ(Buffer(dlg.m_szLine1, 81), kAo91Line1);
+        EXPECT_EQ(static_cast<unsigned char>(dlg.m_szLine1[15]), 0xA0);
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+    });
+}
+
+// One line or four: nothing changes, the last two- or three-line state stays.
+TEST_F(OrvantaDlgTest, OneOrFourLinesChangeNothing) {
+    RunModal(dlg, [&] {
+        Type(Tle(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        ASSERT_TRUE(dlg.m_bValid);
+        const std::string line1 = Buffer(dlg.m_szLine1, 81);
+
+        Type(Tle(), "\n"); // four lines
+        EXPECT_FALSE(dlg.ReadTleLines());
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Buffer(dlg.m_szLine1, 81), line1);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+
+        guitest::SelectAllAndDelete(Tle());
+        Type(Tle(), "1 43017U"); // one line
+        EXPECT_FALSE(dlg.ReadTleLines());
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Buffer(dlg.m_szLine1, 81), line1);
+        EXPECT_EQ(Buffer(dlg.m_szSatName, 48), "AO-91");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "3");
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+    });
+}
+
+TEST_F(OrvantaDlgTest, TwoLineSetWithTrailingBreakReadsAsThreeLines) {
+    RunModal(dlg, [&] {
+        Type(Tle(), kLine1 + "\n" + kLine2 + "\n");
+        EXPECT_FALSE(dlg.ReadTleLines());
+        EXPECT_EQ(Buffer(dlg.m_szSatName, 48), kLine1.substr(0, 47));
+        EXPECT_EQ(Buffer(dlg.m_szLine1, 81), kLine2);
+        EXPECT_EQ(Buffer(dlg.m_szLine2, 81), "");
+        EXPECT_TRUE(AllZeroAfter(dlg.m_szSatName, 48));
+        EXPECT_TRUE(AllZeroAfter(dlg.m_szLine2, 81));
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_DATE), " ");
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "3"); // line 2's digit, now held as line 1
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "0"); // an empty line shows 0
+    });
+}
+
+// A name too long to type (the box takes 180 characters) arrives as the Clipboard
+// button brings it: written by the program, then read.
+TEST_F(OrvantaDlgTest, NameLineIsCutAfter47Characters) {
+    RunModal(dlg, [&] {
+        const std::string name(60, 'N');
+        dlg.SetDlgItemText(IDC_TLE, (name + "\r\n" + kLine1 + "\r\n" + kLine2).c_str());
+        EXPECT_TRUE(dlg.ReadTleLines());
+        EXPECT_EQ(Buffer(dlg.m_szSatName, 48), name.substr(0, 47));
+        EXPECT_EQ(dlg.m_szSatName[47], '\0');
+        EXPECT_TRUE(dlg.m_bValid);
+    });
+}
+
+struct LengthCase {
+    std::string description;
+    std::string line1;
+    std::string line2;
+    std::string stored1; // what m_szLine1 holds
+};
+
+class LineLengthTest : public OrvantaDlgTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(LineLengthTest, WrongLengthFailsButIsStored) {
+    const LengthCase& c = GetParam();
+    RunModal(dlg, [&] {
+        Type(Tle(), c.line1 + "\n" + c.line2);
+        EXPECT_FALSE(dlg.ReadTleLines());
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(Buffer(dlg.m_szLine1, 81), c.stored1);
+        EXPECT_TRUE(AllZeroAfter(dlg.m_szLine1, 81));
+        EXPECT_EQ(Text(dlg, IDC_DATE), " ");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intake, LineLengthTest,
+    ::testing::Values(LengthCase{"line 1 of 70 characters", kLine1 + " ", kLine2, kLine1 + " "},
+                      LengthCase{"line 1 of 68 characters", kLine1.substr(0, 68), kLine2,
+                                 kLine1.substr(0, 68)},
+                      LengthCase{"line 1 of 100 characters", kLine1 + std::string(31, '7'), kLine2,
+                                 (kLine1 + std::string(31, '7')).substr(0, 80)}),
+    [](const auto& p) { return TestName(p.param.description); });
+
+TEST_F(OrvantaDlgTest, SameSetWithAndWithoutNameReadsTheSame) {
+    std::string with[4];
+    std::string without[4];
+    bool bValid[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        COrvantaDlg one;
+        RunModal(one, [&] {
+            Type(Control(one, IDC_TLE), (i == 0 ? "AO-91\n" : "") + kLine1 + "\n" + kLine2);
+            std::string* pOut = i == 0 ? with : without;
+            pOut[0] = Buffer(one.m_szLine1, 81);
+            pOut[1] = Buffer(one.m_szLine2, 81);
+            pOut[2] = Text(one, IDC_SUM1) + Text(one, IDC_SUM2);
+            pOut[3] = Text(one, IDC_DATE);
+            bValid[i] = one.m_bValid;
+        });
+    }
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(with[k], without[k]) << k;
+    }
+    EXPECT_TRUE(bValid[0]);
+    EXPECT_TRUE(bValid[1]);
+}
+
+TEST_F(OrvantaDlgTest, TypingStopsAt180Characters) {
+    RunModal(dlg, [&] {
+        Type(Tle(), std::string(100, 'x') + "\n" + std::string(100, 'y'));
+        CString text;
+        dlg.GetDlgItemText(IDC_TLE, text);
+        EXPECT_EQ(text.GetLength(), 180); // 100 + CR LF + 78
+        EXPECT_EQ(dlg.m_strTle.GetLength(), 180);
+        EXPECT_TRUE(MessageLog::Messages().empty());
+    });
+}
+
+TEST_F(OrvantaDlgTest, EmptiedNumberBoxAsksForAnIntegerOnEveryKeystroke) {
+    RunModal(dlg, [&] {
+        guitest::SelectAllAndDelete(Fictive());
+        QTest::keyClicks(Tle(), "12");
+        EXPECT_EQ(MessageLog::Texts(), std::vector<std::string>({"Please enter an integer.",
+                                                                 "Please enter an integer."}));
+        EXPECT_EQ(MessageLog::Messages()[0].type, MB_ICONEXCLAMATION);
+        EXPECT_EQ(Focused(), QString::number(IDC_FICTIVE));
+        EXPECT_EQ(dlg.m_nFictiveId, 1);
+        // The refresh still ran with the new text.
+        EXPECT_EQ(dlg.m_strTle, "12");
+    });
+}
+
+TEST_F(OrvantaDlgTest, NumberOutsideTheRangeIsStoredAndSelected) {
+    RunModal(dlg, [&] {
+        guitest::SelectAllAndDelete(Fictive());
+        QTest::keyClicks(Fictive(), "1000");
+        QTest::keyClicks(Tle(), "x");
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"Please enter an integer between 0 and 999."}));
+        EXPECT_EQ(dlg.m_nFictiveId, 1000);
+        EXPECT_EQ(Focused(), QString::number(IDC_FICTIVE));
+        EXPECT_EQ(dynamic_cast<QLineEdit*>(Fictive())->selectedText(), "1000");
+    });
+}
+
+TEST_F(OrvantaDlgTest, NumberBoxRefusesNonDigits) {
+    RunModal(dlg, [&] {
+        guitest::SelectAllAndDelete(Fictive());
+        QTest::keyClicks(Fictive(), "4a-2 ");
+        EXPECT_EQ(Text(dlg, IDC_FICTIVE), "42");
+    });
+}
+
+TEST_F(OrvantaDlgTest, TooLongTextFailsTheReadingButIsKept) {
+    RunModal(dlg, [&] {
+        const std::string longText(200, 'z');
+        dlg.SetDlgItemText(IDC_TLE, longText.c_str());
+        EXPECT_FALSE(dlg.UpdateData(TRUE));
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"Please enter no more than 180 characters."}));
+        EXPECT_EQ(dlg.m_strTle.GetLength(), 200);
+        EXPECT_EQ(Focused(), QString::number(IDC_TLE));
+        EXPECT_EQ(dynamic_cast<QPlainTextEdit*>(Tle())->textCursor().selectedText().size(), 200);
+    });
+}
+
+TEST_F(OrvantaDlgTest, EnterInTheBoxPressesOk) {
+    const INT_PTR nResult = RunModal(dlg, [&] {
+        Type(Tle(), "ab");
+        QTest::keyClick(Tle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(dlg.m_strTle, "ab");
+}
+
+TEST_F(OrvantaDlgTest, OkWithANumberOutOfRangeStaysOpenEscapeCloses) {
+    bool bOpenAfterOk = false;
+    const INT_PTR nResult = RunModal(dlg, [&] {
+        guitest::SelectAllAndDelete(Fictive());
+        QTest::keyClicks(Fictive(), "5000");
+        QTest::mouseClick(Control(dlg, IDOK), Qt::LeftButton);
+        bOpenAfterOk = dlg.GetSafeHwnd()->isVisible();
+        QTest::keyClick(Fictive(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(bOpenAfterOk);
+    EXPECT_EQ(MessageLog::Texts(),
+              std::vector<std::string>({"Please enter an integer between 0 and 999."}));
+    EXPECT_EQ(nResult, IDCANCEL);
+}
+
+TEST_F(OrvantaDlgTest, SpinStepsTheNumberAndTheMember) {
+    RunModal(dlg, [&] {
+        guitest::SelectAllAndDelete(Fictive());
+        QTest::keyClicks(Fictive(), "5");
+        QWidget* pSpin = Control(dlg, IDC_SPIN);
+        QTest::mouseClick(pSpin, Qt::LeftButton, {}, QPoint(pSpin->width() / 2, 2));
+        EXPECT_EQ(Text(dlg, IDC_FICTIVE), "6");
+        EXPECT_EQ(dlg.m_nFictiveId, 6);
+        QTest::keyClick(Fictive(), Qt::Key_Down);
+        EXPECT_EQ(Text(dlg, IDC_FICTIVE), "5");
+        EXPECT_EQ(dlg.m_nFictiveId, 5);
+    });
+}
+
+} // namespace
