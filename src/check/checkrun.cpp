@@ -6,7 +6,6 @@
 #include "check/tlescanner.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,49 +16,16 @@
 
 namespace {
 
-// Blocks this large keep a thread busy for a few milliseconds, long against its start.
-constexpr std::size_t kBlockBytes = std::size_t{8} << 20;
-constexpr std::size_t kStreamPiece = std::size_t{1} << 20;
+// A piece of 1 MB per thread stays in the cache between its read and its scan, and still
+// keeps a thread busy far longer than its start takes.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+constexpr std::size_t kParallelBytes = std::size_t{1} << 20;
+constexpr std::size_t kTailBytes = std::size_t{64} << 10;
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 
 std::string Cause(int error) {
     return std::strerror(error);
 }
-
-// A file's bytes in memory for as long as it is checked.
-class CMappedFile {
-public:
-    CMappedFile() = default;
-    CMappedFile(const CMappedFile&) = delete;
-    CMappedFile& operator=(const CMappedFile&) = delete;
-    ~CMappedFile() {
-        if (m_pData != nullptr) {
-            munmap(m_pData, m_nSize);
-        }
-    }
-
-    // Maps an open regular file; returns 0 or the error number.
-    int Map(int fd, std::size_t size) {
-        m_nSize = size;
-        if (size == 0) {
-            return 0;
-        }
-        void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (p == MAP_FAILED) {
-            return errno;
-        }
-        m_pData = p;
-        madvise(p, size, MADV_SEQUENTIAL | MADV_WILLNEED);
-        return 0;
-    }
-
-    const char* Data() const { return static_cast<const char*>(m_pData); }
-    std::size_t Size() const { return m_nSize; }
-
-private:
-    void* m_pData = nullptr;
-    std::size_t m_nSize = 0;
-};
 
 class CFd {
 public:
@@ -127,11 +93,10 @@ private:
     }
 
     void Source(const std::string& path);
-    bool ProcessMapped(const std::string& name, const char* data, std::size_t size,
-                       std::FILE* dest);
+    bool ProcessPiece(const std::string& name, const char* data, std::size_t size, std::FILE* dest);
     bool ProcessStream(const std::string& name, int fd, std::FILE* dest);
     bool ProcessBlock(const std::string& name, const char* data, std::size_t size, std::FILE* dest);
-    void InPlace(const std::string& path, int fd, const struct stat& st, const CMappedFile& file);
+    void InPlace(const std::string& path, int fd, const struct stat& st);
 
     const SCheckOptions& m_options;
     std::FILE* m_out;
@@ -173,117 +138,138 @@ bool CRun::ProcessBlock(const std::string& name, const char* data, std::size_t s
     return ok;
 }
 
-bool CRun::ProcessMapped(const std::string& name, const char* data, std::size_t size,
-                         std::FILE* dest) {
-    std::size_t start = 0;
-    if (std::string_view(data, size).starts_with(tlelinetext::kBom)) {
-        start = tlelinetext::kBom.size();
-        if (m_bRepair) {
-            m_text.assign(tlelinetext::kBom);
-        }
+// Scans a piece of whole sets, cut into one block per thread, and reports the blocks in
+// order. Repairs stay on one thread, since they write in file order anyway.
+bool CRun::ProcessPiece(const std::string& name, const char* data, std::size_t size,
+                        std::FILE* dest) {
+    // One core reads the next piece meanwhile.
+    const std::size_t parts = m_bRepair || size < kParallelBytes ? 1 : std::max(1u, m_nJobs - 1);
+    if (parts == 1) {
+        return ProcessBlock(name, data, size, dest);
     }
-    data += start;
-    size -= start;
-
-    if (m_bRepair || m_nJobs == 1 || size < 2 * kBlockBytes) {
-        // Repairs write in file order; blocks keep their buffer small all the same.
-        std::size_t at = 0;
-        while (at < size) {
-            const std::size_t end = CTleScanner::FindBoundary(data, size, at + kBlockBytes);
-            if (!ProcessBlock(name, data + at, end - at, dest)) {
-                return false;
-            }
-            at = end;
-        }
-        return Write(dest, name);
-    }
-
     std::vector<std::size_t> bounds{0};
-    while (bounds.back() < size) {
-        bounds.push_back(CTleScanner::FindBoundary(data, size, bounds.back() + kBlockBytes));
+    for (std::size_t i = 1; i < parts; ++i) {
+        bounds.push_back(
+            std::max(bounds.back(), CTleScanner::FindBoundary(data, size, size / parts * i)));
     }
-    const std::size_t blocks = bounds.size() - 1;
-    for (std::size_t round = 0; round < blocks; round += m_nJobs) {
-        const std::size_t n = std::min<std::size_t>(m_nJobs, blocks - round);
-        const auto scan = [&](std::size_t i) {
-            const std::size_t b = round + i;
-            m_scanners[i].Scan(data + bounds[b], bounds[b + 1] - bounds[b], m_keep, m_results[i]);
-        };
-        std::vector<std::thread> threads;
-        for (std::size_t i = 1; i < n; ++i) {
-            threads.emplace_back(scan, i);
-        }
-        scan(0);
-        for (std::thread& t : threads) {
-            t.join();
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            m_totals.Add(m_results[i]);
-            m_report.AddBlock(m_text, name, data + bounds[round + i], m_nLine, m_results[i],
-                              m_scanners[0]);
-            m_nLine += m_results[i].lines;
-        }
-        if (m_text.size() > kFlushBytes && !Write(dest, name)) {
-            return false;
-        }
+    bounds.push_back(size);
+    const auto scan = [&](std::size_t i) {
+        m_scanners[i].Scan(data + bounds[i], bounds[i + 1] - bounds[i], m_keep, m_results[i]);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < parts; ++i) {
+        threads.emplace_back(scan, i);
     }
-    return Write(dest, name);
+    scan(0);
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (std::size_t i = 0; i < parts; ++i) {
+        m_totals.Add(m_results[i]);
+        m_report.AddBlock(m_text, name, data + bounds[i], m_nLine, m_results[i], m_scanners[0]);
+        m_nLine += m_results[i].lines;
+    }
+    return m_text.size() <= kFlushBytes || Write(dest, name);
 }
 
-// A pipe or another file that cannot be mapped: read in pieces, each scanned up to its
-// last set boundary, the rest kept for the next piece.
+// Fills the buffer from have on, until it is full or the input ends; returns the error
+// number of a failed read, or 0.
+int Fill(int fd, std::vector<char>& buffer, std::size_t& have, bool& eof) {
+    while (!eof && have < buffer.size()) {
+        const ssize_t n = read(fd, buffer.data() + have, buffer.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        eof = n == 0;
+        have += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Reads in pieces into two buffers by turns: while one piece is scanned up to its last set
+// boundary, the rest is moved into the other buffer and the next read fills it, so reading
+// and scanning overlap on two cores. Memory stays at the two buffers whatever the file's
+// size; a stretch with no boundary in it (a very long line) makes a buffer grow until one
+// comes.
 bool CRun::ProcessStream(const std::string& name, int fd, std::FILE* dest) {
-    std::vector<char> buffer(kStreamPiece);
+    const bool overlap = m_nJobs > 1;
+    std::vector<char> buffers[2] = {std::vector<char>(kPieceBytes * m_nJobs),
+                                    std::vector<char>(overlap ? kPieceBytes * m_nJobs : 0)};
+    int current = 0;
     std::size_t have = 0;
     bool eof = false;
     bool first = true;
-    while (true) {
-        while (!eof && have < buffer.size()) {
-            const ssize_t n = read(fd, buffer.data() + have, buffer.size() - have);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                Error(name, "cannot read: " + Cause(errno));
-                return false;
-            }
-            eof = n == 0;
-            have += static_cast<std::size_t>(n);
-        }
+    int error = Fill(fd, buffers[current], have, eof);
+    while (error == 0) {
+        std::vector<char>& buffer = buffers[current];
         std::size_t start = 0;
-        if (first) {
-            first = false;
-            if (std::string_view(buffer.data(), have).starts_with(tlelinetext::kBom)) {
-                start = tlelinetext::kBom.size();
-                if (m_bRepair) {
-                    m_text.assign(tlelinetext::kBom);
-                }
-            }
+        if (first && std::string_view(buffer.data(), have).starts_with(tlelinetext::kBom)) {
+            start = tlelinetext::kBom.size();
         }
         const char* data = buffer.data() + start;
         const std::size_t size = have - start;
-        const std::size_t cut = eof ? size : CTleScanner::FindBoundary(data, size, size / 2);
-        if (!eof && cut == size) {
-            // No whole set in view yet (a very long line): read further.
-            buffer.resize(buffer.size() * 2);
-            if (start > 0) {
-                first = true;
+        std::size_t cut = size;
+        if (!eof) {
+            // Look for the last boundary near the end first, so little is carried over.
+            cut = CTleScanner::FindBoundary(data, size, size - std::min(size / 2, kTailBytes));
+            if (cut == size) {
+                cut = CTleScanner::FindBoundary(data, size, size / 2);
             }
-            continue;
+            if (cut == size) {
+                buffer.resize(buffer.size() * 2);
+                error = Fill(fd, buffer, have, eof);
+                continue;
+            }
         }
-        if (!ProcessBlock(name, data, cut, dest)) {
+        if (first && start > 0 && m_bRepair) {
+            m_text.assign(tlelinetext::kBom);
+        }
+        first = false;
+
+        // The rest goes to the front of the next buffer, which the next read then fills.
+        const int next = overlap ? 1 - current : current;
+        std::vector<char>& following = buffers[next];
+        const std::size_t rest = size - cut;
+        if (following.size() < rest) {
+            following.resize(rest * 2);
+        }
+        std::thread reader;
+        std::size_t nextHave = rest;
+        bool nextEof = eof;
+        int nextError = 0;
+        if (overlap) {
+            std::memcpy(following.data(), data + cut, rest);
+            if (!eof) {
+                reader = std::thread([&] { nextError = Fill(fd, following, nextHave, nextEof); });
+            }
+        }
+        const bool ok = ProcessPiece(name, data, cut, dest);
+        if (reader.joinable()) {
+            reader.join();
+        }
+        if (!ok) {
             return false;
         }
         if (eof) {
             return Write(dest, name);
         }
-        std::memmove(buffer.data(), data + cut, size - cut);
-        have = size - cut;
+        if (!overlap) {
+            std::memmove(following.data(), data + cut, rest);
+            nextError = Fill(fd, following, nextHave, nextEof);
+        }
+        current = next;
+        have = nextHave;
+        eof = nextEof;
+        error = nextError;
     }
+    Error(name, "cannot read: " + Cause(error));
+    return false;
 }
 
-void CRun::InPlace(const std::string& path, int fd, const struct stat& st,
-                   const CMappedFile& file) {
+void CRun::InPlace(const std::string& path, int fd, const struct stat& st) {
     std::string temp = path + ".XXXXXX";
     const int tfd = mkstemp(temp.data());
     if (tfd < 0) {
@@ -298,8 +284,7 @@ void CRun::InPlace(const std::string& path, int fd, const struct stat& st,
         return;
     }
     m_bChanged = false;
-    const bool ok = file.Size() > 0 ? ProcessMapped(path, file.Data(), file.Size(), dest)
-                                    : ProcessStream(path, fd, dest);
+    const bool ok = ProcessStream(path, fd, dest);
     bool written = ok && std::fflush(dest) == 0 && fsync(tfd) == 0;
     const int writeError = errno;
     written = written && fchmod(tfd, st.st_mode & 07777) == 0;
@@ -343,24 +328,11 @@ void CRun::Source(const std::string& path) {
         return;
     }
     m_nLine = 1;
-    CMappedFile file;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        const int error = file.Map(fd, static_cast<std::size_t>(st.st_size));
-        if (error != 0) {
-            Error(name, "cannot map: " + Cause(error));
-            return;
-        }
-    }
     if (m_options.inPlace) {
-        InPlace(path, fd, st, file);
+        InPlace(path, fd, st);
         return;
     }
-    std::FILE* dest = m_out;
-    if (file.Size() > 0) {
-        ProcessMapped(name, file.Data(), file.Size(), dest);
-    } else {
-        ProcessStream(name, fd, dest);
-    }
+    ProcessStream(name, fd, m_out);
 }
 
 int CRun::Run() {

@@ -6,13 +6,13 @@
 
 // One run of orvanta-check over its inputs, as the command line asked for it.
 //
-// Road of one file: it is mapped into memory (a pipe is read in growing pieces instead),
-// a byte-order mark at its start is skipped, and the text is cut into blocks at set
-// boundaries (CTleScanner::FindBoundary). The blocks of a large file are scanned in
-// rounds, one block per thread, and each round is reported in file order before the
-// next begins, so memory stays flat in the file's size. With a repair, the blocks are
-// repaired in turn and written to standard output or to a temporary file beside the
-// input that then replaces it.
+// Road of one file (or of standard input): it is read into buffers of 1 MB per thread,
+// a byte-order mark at its start is skipped, and the buffer is cut at its last set
+// boundary (CTleScanner::FindBoundary); the rest waits for the next read, so memory stays
+// flat in the file's size. The piece is cut again into one block per thread, the blocks are
+// scanned at once and reported in file order. With a repair, each piece is repaired in turn
+// and written to standard output or to a temporary file beside the input that then
+// replaces it.
 
 struct SCheckOptions {
     enum class EFormat { Text, Json };

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Times orvanta-check on a generated file of 1,000,000 three-line sets and on the real
+# files in tests/data/tle, on one core and on every core, and prints sets/s and GB/s.
+#
+#   bench/check/throughput.sh [BUILD_DIR] [WORK_DIR]
+#
+# BUILD_DIR defaults to build (the program is BUILD_DIR/bin/orvanta-check); the generated
+# file goes to WORK_DIR (default: /tmp) and is not removed, so later runs reuse it.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$here/build}
+work=${2:-/tmp}
+exe=$build/bin/orvanta-check
+data=$here/tests/data/tle
+[ -d "$data" ] || data=$here/../shared/data/tle
+[ -x "$exe" ] || { echo "no $exe: build it first (cmake --build $build --target orvanta-check)" >&2; exit 2; }
+
+big=$work/orvanta-1m-sets.tle
+if [ ! -s "$big" ]; then
+    # Real three-line sets of the current catalog, repeated up to one million.
+    cat "$data"/celestrak-2026/*.tle > "$big.one"
+    per=$(grep -c '^1 ' "$big.one")
+    : > "$big.tmp"
+    n=0
+    while [ $((n + per)) -le 1000000 ]; do cat "$big.one" >> "$big.tmp"; n=$((n + per)); done
+    lines=$(( (1000000 - n) * 3 ))
+    head -n "$lines" "$big.one" >> "$big.tmp"
+    mv "$big.tmp" "$big"
+    rm -f "$big.one"
+fi
+
+# Best of five runs, in seconds, with the file in the page cache.
+best() {
+    local best_t=
+    for _ in 1 2 3 4 5; do
+        local s e
+        s=$(date +%s.%N)
+        "$@" > /dev/null || [ $? -eq 1 ]
+        e=$(date +%s.%N)
+        best_t=$(echo "$e - $s" | bc -l | awk -v b="$best_t" '{ if (b == "" || $1 < b) print $1; else print b }')
+    done
+    echo "$best_t"
+}
+
+report() {
+    local label=$1 sets=$2 bytes=$3 t=$4
+    awk -v l="$label" -v s="$sets" -v b="$bytes" -v t="$t" \
+        'BEGIN { printf "%-44s %8.3f s  %7.2f M sets/s  %6.2f GB/s\n", l, t, s / t / 1e6, b / t / 1e9 }'
+}
+
+cat "$big" > /dev/null
+sets=$("$exe" -q "$big" | awk '{ print $1 }')
+bytes=$(stat -c %s "$big")
+echo "$(nproc) cores; $sets sets, $bytes bytes in $big"
+report "1M sets, one core (-j 1)" "$sets" "$bytes" "$(best "$exe" -q -j 1 "$big")"
+report "1M sets, every core" "$sets" "$bytes" "$(best "$exe" -q "$big")"
+report "1M sets through a pipe (one core)" "$sets" "$bytes" \
+    "$(best bash -c "cat '$big' | '$exe' -q")"
+
+files=$(find "$data" -type f ! -name README.md | sort)
+# shellcheck disable=SC2086
+all_sets=$("$exe" -q $files | awk '{ print $1 }' || true)
+# shellcheck disable=SC2086
+all_bytes=$(cat $files | wc -c)
+# shellcheck disable=SC2086
+report "tests/data/tle ($all_sets sets, with faults)" "$all_sets" "$all_bytes" \
+    "$(best "$exe" -q $files)"
