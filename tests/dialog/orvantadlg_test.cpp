@@ -399,3 +399,21 @@ TEST_F(OrvantaDlgTest, SpinStepsTheNumberAndTheMember) {
 }
 
 } // namespace
+
+namespace {
+
+// Writes the picture of the dialog used in the documentation when ORVANTA_SCREENSHOT
+// names a file; otherwise there is nothing to do.
+TEST_F(OrvantaDlgTest, Screenshot) {
+    const QString path = qEnvironmentVariable("ORVANTA_SCREENSHOT");
+    if (path.isEmpty()) {
+        GTEST_SKIP() << "set ORVANTA_SCREENSHOT to a .png file to write the picture";
+    }
+    RunModal(dlg, [&] {
+        Type(Tle(), "AO-91\n" + kAo91Line1 + "\n" + kAo91Line2);
+        QTest::qWait(50);
+        EXPECT_TRUE(dlg.GetSafeHwnd()->grab().save(path));
+    });
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -125,6 +126,17 @@ bool CDialog::CreateFromTemplate(const DLGTEMPLATE& dlgTemplate) {
                 QRect(MapDialogRect(base, item.x, item.y, 0, 0).topLeft(), QSize(32, 32)));
         } else {
             pControl->setGeometry(MapDialogRect(base, item.x, item.y, item.cx, item.cy));
+        }
+        if (auto* pLabel = dynamic_cast<QLabel*>(pControl);
+            pLabel != nullptr && pLabel->pixmap().isNull() &&
+            pControl->height() < 2 * base.height()) {
+            // A one-line text runs on rather than wrap out of sight: these faces are a
+            // little wider than the ones the template was laid out with.
+            pLabel->setWordWrap(false);
+            const int nWidth = pLabel->fontMetrics().horizontalAdvance(pLabel->text());
+            if (nWidth > pControl->width()) {
+                pControl->resize(nWidth, pControl->height());
+            }
         }
         if (item.style & WS_TABSTOP) {
             if (pLastTabStop != nullptr) {

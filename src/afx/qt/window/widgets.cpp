@@ -102,6 +102,8 @@ CAfxMultiEdit::CAfxMultiEdit(CAfxControlSite* pSite, int nID, DWORD style)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     setTabChangesFocus(true);
+    // A system edit box keeps only a pixel or two between its frame and its text.
+    document()->setDocumentMargin(2);
     setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
                                                       : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
