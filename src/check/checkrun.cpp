@@ -112,6 +112,7 @@ private:
     SRepairCount m_repairCount;
     std::uint64_t m_nLine = 1; // the file's line number of the next block's first line
     std::string m_text;
+    std::vector<char> m_buffers[2];
     bool m_bError = false;
     bool m_bChanged = false;
 };
@@ -196,8 +197,15 @@ int Fill(int fd, std::vector<char>& buffer, std::size_t& have, bool& eof) {
 // comes.
 bool CRun::ProcessStream(const std::string& name, int fd, std::FILE* dest) {
     const bool overlap = m_nJobs > 1;
-    std::vector<char> buffers[2] = {std::vector<char>(kPieceBytes * m_nJobs),
-                                    std::vector<char>(overlap ? kPieceBytes * m_nJobs : 0)};
+    // Kept from file to file: on a virtual machine, first touches of fresh pages cost more
+    // than the scan of what they hold.
+    std::vector<char>* buffers = m_buffers;
+    const std::size_t piece = kPieceBytes * std::max(1u, m_nJobs - 1);
+    for (int i = 0; i < (overlap ? 2 : 1); ++i) {
+        if (buffers[i].size() < piece) {
+            buffers[i].resize(piece);
+        }
+    }
     int current = 0;
     std::size_t have = 0;
     bool eof = false;
