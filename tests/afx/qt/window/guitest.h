@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +50,9 @@ public:
 // Runs the dialog modally with the steps inside its loop; the dialog is closed
 // (Cancel) afterwards if the steps left it open. Returns DoModal's result.
 inline INT_PTR RunModal(CDialog& dlg, const std::function<void()>& steps) {
-    QTimer::singleShot(0, [&dlg, &steps] {
+    bool bRan = false;
+    QTimer::singleShot(0, [&dlg, &steps, &bRan] {
+        bRan = true;
         if (QWidget* pWindow = dlg.GetSafeHwnd()) {
             (void)QTest::qWaitForWindowExposed(pWindow);
             pWindow->activateWindow();
@@ -60,7 +63,10 @@ inline INT_PTR RunModal(CDialog& dlg, const std::function<void()>& steps) {
             dlg.EndDialog(IDCANCEL);
         }
     });
-    return dlg.DoModal();
+    const INT_PTR nResult = dlg.DoModal();
+    // A dialog that never ran would let every step pass unseen.
+    EXPECT_TRUE(bRan) << "the dialog did not run";
+    return nResult;
 }
 
 // Runs the action once a popup or a modal window other than pOpen is up (or with
