@@ -1,4 +1,4 @@
-// Entry of the GUI tests: Qt's offscreen platform, a temporary home and configuration
+// Entry of the GUI tests: Qt's offscreen platform by default, a temporary home and configuration
 // folder for the profile, the application object and the framework initialised.
 
 #include "afx/qt/window/winapp.h"
@@ -16,7 +16,10 @@ CWinApp g_testApp;
 }
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb under Xvfb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
