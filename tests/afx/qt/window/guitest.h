@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
