@@ -10,8 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
