@@ -26,6 +26,12 @@ public:
     void ShowTleDate();
     void ClearTleDate();
 
+    // The repairs of the TLE text: the fictive Norad ID (98000 plus the last three
+    // digits of m_nFictiveId) in both found lines, and the checksum digit in column 69.
+    void FormatFictiveId(int nNumber, char* szNorad);
+    bool ReplaceNoradId();
+    bool RepairCheckSums();
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

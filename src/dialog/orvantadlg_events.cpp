@@ -3,36 +3,38 @@
 #include "resource.h"
 
 void COrvantaDlg::OnPaint() {
+    // The window manager draws a minimised window's icon, so only the dialog is painted.
     CDialog::OnPaint();
+
     // Each display paints over its static's own repaint, on its own surface.
-    struct View {
-        int nID;
-        int nPainter;
-    };
-    static constexpr View kViews[] = {{IDC_DEBUG, 0}, {IDC_TEMPLATE, 1}, {IDC_VERDICT, 2}};
-    for (const View& view : kViews) {
-        CWnd* pWnd = GetDlgItem(view.nID);
-        if (pWnd == nullptr) {
-            continue;
-        }
+    CWnd* pWnd = GetDlgItem(IDC_DEBUG);
+    if (pWnd != nullptr) {
         CDC* pDC = pWnd->GetDC();
         pWnd->Invalidate(TRUE);
         pWnd->UpdateWindow();
-        CRect rect;
-        pWnd->GetClientRect(&rect);
-        if (pDC != nullptr) {
-            switch (view.nPainter) {
-            case 0:
-                m_graphic.DrawDebug(pDC, rect);
-                break;
-            case 1:
-                m_graphic.DrawTemplate(pDC, rect);
-                break;
-            default:
-                m_graphic.DrawVerdict(pDC, rect, m_bValid, m_strTle.GetLength());
-                break;
-            }
-        }
+        CRect rcd;
+        pWnd->GetClientRect(&rcd);
+        m_graphic.DrawDebug(pDC, rcd);
+        pWnd->ReleaseDC(pDC);
+    }
+    pWnd = GetDlgItem(IDC_TEMPLATE);
+    if (pWnd != nullptr) {
+        CDC* pDC = pWnd->GetDC();
+        pWnd->Invalidate(TRUE);
+        pWnd->UpdateWindow();
+        CRect rct;
+        pWnd->GetClientRect(&rct);
+        m_graphic.DrawTemplate(pDC, rct);
+        pWnd->ReleaseDC(pDC);
+    }
+    pWnd = GetDlgItem(IDC_VERDICT);
+    if (pWnd != nullptr) {
+        CDC* pDC = pWnd->GetDC();
+        pWnd->Invalidate(TRUE);
+        pWnd->UpdateWindow();
+        CRect rcs;
+        pWnd->GetClientRect(&rcs);
+        m_graphic.DrawVerdict(pDC, rcs, m_bValid, m_strTle.GetLength());
         pWnd->ReleaseDC(pDC);
     }
 }
@@ -41,6 +43,7 @@ void COrvantaDlg::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     if (nSBCode == SB_ENDSCROLL) {
         return;
     }
+    // The full 32-bit position: the number box shows it, and the member must agree.
     auto* pSpin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_SPIN));
     if (pScrollBar != nullptr && pScrollBar->GetDlgCtrlID() == IDC_SPIN && pSpin != nullptr) {
         pSpin->SetPos32(static_cast<int>(nPos));
@@ -49,13 +52,30 @@ void COrvantaDlg::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     CDialog::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
-void COrvantaDlg::OnBnClickedClipboard() {}
+void COrvantaDlg::OnBnClickedClipboard() {
+    if (m_strTle.GetLength() > 1) {
+        m_strTle.Empty();
+        UpdateData(FALSE);
+    }
+    CString strFromClipboard;
+    if (AfxGetClipboardText(strFromClipboard)) {
+        m_strTle = strFromClipboard;
+        UpdateData(FALSE);
+    }
+    // Text set by the program raises no change notification: refresh here.
+    ReadTleLines();
+    Invalidate(TRUE);
+}
 
-void COrvantaDlg::OnBnClickedFictiveId() {}
+void COrvantaDlg::OnBnClickedFictiveId() {
+    if (ReplaceNoradId()) {
+        RepairCheckSums();
+    }
+}
 
-void COrvantaDlg::OnBnClickedChecksum() {}
-
-void COrvantaDlg::OnBnClickedSave() {}
+void COrvantaDlg::OnBnClickedChecksum() {
+    RepairCheckSums();
+}
 
 void COrvantaDlg::OnBnClickedOk() {
     OnOK();

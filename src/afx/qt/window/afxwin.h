@@ -5,6 +5,7 @@
 #include "afx/core/dc.h"
 #include "afx/core/font.h"
 #include "afx/qt/window/afxdefs.h"
+#include "afx/qt/window/clipboard.h"
 #include "afx/qt/window/cmdtarget.h"
 #include "afx/qt/window/controls.h"
 #include "afx/qt/window/dataexchange.h"

@@ -1,0 +1,325 @@
+// The tool from typing to saving, driven as a user drives it: real key and mouse events
+// on the real widgets, reading the labels, the pixels of the displays and the files.
+
+#include "dialog/orvantadlg.h"
+
+#include "afx/qt/window/guitest.h"
+#include "resource.h"
+#include "rules/tlelines.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+using guitest::Control;
+using guitest::MessageLog;
+using guitest::RunModal;
+using guitest::Text;
+using tletest::kAo91Line1;
+using tletest::kAo91Line2;
+using tletest::Plain;
+
+namespace {
+
+const std::string kLine1 = Plain(kAo91Line1);
+const std::string kLine2 = Plain(kAo91Line2);
+const std::string kSet3 = "AO-91\r\n" + kLine1 + "\r\n" + kLine2;
+const std::string kSet2 = kLine1 + "\r\n" + kLine2;
+
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+
+// How many pixels of the control, as it shows on screen, have exactly that colour.
+int CountColour(QWidget* pControl, QRgb colour) {
+    const QImage image = pControl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            count += (row[x] & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void SetClipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+}
+
+class WorkflowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageLog::Install();
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldDir = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        AfxGetApp()->SetRegistryKey("Orvanta");
+        QFile::remove(AfxGetApp()->GetProfileFileName().GetString());
+    }
+    void TearDown() override {
+        QDir::setCurrent(m_oldDir);
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(pWindow->isVisible()) << pWindow->objectName().toStdString();
+        }
+    }
+
+    QWidget* Tle() const { return Control(dlg, IDC_TLE); }
+    std::string TleText() const {
+        return dynamic_cast<QPlainTextEdit*>(Tle())->toPlainText().toStdString();
+    }
+    // Paints now what the last refresh asked for, as the event loop would.
+    void Settle() const { QTest::qWait(20); }
+    void Click(int nID) const { QTest::mouseClick(Control(dlg, nID), Qt::LeftButton); }
+    void Paste(const std::string& text) const {
+        SetClipboard(text);
+        Tle()->setFocus();
+        QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
+        Settle();
+    }
+    void SetNumber(const char* number) const {
+        guitest::SelectAllAndDelete(Control(dlg, IDC_FICTIVE));
+        QTest::keyClicks(Control(dlg, IDC_FICTIVE), number);
+    }
+    std::string File(const char* name) const {
+        QFile file(m_dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return "<none>";
+        }
+        return file.readAll().toStdString();
+    }
+    QString Profile() const {
+        QSettings settings(AfxGetApp()->GetProfileFileName().GetString(), QSettings::IniFormat);
+        return settings.value("Setup/NoradID").toString();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_oldDir;
+    COrvantaDlg dlg;
+};
+
+TEST_F(WorkflowTest, PastingAValidSetShowsItsDiagnosis) {
+    RunModal(dlg, [&] {
+        Paste(kSet3);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "3");
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        EXPECT_TRUE(dlg.m_bValid);
+        QWidget* pBadge = Control(dlg, IDC_VERDICT);
+        EXPECT_GT(CountColour(pBadge, kBlue), 20) << "VALID is written in blue";
+        EXPECT_EQ(CountColour(pBadge, kYellow), 0);
+        EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0) << "no fault marked";
+        EXPECT_TRUE(MessageLog::Messages().empty());
+    });
+}
+
+TEST_F(WorkflowTest, DeletingOneCharacterOfLine2MarksTheSetInvalid) {
+    RunModal(dlg, [&] {
+        Paste(kSet2);
+        QTest::keyClick(Tle(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(Tle(), Qt::Key_Backspace);
+        Settle();
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "0");
+        EXPECT_EQ(Text(dlg, IDC_DATE), " ");
+        EXPECT_FALSE(dlg.m_bValid);
+        QWidget* pBadge = Control(dlg, IDC_VERDICT);
+        EXPECT_GT(CountColour(pBadge, kYellow), 100) << "INVALID stands on yellow";
+        EXPECT_EQ(CountColour(pBadge, kBlue), 0);
+        // Column 69 of line 2 is empty now: a fault with nothing drawn, so no new colour
+        // appears, and the rest of the grid stays unmarked.
+        EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
+    });
+}
+
+TEST_F(WorkflowTest, AFaultyCellIsMarkedInTheGrid) {
+    RunModal(dlg, [&] {
+        std::string line1 = kLine1;
+        line1[23] = '5'; // the point of the epoch
+        Paste(line1 + "\r\n" + kLine2);
+        EXPECT_GT(CountColour(Control(dlg, IDC_DEBUG), kYellow), 20);
+        EXPECT_EQ(CountColour(Control(dlg, IDC_TEMPLATE), kYellow), 0);
+    });
+}
+
+TEST_F(WorkflowTest, FictiveNoradIdOnAThreeLineSetRepairsBothLines) {
+    RunModal(dlg, [&] {
+        Paste(kSet3);
+        SetNumber("5");
+        Click(IDC_FICTIVE_ID);
+        Settle();
+        const std::string text = TleText();
+        EXPECT_EQ(text.substr(6, 7), "1 98005");
+        EXPECT_EQ(text.substr(6 + 70, 7), "2 98005");
+        EXPECT_EQ(dlg.m_strTle.GetLength(), int(kSet3.size()));
+        EXPECT_TRUE(dlg.m_bValid);
+        // Both checksums rewritten: the repaired text checks.
+        EXPECT_EQ(Text(dlg, IDC_SUM1), std::string(1, text[6 + 68]));
+        EXPECT_EQ(Text(dlg, IDC_SUM2), std::string(1, text[6 + 70 + 68]));
+        EXPECT_NE(text.substr(6, 69), kLine1);
+        EXPECT_EQ(std::string(dlg.m_szLine1).substr(2, 5), "98005");
+    });
+}
+
+TEST_F(WorkflowTest, FictiveNoradIdOnATwoLineSetReachesLine2Only) {
+    RunModal(dlg, [&] {
+        Paste(kSet2);
+        SetNumber("5");
+        Click(IDC_FICTIVE_ID);
+        Settle();
+        const std::string text = TleText();
+        EXPECT_EQ(text.substr(0, 69), kLine1);
+        std::string line2 = kLine2;
+        line2.replace(2, 5, "98005");
+        EXPECT_EQ(text.substr(70, 69), line2) << "the checksum digit is left as it was";
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kYellow), 100);
+    });
+}
+
+TEST_F(WorkflowTest, CheckSumRepairsAWrongDigitOnLine1) {
+    RunModal(dlg, [&] {
+        std::string line1 = kLine1;
+        line1[68] = '4';
+        Paste("AO-91\r\n" + line1 + "\r\n" + kLine2);
+        EXPECT_FALSE(dlg.m_bValid);
+        Click(IDC_CHECKSUM);
+        Settle();
+        EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+    });
+}
+
+TEST_F(WorkflowTest, SaveWritesTheLaunchFileLabelAndProfile) {
+    RunModal(dlg, [&] {
+        Paste(kSet3);
+        Click(IDC_SAVE);
+        const std::string expected = "LAUNCH\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n";
+        EXPECT_EQ(expected.size(), 150u);
+        EXPECT_EQ(File("launch.txt"), expected);
+        EXPECT_EQ(Text(dlg, IDC_FILE), "file: launch.txt");
+        EXPECT_EQ(Profile(), "launch.txt");
+
+        // A second save replaces the whole file.
+        std::string line1 = kLine1;
+        line1[68] = '0';
+        guitest::SelectAllAndDelete(Tle());
+        Paste(line1 + "\r\n" + kLine2);
+        Click(IDC_SAVE);
+        EXPECT_EQ(File("launch.txt"), "LAUNCH\r\n" + line1 + "\r\n" + kLine2 + "\r\n");
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
+        EXPECT_TRUE(MessageLog::Messages().empty());
+    });
+}
+
+TEST_F(WorkflowTest, SaveWithTwoCharactersWritesNothing) {
+    RunModal(dlg, [&] {
+        QTest::keyClicks(Tle(), "1 ");
+        Click(IDC_SAVE);
+        EXPECT_EQ(File("launch.txt"), "<none>");
+        EXPECT_EQ(Text(dlg, IDC_FILE), "-");
+    });
+}
+
+TEST_F(WorkflowTest, SaveOverAReadOnlyFileIsRefusedAndKeepsIt) {
+    {
+        QFile old(m_dir.filePath("launch.txt"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    QFile::setPermissions(m_dir.filePath("launch.txt"), QFile::ReadOwner | QFile::ReadOther);
+    RunModal(dlg, [&] {
+        Paste(kSet3);
+        Click(IDC_SAVE);
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"Access to launch.txt was denied."}));
+        EXPECT_EQ(File("launch.txt"), "earlier");
+        EXPECT_EQ(Text(dlg, IDC_FILE), "-");
+        EXPECT_EQ(Profile(), "");
+    });
+}
+
+// A folder the user may not write. Root may write anywhere, so ctest runs this case
+// once more as an unprivileged user; as root it is skipped.
+TEST_F(WorkflowTest, SaveIntoAReadOnlyFolderKeepsTheEarlierFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into any folder; the unprivileged run covers this";
+    }
+    {
+        QFile old(m_dir.filePath("launch.txt"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    RunModal(dlg, [&] {
+        Paste(kSet3);
+        Click(IDC_SAVE);
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"Access to launch.txt was denied."}));
+        EXPECT_EQ(File("launch.txt"), "earlier");
+        EXPECT_EQ(Text(dlg, IDC_FILE), "-");
+    });
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(WorkflowTest, ClipboardButtonReplacesTheText) {
+    RunModal(dlg, [&] {
+        SetClipboard(kLine1 + "\n" + kLine2);
+        Click(IDC_CLIPBOARD);
+        Settle();
+        EXPECT_EQ(TleText(), kLine1 + "\n" + kLine2);
+        EXPECT_EQ(dlg.m_strTle, CString(kSet2.c_str())) << "line breaks arrive as CR LF";
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+
+        // No text on the clipboard: the box is emptied, the displays keep the last set,
+        // and the badge shows only its frame.
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        Click(IDC_CLIPBOARD);
+        Settle();
+        EXPECT_EQ(TleText(), "");
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        QWidget* pBadge = Control(dlg, IDC_VERDICT);
+        EXPECT_EQ(CountColour(pBadge, kBlue), 0);
+        EXPECT_EQ(CountColour(pBadge, kYellow), 0);
+    });
+}
+
+TEST_F(WorkflowTest, ClipboardTextBecomesWindows1252) {
+    RunModal(dlg, [&] {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("A\u00a0\u20ac\u4e2d"));
+        Click(IDC_CLIPBOARD);
+        EXPECT_EQ(dlg.m_strTle, "A\xA0\x80?");
+    });
+}
+
+TEST_F(WorkflowTest, SpinPastTheRangeKeepsItsDigitsAndAsksForTheRange) {
+    RunModal(dlg, [&] {
+        SetNumber("999");
+        QWidget* pSpin = Control(dlg, IDC_SPIN);
+        auto* pCtrl = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN));
+        pCtrl->SetPos32(999);
+        QTest::mouseClick(pSpin, Qt::LeftButton, {}, QPoint(pSpin->width() / 2, 2));
+        EXPECT_EQ(Text(dlg, IDC_FICTIVE), "1000") << "no digit grouping";
+        EXPECT_EQ(dlg.m_nFictiveId, 1000);
+        // The next reading of the controls sees 1000, not 1.
+        QTest::keyClicks(Tle(), "x");
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"Please enter an integer between 0 and 999."}));
+        EXPECT_EQ(dlg.m_nFictiveId, 1000);
+    });
+}
+
+} // namespace
