@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,10 @@ int EmSizeForCell(QFont font, int nCellHeight) {
 
 } // namespace
 
+namespace {
+QFont RealiseLogFont(const LOGFONT& logFont);
+}
+
 QString ResolveFaceName(const char* pszFaceName) {
     const QString requested = QString::fromLatin1(pszFaceName);
     if (requested.isEmpty() || QFontDatabase::hasFamily(requested)) {
@@ -81,6 +86,28 @@ QString ResolveFaceName(const char* pszFaceName) {
 }
 
 QFont QFontFromLogFont(const LOGFONT& logFont) {
+    // Painters create the same few fonts on every paint; fitting a cell height takes
+    // several measurements, so each description is realised once per thread.
+    struct Realised {
+        LOGFONT logFont;
+        QFont font;
+    };
+    thread_local std::vector<Realised> cache;
+    for (const Realised& entry : cache) {
+        if (entry.logFont == logFont) {
+            return entry.font;
+        }
+    }
+    QFont font = RealiseLogFont(logFont);
+    if (cache.size() >= 64) {
+        cache.erase(cache.begin());
+    }
+    cache.push_back({logFont, font});
+    return font;
+}
+
+namespace {
+QFont RealiseLogFont(const LOGFONT& logFont) {
     QFont font;
     const QString face = ResolveFaceName(logFont.lfFaceName);
     if (!face.isEmpty()) {
@@ -111,6 +138,7 @@ QFont QFontFromLogFont(const LOGFONT& logFont) {
     }
     return font;
 }
+} // namespace
 
 QFont QFontFromCFont(const CFont& font) {
     return QFontFromLogFont(font.GetLogFont());

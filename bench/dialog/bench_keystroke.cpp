@@ -1,0 +1,102 @@
+// One keystroke's work in the main dialog: the change notification's refresh cycle and
+// one full paint of the three displays, on Qt's offscreen platform.
+
+#include "dialog/orvantadlg.h"
+
+#include "afx/qt/draw/qtdc.h"
+#include "resource.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const char* const kSet = "ISS (ZARYA)\n"
+                         "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998\n"
+                         "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+
+COrvantaDlg* g_pDlg = nullptr;
+
+QWidget* Control(int nID) {
+    return g_pDlg->GetSafeHwnd()->findChild<QWidget*>(QString::number(nID));
+}
+
+// A keystroke at the end of the text, then the paint that the refresh asked for. Typing
+// and deleting in turn keeps the text the same from one pair of iterations to the next.
+void BM_KeystrokeRefreshAndPaint(benchmark::State& state) {
+    QWidget* pTle = Control(IDC_TLE);
+    bool bType = true;
+    for (auto _ : state) {
+        QTest::keyClick(pTle, bType ? Qt::Key_4 : Qt::Key_Backspace);
+        g_pDlg->SendMessage(WM_PAINT);
+        bType = !bType;
+    }
+}
+BENCHMARK(BM_KeystrokeRefreshAndPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintOfTheThreeDisplays(benchmark::State& state) {
+    for (auto _ : state) {
+        g_pDlg->SendMessage(WM_PAINT);
+    }
+}
+BENCHMARK(BM_PaintOfTheThreeDisplays)->Unit(benchmark::kMicrosecond);
+
+// The painters alone, onto images of the displays' sizes.
+void BM_PaintersOnImages(benchmark::State& state) {
+    CRect rcd;
+    CRect rct;
+    CRect rcs;
+    g_pDlg->GetDlgItem(IDC_DEBUG)->GetClientRect(&rcd);
+    g_pDlg->GetDlgItem(IDC_TEMPLATE)->GetClientRect(&rct);
+    g_pDlg->GetDlgItem(IDC_VERDICT)->GetClientRect(&rcs);
+    QImage debug(rcd.Width(), rcd.Height(), QImage::Format_ARGB32_Premultiplied);
+    QImage templ(rct.Width(), rct.Height(), QImage::Format_ARGB32_Premultiplied);
+    QImage verdict(rcs.Width(), rcs.Height(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        {
+            auto pDC = CreateImageDC(debug);
+            g_pDlg->m_graphic.DrawDebug(pDC.get(), rcd);
+        }
+        {
+            auto pDC = CreateImageDC(templ);
+            g_pDlg->m_graphic.DrawTemplate(pDC.get(), rct);
+        }
+        {
+            auto pDC = CreateImageDC(verdict);
+            g_pDlg->m_graphic.DrawVerdict(pDC.get(), rcs, g_pDlg->m_bValid, 150);
+        }
+    }
+}
+BENCHMARK(BM_PaintersOnImages)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    COrvantaDlg dlg;
+    g_pDlg = &dlg;
+    QTimer::singleShot(0, [&] {
+        QWidget* pTle = Control(IDC_TLE);
+        pTle->setFocus();
+        for (const char* p = kSet; *p != '\0'; ++p) {
+            if (*p == '\n') {
+                QTest::keyClick(pTle, Qt::Key_Return, Qt::ControlModifier);
+            } else {
+                QTest::keyClick(pTle, *p);
+            }
+        }
+        benchmark::RunSpecifiedBenchmarks();
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    benchmark::Shutdown();
+    return 0;
+}
