@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include <vector>
+
 namespace {
 
 QColor QColorOf(COLORREF c) {
@@ -31,13 +33,51 @@ CQtBackend::CQtBackend(QPaintDevice* pDevice)
 
 CQtBackend::~CQtBackend() = default;
 
-const QFont& CQtBackend::FontOf(const CDCState& state) {
-    if (!m_bFontValid || !(m_logFont == state.font)) {
-        m_logFont = state.font;
-        m_font = QFontFromLogFont(state.font);
-        m_bFontValid = true;
+CQtBackend::FontEntry& CQtBackend::FontOf(const CDCState& state) {
+    // The painters draw hundreds of one-character texts in two fonts on every paint.
+    // Shaping each of them anew dominates the paint, so every font keeps its metrics
+    // and its texts laid out once, for the life of the thread. The program uses a
+    // handful of fonts, and entries never move, so a backend may keep a pointer.
+    thread_local std::vector<std::unique_ptr<FontEntry>> fonts;
+    if (m_pFont != nullptr && m_pFont->logFont == state.font) {
+        return *m_pFont;
     }
-    return m_font;
+    for (const auto& entry : fonts) {
+        if (entry->logFont == state.font) {
+            m_pFont = entry.get();
+            return *m_pFont;
+        }
+    }
+    auto entry = std::make_unique<FontEntry>();
+    entry->logFont = state.font;
+    entry->font = QFontFromLogFont(state.font);
+    const QFontMetrics metrics(entry->font);
+    entry->ascent = metrics.ascent();
+    entry->descent = metrics.descent();
+    entry->leading = metrics.leading();
+    entry->averageCharWidth = metrics.averageCharWidth();
+    entry->maxWidth = metrics.maxWidth();
+    fonts.push_back(std::move(entry));
+    m_pFont = fonts.back().get();
+    return *m_pFont;
+}
+
+const CQtBackend::PreparedText& CQtBackend::Prepare(FontEntry& font, const CString& text) {
+    auto found = font.texts.find(text.str());
+    if (found != font.texts.end()) {
+        return found->second;
+    }
+    if (font.texts.size() >= 1024) {
+        font.texts.clear();
+    }
+    PreparedText prepared;
+    const QString qtext = QStringFromCString(text);
+    prepared.width = QFontMetrics(font.font).horizontalAdvance(qtext);
+    prepared.staticText.setText(qtext);
+    prepared.staticText.setTextFormat(Qt::PlainText);
+    prepared.staticText.setPerformanceHint(QStaticText::AggressiveCaching);
+    prepared.staticText.prepare(QTransform(), font.font);
+    return font.texts.emplace(text.str(), std::move(prepared)).first->second;
 }
 
 void CQtBackend::DoRectangle(const CRect& rect, const CDCState& state) {
@@ -64,11 +104,10 @@ void CQtBackend::DoTextOut(int x, int y, const CString& text, const CDCState& st
         return;
     }
     QPainter& p = *m_pPainter;
-    const QFont& font = FontOf(state);
-    const QFontMetrics metrics(font, p.device());
-    const QString qtext = QStringFromCString(text);
-    const int width = metrics.horizontalAdvance(qtext);
-    const int height = metrics.ascent() + metrics.descent();
+    FontEntry& font = FontOf(state);
+    const PreparedText& prepared = Prepare(font, text);
+    const int width = prepared.width;
+    const int height = font.ascent + font.descent;
 
     int left = x;
     switch (state.textAlign & TA_HORZ_MASK) {
@@ -84,7 +123,7 @@ void CQtBackend::DoTextOut(int x, int y, const CString& text, const CDCState& st
     int top = y;
     switch (state.textAlign & TA_VERT_MASK) {
     case TA_BASELINE:
-        top = y - metrics.ascent();
+        top = y - font.ascent;
         break;
     case TA_BOTTOM:
         top = y - height;
@@ -93,35 +132,31 @@ void CQtBackend::DoTextOut(int x, int y, const CString& text, const CDCState& st
         break;
     }
 
-    p.save();
     if (state.bkMode == OPAQUE) {
         p.fillRect(QRect(left, top, width, height), QColorOf(state.bkColor));
     }
-    p.setFont(font);
+    p.setFont(font.font);
     p.setPen(QColorOf(state.textColor));
-    p.drawText(QPoint(left, top + metrics.ascent()), qtext);
-    p.restore();
+    p.drawStaticText(QPoint(left, top), prepared.staticText);
 }
 
 TEXTMETRIC CQtBackend::DoGetTextMetrics(const CDCState& state) {
-    const QFont& font = FontOf(state);
-    const QFontMetrics metrics(font, m_pPainter->device());
+    const FontEntry& font = FontOf(state);
     TEXTMETRIC tm;
-    tm.tmAscent = metrics.ascent();
-    tm.tmDescent = metrics.descent();
+    tm.tmAscent = font.ascent;
+    tm.tmDescent = font.descent;
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = tm.tmHeight - font.pixelSize();
-    tm.tmExternalLeading = metrics.leading();
-    tm.tmAveCharWidth = metrics.averageCharWidth();
-    tm.tmMaxCharWidth = metrics.maxWidth();
-    tm.tmWeight = font.weight();
+    tm.tmInternalLeading = tm.tmHeight - font.font.pixelSize();
+    tm.tmExternalLeading = font.leading;
+    tm.tmAveCharWidth = font.averageCharWidth;
+    tm.tmMaxCharWidth = font.maxWidth;
+    tm.tmWeight = font.font.weight();
     return tm;
 }
 
 CSize CQtBackend::DoGetTextExtent(const CString& text, const CDCState& state) {
-    const QFontMetrics metrics(FontOf(state), m_pPainter->device());
-    return CSize{metrics.horizontalAdvance(QStringFromCString(text)),
-                 metrics.ascent() + metrics.descent()};
+    FontEntry& font = FontOf(state);
+    return CSize{Prepare(font, text).width, font.ascent + font.descent};
 }
 
 CQtDC::CQtDC(QPainter& painter) : CDC(std::make_unique<CQtBackend>(painter)) {}

@@ -4,8 +4,11 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QStaticText>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class QImage;
 class QPaintDevice;
@@ -26,14 +29,27 @@ public:
     CSize DoGetTextExtent(const CString& text, const CDCState& state) override;
 
 private:
-    const QFont& FontOf(const CDCState& state);
+    struct PreparedText {
+        QStaticText staticText;
+        int width = 0;
+    };
+    struct FontEntry {
+        LOGFONT logFont;
+        QFont font;
+        int ascent = 0;
+        int descent = 0;
+        int leading = 0;
+        int averageCharWidth = 0;
+        int maxWidth = 0;
+        std::unordered_map<std::string, PreparedText> texts;
+    };
+
+    FontEntry& FontOf(const CDCState& state);
+    static const PreparedText& Prepare(FontEntry& font, const CString& text);
 
     std::unique_ptr<QPainter> m_pOwnPainter;
     QPainter* m_pPainter;
-    // The last font realised, kept while the same description stays selected.
-    LOGFONT m_logFont;
-    QFont m_font;
-    bool m_bFontValid = false;
+    FontEntry* m_pFont = nullptr;
 };
 
 // A surface that paints with a QPainter that the caller holds open, e.g. in paintEvent.
