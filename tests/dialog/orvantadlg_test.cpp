@@ -9,6 +9,7 @@
 #include "testname.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -402,15 +403,23 @@ TEST_F(OrvantaDlgTest, SpinStepsTheNumberAndTheMember) {
 
 namespace {
 
-// Writes the picture of the dialog used in the documentation when ORVANTA_SCREENSHOT
-// names a file; otherwise there is nothing to do.
+// Writes the pictures of the dialog used in the documentation when ORVANTA_SCREENSHOT
+// names a file; otherwise there is nothing to do. ORVANTA_SCREENSHOT_TLE may name a
+// file whose text is typed in place of the AO-91 set.
 TEST_F(OrvantaDlgTest, Screenshot) {
     const QString path = qEnvironmentVariable("ORVANTA_SCREENSHOT");
     if (path.isEmpty()) {
         GTEST_SKIP() << "set ORVANTA_SCREENSHOT to a .png file to write the picture";
     }
+    std::string text = "AO-91\n" + kAo91Line1 + "\n" + kAo91Line2;
+    if (const QString setFile = qEnvironmentVariable("ORVANTA_SCREENSHOT_TLE");
+        !setFile.isEmpty()) {
+        QFile file(setFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << setFile.toStdString();
+        text = file.readAll().trimmed().replace("\r\n", "\n").toStdString();
+    }
     RunModal(dlg, [&] {
-        Type(Tle(), "AO-91\n" + kAo91Line1 + "\n" + kAo91Line2);
+        Type(Tle(), text);
         QTest::qWait(50);
         EXPECT_TRUE(dlg.GetSafeHwnd()->grab().save(path));
     });
