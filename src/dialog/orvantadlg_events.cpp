@@ -2,41 +2,35 @@
 
 #include "resource.h"
 
+namespace {
+
+// Paints one display over its static's own repaint, on the static's own surface.
+template <class Painter> void PaintDisplay(CWnd* pWnd, Painter paint) {
+    if (pWnd == nullptr) {
+        return;
+    }
+    CDC* pDC = pWnd->GetDC();
+    pWnd->Invalidate(TRUE);
+    pWnd->UpdateWindow();
+    CRect rect;
+    pWnd->GetClientRect(&rect);
+    paint(pDC, rect);
+    pWnd->ReleaseDC(pDC);
+}
+
+} // namespace
+
 void COrvantaDlg::OnPaint() {
     // The window manager draws a minimised window's icon, so only the dialog is painted.
     CDialog::OnPaint();
 
-    // Each display paints over its static's own repaint, on its own surface.
-    CWnd* pWnd = GetDlgItem(IDC_DEBUG);
-    if (pWnd != nullptr) {
-        CDC* pDC = pWnd->GetDC();
-        pWnd->Invalidate(TRUE);
-        pWnd->UpdateWindow();
-        CRect rcd;
-        pWnd->GetClientRect(&rcd);
-        m_graphic.DrawDebug(pDC, rcd);
-        pWnd->ReleaseDC(pDC);
-    }
-    pWnd = GetDlgItem(IDC_TEMPLATE);
-    if (pWnd != nullptr) {
-        CDC* pDC = pWnd->GetDC();
-        pWnd->Invalidate(TRUE);
-        pWnd->UpdateWindow();
-        CRect rct;
-        pWnd->GetClientRect(&rct);
-        m_graphic.DrawTemplate(pDC, rct);
-        pWnd->ReleaseDC(pDC);
-    }
-    pWnd = GetDlgItem(IDC_VERDICT);
-    if (pWnd != nullptr) {
-        CDC* pDC = pWnd->GetDC();
-        pWnd->Invalidate(TRUE);
-        pWnd->UpdateWindow();
-        CRect rcs;
-        pWnd->GetClientRect(&rcs);
+    PaintDisplay(GetDlgItem(IDC_DEBUG),
+                 [this](CDC* pDC, CRect rcd) { m_graphic.DrawDebug(pDC, rcd); });
+    PaintDisplay(GetDlgItem(IDC_TEMPLATE),
+                 [this](CDC* pDC, CRect rct) { m_graphic.DrawTemplate(pDC, rct); });
+    PaintDisplay(GetDlgItem(IDC_VERDICT), [this](CDC* pDC, CRect rcs) {
         m_graphic.DrawVerdict(pDC, rcs, m_bValid, m_strTle.GetLength());
-        pWnd->ReleaseDC(pDC);
-    }
+    });
 }
 
 void COrvantaDlg::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {

@@ -1,7 +1,7 @@
 #include "afx/qt/draw/qtdc.h"
 
-#include "afx/core/cp1252.h"
 #include "afx/qt/draw/qtfont.h"
+#include "afx/qt/draw/qtstring.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -15,16 +15,6 @@ QColor QColorOf(COLORREF c) {
 }
 
 } // namespace
-
-QString QStringFromCString(const CString& str) {
-    QString text;
-    text.reserve(str.GetLength());
-    for (int i = 0; i < str.GetLength(); ++i) {
-        const char32_t codePoint = cp1252::ToUnicode(static_cast<unsigned char>(str.GetAt(i)));
-        text += QChar(static_cast<char16_t>(codePoint));
-    }
-    return text;
-}
 
 CQtBackend::CQtBackend(QPainter& painter) : m_pPainter(&painter) {}
 

@@ -66,6 +66,3 @@ public:
 
 // A surface on an image for callers that hand surfaces out and take them back later.
 std::unique_ptr<CDC> CreateImageDC(QImage& image);
-
-// Text of single-byte characters (Windows-1252) as Qt text.
-QString QStringFromCString(const CString& str);

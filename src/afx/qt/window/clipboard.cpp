@@ -1,6 +1,6 @@
 #include "afx/qt/window/clipboard.h"
 
-#include "afx/qt/window/qtstring.h"
+#include "afx/qt/draw/qtstring.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

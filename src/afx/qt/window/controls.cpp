@@ -1,7 +1,7 @@
 #include "afx/qt/window/controls.h"
 
 #include "afx/qt/draw/qtdc.h"
-#include "afx/qt/window/qtstring.h"
+#include "afx/qt/draw/qtstring.h"
 #include "afx/qt/window/widgets.h"
 
 #include <QTextBlock>

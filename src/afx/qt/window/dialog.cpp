@@ -2,7 +2,7 @@
 
 #include "afx/qt/window/dataexchange.h"
 #include "afx/qt/window/fontmap.h"
-#include "afx/qt/window/qtstring.h"
+#include "afx/qt/draw/qtstring.h"
 #include "afx/qt/window/winapp.h"
 
 #include <QAction>

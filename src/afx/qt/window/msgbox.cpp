@@ -1,6 +1,6 @@
 #include "afx/qt/window/msgbox.h"
 
-#include "afx/qt/window/qtstring.h"
+#include "afx/qt/draw/qtstring.h"
 #include "afx/qt/window/winapp.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "afx/core/font.h"
 #include "afx/qt/draw/qtfont.h"
 #include "afx/qt/window/controls.h"
-#include "afx/qt/window/qtstring.h"
+#include "afx/qt/draw/qtstring.h"
 #include "afx/qt/window/widgets.h"
 
 #include <QIcon>

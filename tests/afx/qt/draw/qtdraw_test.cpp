@@ -1,5 +1,6 @@
 #include "afx/qt/draw/qtdc.h"
 #include "afx/qt/draw/qtfont.h"
+#include "afx/qt/draw/qtstring.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 
 #include "afx/qt/window/afxwin.h"
 #include "afx/qt/window/guitest.h"
-#include "afx/qt/window/qtstring.h"
+#include "afx/qt/draw/qtstring.h"
 #include "testname.h"
 
 #include <QDesktopServices>

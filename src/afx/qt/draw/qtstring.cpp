@@ -1,4 +1,4 @@
-#include "afx/qt/window/qtstring.h"
+#include "afx/qt/draw/qtstring.h"
 
 #include "afx/core/cp1252.h"
 
@@ -30,4 +30,8 @@ QString QStringFromCString(const char* psz) {
         return {};
     }
     return QStringFromCString(psz, static_cast<int>(std::strlen(psz)));
+}
+
+QString QStringFromCString(const CString& str) {
+    return QStringFromCString(str.GetString(), str.GetLength());
 }
