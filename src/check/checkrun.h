@@ -6,13 +6,16 @@
 
 // One run of orvanta-check over its inputs, as the command line asked for it.
 //
-// Road of one file (or of standard input): it is read into buffers of 1 MB per thread,
-// a byte-order mark at its start is skipped, and the buffer is cut at its last set
-// boundary (CTleScanner::FindBoundary); the rest waits for the next read, so memory stays
-// flat in the file's size. The piece is cut again into one block per thread, the blocks are
-// scanned at once and reported in file order. With a repair, each piece is repaired in turn
-// and written to standard output or to a temporary file beside the input that then
-// replaces it.
+// Road of one file (or of standard input): a byte-order mark at its start is skipped and
+// the text is cut into pieces of whole sets at set boundaries (CTleScanner::FindBoundary).
+// A regular file is cut from small reads around each cut, and each piece is read (pread)
+// by the thread that scans it, into a buffer that stays in that core's cache; a pipe or a
+// terminal is read here, piece by piece. On a large input the pieces go to worker threads,
+// started once for the run, while this thread cuts the next ones; each piece is reported
+// (or repaired) in file order as soon as it and all before it are scanned. Only a few
+// pieces are on their way at once, so memory stays flat in the file's size. With a
+// repair the text goes to standard output or to a temporary file beside the input that
+// then replaces it.
 
 struct SCheckOptions {
     enum class EFormat { Text, Json };
@@ -26,7 +29,7 @@ struct SCheckOptions {
     bool fixChecksums = false;
     int fictiveId = -1;
     bool inPlace = false;
-    unsigned jobs = 0; // 0: one per core
+    unsigned jobs = 0; // threads that scan; 0: one per core
 };
 
 // The exit statuses.

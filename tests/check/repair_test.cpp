@@ -1,5 +1,5 @@
 // The repairs: the right bytes change, every other byte stays, and the result checks.
-#include "check/tlerepair.h"
+#include "check/filerepair.h"
 #include "checktext.h"
 #include "rules/tlelines.h"
 

@@ -2,7 +2,7 @@
 // found must have the rules' verdict; the quick path must never call valid what the rules
 // reject; a text cut at a set boundary must read as the whole.
 #include "check/tlefastpath.h"
-#include "check/tlerepair.h"
+#include "check/filerepair.h"
 #include "check/tlereport.h"
 #include "check/tlescanner.h"
 #include "rules/tlechecker.h"

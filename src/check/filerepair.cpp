@@ -1,7 +1,8 @@
-#include "check/tlerepair.h"
+#include "check/filerepair.h"
 
 #include "check/tlelinetext.h"
 #include "rules/tlechecker.h"
+#include "rules/tlerepair.h"
 
 #include <cstring>
 
@@ -12,13 +13,8 @@ CTleRepairer::CTleRepairer(const SRepairOptions& options) : m_options(options) {
 }
 
 void CTleRepairer::FormatFictiveId(int n, char szNorad[6]) {
-    const int rest = n % 1000;
-    szNorad[0] = '9';
-    szNorad[1] = '8';
-    szNorad[2] = static_cast<char>('0' + rest / 100);
-    szNorad[3] = static_cast<char>('0' + rest / 10 % 10);
-    szNorad[4] = static_cast<char>('0' + rest % 10);
-    szNorad[5] = '\0';
+    // The dialog's own repair, so both write the same field.
+    tlerepair::FormatFictiveId(n, szNorad);
 }
 
 bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::string& out) {
