@@ -21,17 +21,13 @@
 
 namespace {
 
-// Pieces of a regular file: each is read by the thread that scans it, into a buffer that
-// stays in that core's cache between the read and the scan, and is long enough that
-// handing it over costs nothing beside its scan.
-constexpr std::size_t kFilePieceBytes = std::size_t{1} << 20;
+using checkrun::kFilePieceBytes;
+using checkrun::kParallelBytes;
+
 // The first look for a set boundary near a piece's nominal end; it doubles until one comes.
 constexpr std::size_t kCutWindowBytes = std::size_t{4} << 10;
-// Reads from a pipe or a terminal, in the same size.
+// A pipe or a terminal is read 1 MB at a time; each read then is cut into a piece.
 constexpr std::size_t kReadBytes = std::size_t{1} << 20;
-// Below this a file is checked on the calling thread alone: the workers would not earn
-// their start.
-constexpr std::size_t kParallelBytes = std::size_t{4} << 20;
 constexpr std::size_t kTailBytes = std::size_t{64} << 10;
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,17 @@
 // pieces are on their way at once, so memory stays flat in the file's size. With a
 // repair the text goes to standard output or to a temporary file beside the input that
 // then replaces it.
+
+namespace checkrun {
+
+// A regular file is cut into pieces of about this size (cut at the first set boundary
+// after it), each read and scanned in one go; 512 KB stay in a core's cache.
+inline constexpr std::size_t kFilePieceBytes = std::size_t{512} << 10;
+// Smaller inputs are checked on the calling thread alone: the workers would not earn
+// their start.
+inline constexpr std::size_t kParallelBytes = std::size_t{4} << 20;
+
+} // namespace checkrun
 
 struct SCheckOptions {
     enum class EFormat { Text, Json };

@@ -1,0 +1,142 @@
+// A large file goes through the program in pieces, on several threads: whatever the
+// threads, wherever the pieces are cut and whichever way the file comes in, the output is
+// byte for byte what one scan of the whole text in memory gives.
+#include "check/checkrun.h"
+#include "check/filerepair.h"
+#include "checktext.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using checkrun::kFilePieceBytes;
+
+std::string Replace(const std::string& text, const std::string& from, const std::string& to) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, copied)) {
+        out.append(text, copied, at - copied);
+        out += to;
+        copied = at + from.size();
+    }
+    out.append(text, copied);
+    return out;
+}
+
+// Past the size that goes to the workers: the whole real collection, preceded by sets and
+// a padding line placed so that a set's name line starts at offset at, and with a line of
+// 300 KB (no set boundary in it) across a later cut.
+std::string LargeText(std::size_t at) {
+    const std::string stations =
+        checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
+    std::string text;
+    while (text.size() + stations.size() < at) {
+        text += stations;
+    }
+    const std::size_t pad = at - text.size();
+    if (pad > 0) {
+        text += std::string(pad - 1, ' ') + "\n";
+    }
+    text += stations;
+    text += "1 " + std::string(300 << 10, 'x') + "\r\n";
+    for (const char* file : checktest::kDataFiles) {
+        text += checktest::ReadFile(checktest::DataPath(file));
+    }
+    while (text.size() < checkrun::kParallelBytes + 2 * kFilePieceBytes) {
+        text += stations;
+    }
+    return text;
+}
+
+// Equal texts, or where the first difference is (the texts run to megabytes).
+testing::AssertionResult Same(const std::string& got, const std::string& want) {
+    if (got == want) {
+        return testing::AssertionSuccess();
+    }
+    const auto diff = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+    const auto at = static_cast<std::size_t>(diff.first - got.begin());
+    const std::size_t from = at < 200 ? 0 : at - 200;
+    return testing::AssertionFailure() << "sizes " << got.size() << " and " << want.size()
+                                       << ", first difference at byte " << at << ":\n"
+                                       << got.substr(from, 400) << "\n---- wanted ----\n"
+                                       << want.substr(from, 400);
+}
+
+class Pieces : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("orvanta-pieces-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_path = (m_dir / "t.tle").string();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Runs orvanta-check on the file t.tle (or with input piped in) and returns its standard
+    // output, with the file's path written as "t.tle".
+    std::string Run(const std::string& text, const std::string& args, bool piped = false) {
+        std::ofstream(m_path, std::ios::binary) << text;
+        const std::string out = (m_dir / "out.txt").string();
+        const std::string exe = std::string(ORVANTA_CHECK_EXE) + " " + args;
+        const std::string command =
+            (piped ? "cat '" + m_path + "' | " + exe + " -" : exe + " '" + m_path + "'") + " > '" +
+            out + "' 2> /dev/null";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) <= 1) << command;
+        return Replace(checktest::ReadFile(out), piped ? "<stdin>" : m_path, "t.tle");
+    }
+
+    fs::path m_dir;
+    std::string m_path;
+};
+
+TEST_F(Pieces, CutsAtAndNextToASetBoundaryReadAsTheWhole) {
+    // A name line at the cut, one and two bytes before and after it: the cut then falls
+    // inside the name, on its first byte, or on the CR or the LF before it.
+    for (const std::size_t at : {kFilePieceBytes - 2, kFilePieceBytes - 1, kFilePieceBytes,
+                                 kFilePieceBytes + 1, kFilePieceBytes + 2}) {
+        const std::string text = LargeText(at);
+        ASSERT_EQ(text.substr(at, 4), "ISS ");
+        const std::string whole = checktest::Text(text);
+        ASSERT_NE(whole.find(":1: error: line 1 of a set without a line 2"), std::string::npos);
+        EXPECT_TRUE(Same(Run(text, "-j 1"), whole)) << at;
+        EXPECT_TRUE(Same(Run(text, "-j 3"), whole)) << at;
+        EXPECT_TRUE(Same(Run(text, "-j 2", true), whole)) << at;
+    }
+}
+
+TEST_F(Pieces, ByteOrderMarkJsonAndRepairsKeepFileOrder) {
+    const std::string text = LargeText(kFilePieceBytes);
+    const std::string bom = "\xEF\xBB\xBF";
+    // The cuts are counted after the byte-order mark.
+    EXPECT_TRUE(Same(Run(bom + text, "-j 2"), checktest::Text(text)));
+
+    const std::string json = checktest::Report(text, CTleReport::EFormat::Json);
+    EXPECT_TRUE(Same(Run(text, "--format json -j 2"), json));
+    EXPECT_TRUE(Same(Run(text, "--format json -j 2", true), json));
+
+    CTleScanner scanner;
+    SScanResult scan;
+    scanner.Scan(text.data(), text.size(), CTleScanner::EKeep::All, scan);
+    std::string repaired;
+    SRepairCount count;
+    CTleRepairer(SRepairOptions{true, 7})
+        .RepairBlock(text.data(), text.size(), scan, repaired, count);
+    ASSERT_GT(count.changedLines, 0u);
+    EXPECT_TRUE(Same(Run(bom + text, "--fix-checksums --fictive-id 7 -j 3"), bom + repaired));
+    EXPECT_TRUE(Same(Run(text, "--fix-checksums --fictive-id 7 -j 1"), repaired));
+}
+
+} // namespace
