@@ -2,19 +2,12 @@
 
 #include "rules/tlechecker.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int kLength = CTleChecker::kLineLength;
-
-bool IsSpaceOnly(char c) {
-    return c == ' ';
-}
-
-bool IsHighByte(char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-}
 
 } // namespace
 
@@ -28,16 +21,12 @@ int CTleDiagnosis::ChecksumDigit(std::string_view line) {
 }
 
 int CTleDiagnosis::ReadCatalogNumber(std::string_view line) {
-    int value = 0;
-    for (size_t i = CTleChecker::kNoradFirst;
-         i <= static_cast<size_t>(CTleChecker::kNoradLast) && i < line.size(); ++i) {
-        const char c = line[i];
-        if (c < '0' || c > '9') {
-            break;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    // The rules read the field from a zero-filled buffer, where the zero stops a short line.
+    char field[CTleChecker::kNoradLast + 2] = {};
+    std::memcpy(field, line.data(),
+                std::min(line.size(), static_cast<size_t>(CTleChecker::kNoradLast + 1)));
+    int cursor = CTleChecker::kNoradFirst;
+    return CTleChecker().ReadNumber(field, &cursor, CTleChecker::kNoradLast);
 }
 
 void CTleDiagnosis::Add(ETleFault kind, ESeverity severity, int line, int column, char want,
@@ -70,27 +59,25 @@ void CTleDiagnosis::DiagnoseLine(std::string_view text, int line) {
         Add(ETleFault::LineNumber, ESeverity::Error, line, 1, number, at(0), 0);
     }
 
-    const int* spaces = line == 1 ? CTleChecker::nSpaces1 : CTleChecker::nSpaces2;
-    const int spaceCount = line == 1 ? CTleChecker::nSpaces1Count : CTleChecker::nSpaces2Count;
-    const int* dots = line == 1 ? CTleChecker::nDots1 : CTleChecker::nDots2;
-    const int dotCount = line == 1 ? CTleChecker::nDots1Count : CTleChecker::nDots2Count;
+    const SLineColumns columns = SLineColumns::Of(line);
     const int last = n < static_cast<size_t>(kLength) ? static_cast<int>(n) : kLength;
 
     // Positions past the end of a short line are covered by its length fault.
-    for (int k = 0; k < spaceCount && spaces[k] < last; ++k) {
-        const int i = spaces[k];
+    for (int k = 0; k < columns.spaceCount && columns.spaces[k] < last; ++k) {
+        const int i = columns.spaces[k];
         const char c = text[i];
-        if (IsSpaceOnly(c) || c == '\0') {
+        // A zero byte is the zero-byte fault's.
+        if (c == ' ' || c == '\0') {
             continue;
         }
         // The blank after the line number must be a space itself; elsewhere the verdict
         // lets a high byte (a pasted no-break space) pass, while the grid still marks it.
-        const bool passes = i != 1 && IsHighByte(c);
+        const bool passes = i != 1 && CTleChecker::IsBlank(c);
         Add(ETleFault::Blank, passes ? ESeverity::Note : ESeverity::Error, line, i + 1, ' ', at(i),
             0);
     }
-    for (int k = 0; k < dotCount && dots[k] < last; ++k) {
-        const int i = dots[k];
+    for (int k = 0; k < columns.dotCount && columns.dots[k] < last; ++k) {
+        const int i = columns.dots[k];
         if (text[i] != '.') {
             Add(ETleFault::Point, ESeverity::Error, line, i + 1, '.', at(i), 0);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/tlechecker.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -35,6 +37,21 @@ struct STleFault {
     int column;         // counted from 1
     long long value;    // length, checksum digit or line 2's catalog number, as the kind says
     long long other;    // line 1's catalog number for a catalog fault
+};
+
+// The blank and point positions of one line, from the rules' tables.
+struct SLineColumns {
+    const int* spaces;
+    int spaceCount;
+    const int* dots;
+    int dotCount;
+
+    static constexpr SLineColumns Of(int line) {
+        return line == 1 ? SLineColumns{CTleChecker::nSpaces1, CTleChecker::nSpaces1Count,
+                                        CTleChecker::nDots1, CTleChecker::nDots1Count}
+                         : SLineColumns{CTleChecker::nSpaces2, CTleChecker::nSpaces2Count,
+                                        CTleChecker::nDots2, CTleChecker::nDots2Count};
+    }
 };
 
 class CTleDiagnosis {

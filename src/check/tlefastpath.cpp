@@ -1,5 +1,6 @@
 #include "check/tlefastpath.h"
 
+#include "check/tlediagnosis.h"
 #include "rules/tlechecker.h"
 
 #include <array>
@@ -30,15 +31,12 @@ constexpr SColumnTable MakeTable(int line) {
         t.want[static_cast<size_t>(index)] = static_cast<unsigned char>(c);
     };
     set(0, line == 1 ? '1' : '2');
-    const int* spaces = line == 1 ? CTleChecker::nSpaces1 : CTleChecker::nSpaces2;
-    const int spaceCount = line == 1 ? CTleChecker::nSpaces1Count : CTleChecker::nSpaces2Count;
-    const int* dots = line == 1 ? CTleChecker::nDots1 : CTleChecker::nDots2;
-    const int dotCount = line == 1 ? CTleChecker::nDots1Count : CTleChecker::nDots2Count;
-    for (int k = 0; k < spaceCount; ++k) {
-        set(spaces[k], ' ');
+    const SLineColumns columns = SLineColumns::Of(line);
+    for (int k = 0; k < columns.spaceCount; ++k) {
+        set(columns.spaces[k], ' ');
     }
-    for (int k = 0; k < dotCount; ++k) {
-        set(dots[k], '.');
+    for (int k = 0; k < columns.dotCount; ++k) {
+        set(columns.dots[k], '.');
     }
     return t;
 }

@@ -116,23 +116,15 @@ int GridPair(std::string_view line, int lineNumber, int index, int code) {
     if (static_cast<unsigned char>(c) >= 0x80) {
         c = '\0';
     }
-    if (lineNumber == 1) {
-        if (InTable(CTleChecker::nSpaces1, CTleChecker::nSpaces1Count, index)) {
-            return c != ' ' ? 1 : 0;
-        }
-        if (InTable(CTleChecker::nDots1, CTleChecker::nDots1Count, index)) {
-            return c != '.' ? 2 : 0;
-        }
-        if (InTable(CTleChecker::nComa1, CTleChecker::nComa1Count, index)) {
-            return CTleChecker::IsExponentSign(c) ? 0 : 3;
-        }
-    } else {
-        if (InTable(CTleChecker::nSpaces2, CTleChecker::nSpaces2Count, index)) {
-            return c != ' ' ? 1 : 0;
-        }
-        if (InTable(CTleChecker::nDots2, CTleChecker::nDots2Count, index)) {
-            return c != '.' ? 4 : 0;
-        }
+    const SLineColumns columns = SLineColumns::Of(lineNumber);
+    if (InTable(columns.spaces, columns.spaceCount, index)) {
+        return c != ' ' ? 1 : 0;
+    }
+    if (InTable(columns.dots, columns.dotCount, index)) {
+        return c != '.' ? (lineNumber == 1 ? 2 : 4) : 0;
+    }
+    if (lineNumber == 1 && InTable(CTleChecker::nComa1, CTleChecker::nComa1Count, index)) {
+        return CTleChecker::IsExponentSign(c) ? 0 : 3;
     }
     if (index == CTleChecker::kChecksumIndex) {
         return c != '0' + code ? 5 : 0;

@@ -77,13 +77,26 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
     bool hasPending = false;
     SLineRef pending;
 
+    // A set, with the pending line as its name.
+    const auto set = [&](const SLineRef& line1, const SLineRef& line2) {
+        SScanEntry e;
+        e.hasName = hasPending;
+        e.name = pending;
+        e.line1 = line1;
+        e.line2 = line2;
+        return e;
+    };
+    // A line that belongs to no set.
+    const auto outside = [&result](EEntryKind kind, const SLineRef& ref) {
+        ++(kind == EEntryKind::Stray ? result.strays : result.orphans);
+        SScanEntry e;
+        e.kind = kind;
+        e.line1 = ref;
+        result.entries.push_back(e);
+    };
     const auto flush = [&] {
         if (hasPending) {
-            ++result.strays;
-            SScanEntry e;
-            e.kind = EEntryKind::Stray;
-            e.line1 = pending;
-            result.entries.push_back(e);
+            outside(EEntryKind::Stray, pending);
             hasPending = false;
         }
     };
@@ -99,12 +112,8 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
                 ++result.sets;
                 ++result.valid;
                 if (all) {
-                    SScanEntry e;
-                    e.hasName = hasPending;
+                    SScanEntry e = set(SLineRef{p, kLength, line}, SLineRef{q, kLength, line + 1});
                     e.valid = true;
-                    e.name = pending;
-                    e.line1 = SLineRef{p, kLength, line};
-                    e.line2 = SLineRef{q, kLength, line + 1};
                     result.entries.push_back(e);
                 }
                 hasPending = false;
@@ -122,11 +131,7 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
         if (StartsWith(data + p, current.length, '1')) {
             if (next + 1 < size && data[next] == '2' && data[next + 1] == ' ') {
                 const std::size_t eol2 = FindLineEnd(data, size, next);
-                SScanEntry e;
-                e.hasName = hasPending;
-                e.name = pending;
-                e.line1 = current;
-                e.line2 = SLineRef{next, eol2 - next, line};
+                SScanEntry e = set(current, SLineRef{next, eol2 - next, line});
                 ++line;
                 p = SkipLineEnd(data, size, eol2);
                 const CTleDiagnosis& d = Diagnose(data, e);
@@ -140,18 +145,10 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
                 continue;
             }
             flush();
-            ++result.orphans;
-            SScanEntry e;
-            e.kind = EEntryKind::OrphanLine1;
-            e.line1 = current;
-            result.entries.push_back(e);
+            outside(EEntryKind::OrphanLine1, current);
         } else if (StartsWith(data + p, current.length, '2')) {
             flush();
-            ++result.orphans;
-            SScanEntry e;
-            e.kind = EEntryKind::OrphanLine2;
-            e.line1 = current;
-            result.entries.push_back(e);
+            outside(EEntryKind::OrphanLine2, current);
         } else {
             flush();
             if (!tlescan::IsBlankLine(data + p, current.length)) {
