@@ -3,6 +3,11 @@
 #include "check/tlereport.h"
 #include "check/tlescanner.h"
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,6 +61,21 @@ inline const char* const kDataFiles[] = {
     "vallado/tough.tle",
     "vallado/spaceTrackTLEs_23_10_2013.txt",
     "catalog-2009.tce",
+};
+
+// A fixture with a fresh folder for each test, removed afterwards.
+class CFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("orvanta-check-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::filesystem::path m_dir;
 };
 
 } // namespace checktest

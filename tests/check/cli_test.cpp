@@ -23,17 +23,8 @@ struct SRun {
     std::string err;
 };
 
-class Cli : public testing::Test {
+class Cli : public checktest::CFolderTest {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("orvanta-check-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string Write(const std::string& name, const std::string& text) {
         const fs::path p = m_dir / name;
         std::ofstream(p, std::ios::binary) << text;
@@ -57,8 +48,6 @@ protected:
         r.err = checktest::ReadFile(err);
         return r;
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(Cli, ExitStatusesForValidInvalidAndMissingFiles) {

@@ -8,14 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -72,17 +69,12 @@ testing::AssertionResult Same(const std::string& got, const std::string& want) {
                                        << want.substr(from, 400);
 }
 
-class Pieces : public testing::Test {
+class Pieces : public checktest::CFolderTest {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("orvanta-pieces-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        CFolderTest::SetUp();
         m_path = (m_dir / "t.tle").string();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs orvanta-check on the file t.tle (or with input piped in) and returns its standard
     // output, with the file's path written as "t.tle".
@@ -98,7 +90,6 @@ protected:
         return Replace(checktest::ReadFile(out), piped ? "<stdin>" : m_path, "t.tle");
     }
 
-    fs::path m_dir;
     std::string m_path;
 };
 
