@@ -1,8 +1,9 @@
 // Arbitrary bytes through the reader, the diagnosis, the reports and the repairs. Every set
 // found must have the rules' verdict; the quick path must never call valid what the rules
-// reject; a text cut at a set boundary must read as the whole.
-#include "check/tlefastpath.h"
+// reject; a text cut at a set boundary must read as the whole, and a boundary found in a
+// window of the text must be the whole text's.
 #include "check/filerepair.h"
+#include "check/tlefastpath.h"
 #include "check/tlereport.h"
 #include "check/tlescanner.h"
 #include "rules/tlechecker.h"
@@ -74,6 +75,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         head.lines + tail.lines != all.lines || head.strays + tail.strays != all.strays ||
         head.orphans + tail.orphans != all.orphans) {
         __builtin_trap();
+    }
+
+    // A file read at positions is cut from a window that starts one byte before the place:
+    // the window finds the whole text's boundary, or none when it ends too soon. A later
+    // place never finds an earlier boundary, so pieces cut one after the other never overlap.
+    if (size >= 3) {
+        const size_t from = 1 + bytes[0] % (size - 1);
+        const size_t length = 1 + (static_cast<size_t>(bytes[1]) * 7) % (size - from + 1);
+        const size_t whole = CTleScanner::FindBoundary(data, size, from);
+        const size_t found = CTleScanner::FindBoundary(data + from - 1, length, 1);
+        if (found < length ? from - 1 + found != whole
+                           : from - 1 + length == size && whole != size) {
+            __builtin_trap();
+        }
+        const size_t later = from + bytes[2] % (size - from + 1);
+        if (CTleScanner::FindBoundary(data, size, later) < whole) {
+            __builtin_trap();
+        }
     }
 
     std::string out;
