@@ -51,8 +51,9 @@ private:
     int m_fd;
 };
 
-// One piece of whole sets on its way: cut, scanned (on a worker or here), then reported.
 class CPieceSource;
+
+// One piece of whole sets on its way: cut, scanned (on a worker or here), then reported.
 struct SPiece {
     CTleScanner scanner;
     SScanResult result;
@@ -207,11 +208,9 @@ private:
     std::vector<char> m_window;
 };
 
-// A pipe, a terminal or a file that cannot be read at a position: each piece is read into its own
-// buffer, which starts with what followed the last set boundary of the piece before.
-// The buffers are kept from piece to piece and file to file (fresh pages cost more to
-// touch than their scan); a stretch with no boundary in it (a very long line) makes one
-// grow until a boundary comes.
+// A pipe, a terminal or a device, read in turn: each piece is read here into its own
+// buffer, which starts with what followed the last set boundary of the piece before. A
+// stretch with no boundary in it (a very long line) makes a buffer grow until one comes.
 class CStreamSource : public CPieceSource {
 public:
     explicit CStreamSource(int fd) : m_fd(fd) {}
@@ -224,7 +223,9 @@ public:
         if (buffer.size() < std::max(kReadBytes, m_nCarry * 2)) {
             buffer.resize(std::max(kReadBytes, m_nCarry * 2));
         }
-        std::memcpy(buffer.data(), m_pCarry, m_nCarry);
+        if (m_nCarry > 0) {
+            std::memcpy(buffer.data(), m_pCarry, m_nCarry);
+        }
         std::size_t have = m_nCarry;
         m_nError = Fill(m_fd, buffer, have, m_bEof);
         std::size_t start = 0;
