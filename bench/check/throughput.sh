@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times orvanta-check on a generated file of 1,000,000 three-line sets and on the real
-# files in tests/data/tle, on one core and on every core, and prints sets/s and GB/s.
+# files in tests/data/tle, on one core and on every core (from the file and through a pipe),
+# and prints sets/s and GB/s.
 #
 #   bench/check/throughput.sh [BUILD_DIR] [WORK_DIR]
 #
@@ -55,7 +56,7 @@ bytes=$(stat -c %s "$big")
 echo "$(nproc) cores; $sets sets, $bytes bytes in $big"
 report "1M sets, one core (-j 1)" "$sets" "$bytes" "$(best "$exe" -q -j 1 "$big")"
 report "1M sets, every core" "$sets" "$bytes" "$(best "$exe" -q "$big")"
-report "1M sets through a pipe (one core)" "$sets" "$bytes" \
+report "1M sets through a pipe, every core" "$sets" "$bytes" \
     "$(best bash -c "cat '$big' | '$exe' -q")"
 
 files=$(find "$data" -type f ! -name README.md | sort)

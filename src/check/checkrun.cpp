@@ -213,7 +213,11 @@ private:
 // stretch with no boundary in it (a very long line) makes a buffer grow until one comes.
 class CStreamSource : public CPieceSource {
 public:
-    explicit CStreamSource(int fd) : m_fd(fd) {}
+    explicit CStreamSource(int fd) : m_fd(fd) {
+        // A pipe of 1 MB lets the writer run ahead by a whole read, with fewer turns
+        // between the two; where it is refused, the pipe stays as it is.
+        fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kReadBytes));
+    }
 
     bool Next(SPiece& piece) override {
         if (m_bEof) {
