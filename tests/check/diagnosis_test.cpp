@@ -24,6 +24,11 @@ struct SFaultCase {
     std::string diagnostics;
 };
 
+// ctest lists a case by this text instead of its bytes.
+void PrintTo(const SFaultCase& param, std::ostream* os) {
+    *os << param.what;
+}
+
 class RealFaults : public testing::TestWithParam<SFaultCase> {};
 
 TEST_P(RealFaults, GiveTheExactDiagnostics) {

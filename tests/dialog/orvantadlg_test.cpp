@@ -256,6 +256,11 @@ struct LengthCase {
     std::string stored1; // what m_szLine1 holds
 };
 
+// ctest lists a case by this text instead of its bytes.
+void PrintTo(const LengthCase& param, std::ostream* os) {
+    *os << param.description;
+}
+
 class LineLengthTest : public OrvantaDlgTest, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(LineLengthTest, WrongLengthFailsButIsStored) {

@@ -45,6 +45,11 @@ struct PairCase {
     bool valid;
 };
 
+// ctest lists a case by this text instead of its bytes.
+void PrintTo(const PairCase& param, std::ostream* os) {
+    *os << param.rule;
+}
+
 class VerdictTable : public testing::TestWithParam<PairCase> {};
 
 TEST_P(VerdictTable, FollowsEveryRule) {

@@ -21,6 +21,11 @@ struct DateCase {
     bool inRange;
 };
 
+// ctest lists a case by this text instead of its bytes.
+void PrintTo(const DateCase& param, std::ostream* os) {
+    *os << param.epoch;
+}
+
 class EpochTable : public testing::TestWithParam<DateCase> {};
 
 } // namespace

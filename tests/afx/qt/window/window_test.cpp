@@ -184,6 +184,11 @@ struct ScanCase {
     int value;
 };
 
+// ctest lists a case by this text instead of its bytes.
+void PrintTo(const ScanCase& param, std::ostream* os) {
+    *os << param.name;
+}
+
 class ScanTable : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScanTable, ScansLikePercentD) {
