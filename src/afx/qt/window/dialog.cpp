@@ -1,8 +1,8 @@
 #include "afx/qt/window/dialog.h"
 
+#include "afx/qt/draw/qtstring.h"
 #include "afx/qt/window/dataexchange.h"
 #include "afx/qt/window/fontmap.h"
-#include "afx/qt/draw/qtstring.h"
 #include "afx/qt/window/winapp.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "afx/qt/window/winapp.h"
 
-#include "afx/qt/window/msgbox.h"
 #include "afx/qt/draw/qtstring.h"
+#include "afx/qt/window/msgbox.h"
 #include "afx/qt/window/resources.h"
 
 #include <QApplication>

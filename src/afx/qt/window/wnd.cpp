@@ -2,8 +2,8 @@
 
 #include "afx/core/font.h"
 #include "afx/qt/draw/qtfont.h"
-#include "afx/qt/window/controls.h"
 #include "afx/qt/draw/qtstring.h"
+#include "afx/qt/window/controls.h"
 #include "afx/qt/window/widgets.h"
 
 #include <QIcon>

@@ -1,9 +1,9 @@
 // The window layer driven through a small dialog of its own: data exchange in both
 // directions, the message map, the controls, message boxes, the profile and texts.
 
+#include "afx/qt/draw/qtstring.h"
 #include "afx/qt/window/afxwin.h"
 #include "afx/qt/window/guitest.h"
-#include "afx/qt/draw/qtstring.h"
 #include "testname.h"
 
 #include <QDesktopServices>
