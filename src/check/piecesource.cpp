@@ -1,0 +1,183 @@
+#include "check/piecesource.h"
+
+#include "check/checkrun.h"
+#include "check/tlelinetext.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+using checkrun::kFilePieceBytes;
+using checkrun::kParallelBytes;
+
+// The first look for a set boundary near a piece's nominal end; it doubles until one comes.
+constexpr std::size_t kCutWindowBytes = std::size_t{4} << 10;
+// A pipe or a terminal is read 1 MB at a time; each read then is cut into a piece.
+constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+constexpr std::size_t kTailBytes = std::size_t{64} << 10;
+
+// Fills the buffer from have on, until it is full or the input ends; returns the error
+// number of a failed read, or 0.
+int Fill(int fd, std::vector<char>& buffer, std::size_t& have, bool& eof) {
+    while (!eof && have < buffer.size()) {
+        const ssize_t n = read(fd, buffer.data() + have, buffer.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        eof = n == 0;
+        have += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Reads the whole range [offset, offset + size) of a file into data; returns the bytes read
+// (fewer when the file has shrunk meanwhile) and sets error on a failed read.
+std::size_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, int& error) {
+    std::size_t have = 0;
+    while (have < size) {
+        const ssize_t n = pread(fd, data + have, size - have, static_cast<off_t>(offset + have));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    return have;
+}
+
+} // namespace
+
+CFileSource::CFileSource(int fd, std::uint64_t start, std::uint64_t end)
+    : m_fd(fd), m_nAt(start), m_nEnd(end), m_nSize(end - start) {
+    char head[3] = {};
+    const std::size_t n = ReadAt(fd, head, sizeof head, start, m_nError);
+    if (std::string_view(head, n) == tlelinetext::kBom) {
+        m_bBom = true;
+        m_nAt += tlelinetext::kBom.size();
+    }
+}
+
+bool CFileSource::Next(SPiece& piece) {
+    if (m_nError != 0 || m_nAt >= m_nEnd) {
+        return false;
+    }
+    const std::uint64_t cut = Cut(m_nAt + kFilePieceBytes);
+    if (m_nError != 0) {
+        return false;
+    }
+    piece.offset = m_nAt;
+    piece.size = static_cast<std::size_t>(cut - m_nAt);
+    m_nAt = cut;
+    return true;
+}
+
+void CFileSource::Load(SPiece& piece) const {
+    if (piece.buffer.size() < piece.size) {
+        piece.buffer.resize(piece.size);
+    }
+    piece.error = 0;
+    piece.size = ReadAt(m_fd, piece.buffer.data(), piece.size, piece.offset, piece.error);
+    piece.data = piece.buffer.data();
+}
+
+bool CFileSource::Wide(std::uint64_t) const {
+    return m_nSize >= kParallelBytes;
+}
+
+// The file offset of the first set boundary at or after from, as
+// CTleScanner::FindBoundary finds it in the whole text, or the end. The boundary
+// depends only on the bytes from there on, so a window that starts one byte early
+// finds it; one that ends too soon finds none, and is doubled.
+std::uint64_t CFileSource::Cut(std::uint64_t from) {
+    if (from >= m_nEnd) {
+        return m_nEnd;
+    }
+    const std::uint64_t start = from - 1;
+    for (std::size_t window = kCutWindowBytes;; window *= 2) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(window, m_nEnd - start));
+        if (m_window.size() < want) {
+            m_window.resize(want);
+        }
+        const std::size_t have = ReadAt(m_fd, m_window.data(), want, start, m_nError);
+        if (m_nError != 0) {
+            return m_nEnd;
+        }
+        const std::size_t cut = CTleScanner::FindBoundary(m_window.data(), have, 1);
+        if (cut < have) {
+            return start + cut;
+        }
+        if (have < window) {
+            // The window reached the end of the file (or of what is left of it).
+            return m_nEnd;
+        }
+    }
+}
+
+CStreamSource::CStreamSource(int fd) : m_fd(fd) {
+    // A pipe of 1 MB lets the writer run ahead by a whole read, with fewer turns
+    // between the two; where it is refused, the pipe stays as it is.
+    fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kReadBytes));
+}
+
+bool CStreamSource::Next(SPiece& piece) {
+    if (m_bEof) {
+        return false;
+    }
+    std::vector<char>& buffer = piece.buffer;
+    if (buffer.size() < std::max(kReadBytes, m_nCarry * 2)) {
+        buffer.resize(std::max(kReadBytes, m_nCarry * 2));
+    }
+    if (m_nCarry > 0) {
+        std::memcpy(buffer.data(), m_pCarry, m_nCarry);
+    }
+    std::size_t have = m_nCarry;
+    m_nError = Fill(m_fd, buffer, have, m_bEof);
+    std::size_t start = 0;
+    for (;;) {
+        if (m_nError != 0) {
+            m_bEof = true;
+            return false;
+        }
+        if (m_bFirst && std::string_view(buffer.data(), have).starts_with(tlelinetext::kBom)) {
+            m_bBom = true;
+            start = tlelinetext::kBom.size();
+        }
+        const char* data = buffer.data() + start;
+        const std::size_t size = have - start;
+        std::size_t cut = size;
+        if (!m_bEof) {
+            // The last boundary near the end first, so little is carried over.
+            cut = CTleScanner::FindBoundary(data, size, size - std::min(size / 2, kTailBytes));
+            if (cut == size) {
+                cut = CTleScanner::FindBoundary(data, size, size / 2);
+            }
+            if (cut == size) {
+                buffer.resize(buffer.size() * 2);
+                m_nError = Fill(m_fd, buffer, have, m_bEof);
+                continue;
+            }
+        }
+        m_bFirst = false;
+        piece.data = data;
+        piece.size = cut;
+        m_pCarry = data + cut;
+        m_nCarry = size - cut;
+        return true;
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "check/tlescanner.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The inputs of orvanta-check cut into pieces of whole sets, in file order: a regular file
+// by positions, read by the thread that scans each piece; a pipe, a terminal or a device
+// read in turn.
+
+class CPieceSource;
+
+// One piece of whole sets on its way: cut, scanned (on a worker or here), then reported.
+struct SPiece {
+    CTleScanner scanner;
+    SScanResult result;
+    std::vector<char> buffer; // kept from piece to piece: fresh pages cost more than a scan
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::uint64_t offset = 0; // in the file, for a piece read where it is scanned
+    const CPieceSource* source = nullptr;
+    int error = 0; // of that read
+    bool scanned = false;
+};
+
+// Cuts an input into pieces of whole sets, in file order.
+class CPieceSource {
+public:
+    CPieceSource() = default;
+    CPieceSource(const CPieceSource&) = delete;
+    CPieceSource& operator=(const CPieceSource&) = delete;
+    virtual ~CPieceSource() = default;
+
+    // Cuts the next piece; false at the input's end or on a read error (Error() then
+    // tells it).
+    virtual bool Next(SPiece& piece) = 0;
+    // Brings the piece's bytes in, on the thread that scans it; a failed read leaves its
+    // error in the piece.
+    virtual void Load(SPiece&) const {}
+    // Whether pieces from number n of this input on are worth the workers.
+    virtual bool Wide(std::uint64_t n) const = 0;
+
+    bool Bom() const { return m_bBom; }
+    int Error() const { return m_nError; }
+
+protected:
+    bool m_bBom = false;
+    int m_nError = 0;
+};
+
+// A regular file, read from where its descriptor stands to the size it had when opened.
+// The cuts are found here, on the calling thread, from small reads around each piece's
+// nominal end; the piece itself is read by the thread that scans it, so on a large file
+// the reading, which costs as much as the scan, is spread over the cores too.
+class CFileSource : public CPieceSource {
+public:
+    CFileSource(int fd, std::uint64_t start, std::uint64_t end);
+
+    bool Next(SPiece& piece) override;
+    void Load(SPiece& piece) const override;
+    bool Wide(std::uint64_t n) const override;
+
+private:
+    std::uint64_t Cut(std::uint64_t from);
+
+    int m_fd;
+    std::uint64_t m_nAt;
+    std::uint64_t m_nEnd;
+    std::uint64_t m_nSize;
+    std::vector<char> m_window;
+};
+
+// A pipe, a terminal or a device, read in turn: each piece is read here into its own
+// buffer, which starts with what followed the last set boundary of the piece before. A
+// stretch with no boundary in it (a very long line) makes a buffer grow until one comes.
+class CStreamSource : public CPieceSource {
+public:
+    explicit CStreamSource(int fd);
+
+    bool Next(SPiece& piece) override;
+    // A second piece shows the input is large; a small one stays on the calling thread.
+    bool Wide(std::uint64_t n) const override { return n > 0; }
+
+private:
+    int m_fd;
+    bool m_bEof = false;
+    bool m_bFirst = true;
+    const char* m_pCarry = nullptr; // in the buffer of the piece before
+    std::size_t m_nCarry = 0;
+};
