@@ -104,7 +104,8 @@ std::string CRecordedOp::ToString() const {
         line += buf + Quoted(text);
         break;
     case Kind::GetTextExtent:
-        line += " " + Quoted(text);
+        line += ' ';
+        line += Quoted(text);
         break;
     default:
         break;
