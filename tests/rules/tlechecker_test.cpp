@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 using namespace tletest;
 
 namespace {
@@ -161,18 +164,37 @@ TEST(ReadNumber, StopsAtTheFirstNonDigitAndLeavesTheCursorOnIt) {
     }
 }
 
+// The tables as the format defines them, zero slots included: a column moved onto a
+// neighbouring blank would still pass the reference-line check below.
 TEST(PositionTables, HoldTheFixedColumnsFollowedByZeros) {
-    EXPECT_EQ(CTleChecker::nSpaces1[7], 63);
-    EXPECT_EQ(CTleChecker::nSpaces1[8], 0);
-    EXPECT_EQ(CTleChecker::nSpaces2[6], 51);
-    EXPECT_EQ(CTleChecker::nDots2[4], 54);
-    EXPECT_EQ(CTleChecker::nComa1[1], 59);
-    EXPECT_EQ(CTleChecker::nComa1[2], 0);
-    // Every fixed blank of the reference lines is a blank or a no-break space.
+    using V = std::vector<int>;
+    const auto all = [](const auto& table) { return V(std::begin(table), std::end(table)); };
+    EXPECT_EQ(all(CTleChecker::nSpaces1), (V{1, 8, 17, 32, 43, 52, 61, 63, 0, 0}));
+    EXPECT_EQ(all(CTleChecker::nSpaces2), (V{1, 7, 16, 25, 33, 42, 51, 0, 0}));
+    EXPECT_EQ(all(CTleChecker::nDots1), (V{23, 34, 0}));
+    EXPECT_EQ(all(CTleChecker::nDots2), (V{11, 20, 37, 46, 54, 0}));
+    EXPECT_EQ(all(CTleChecker::nComa1), (V{50, 59, 0, 0}));
+    EXPECT_EQ(CTleChecker::nSpaces1Count, 8);
+    EXPECT_EQ(CTleChecker::nSpaces2Count, 7);
+    EXPECT_EQ(CTleChecker::nDots1Count, 2);
+    EXPECT_EQ(CTleChecker::nDots2Count, 5);
+    EXPECT_EQ(CTleChecker::nComa1Count, 2);
+}
+
+TEST(PositionTables, MatchTheReferenceLines) {
     for (int k = 0; k < CTleChecker::nSpaces1Count; ++k) {
-        EXPECT_EQ(kL1[CTleChecker::nSpaces1[k]], ' ');
+        EXPECT_EQ(kL1[CTleChecker::nSpaces1[k]], ' ') << k;
+    }
+    for (int k = 0; k < CTleChecker::nSpaces2Count; ++k) {
+        EXPECT_EQ(kL2[CTleChecker::nSpaces2[k]], ' ') << k;
+    }
+    for (int k = 0; k < CTleChecker::nDots1Count; ++k) {
+        EXPECT_EQ(kL1[CTleChecker::nDots1[k]], '.') << k;
     }
     for (int k = 0; k < CTleChecker::nDots2Count; ++k) {
-        EXPECT_EQ(kL2[CTleChecker::nDots2[k]], '.');
+        EXPECT_EQ(kL2[CTleChecker::nDots2[k]], '.') << k;
+    }
+    for (int k = 0; k < CTleChecker::nComa1Count; ++k) {
+        EXPECT_EQ(kL1[CTleChecker::nComa1[k]], '-') << k;
     }
 }

@@ -39,7 +39,8 @@ public:
     friend CString operator+(const CString& a, char b);
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
-    friend bool operator==(const CString& a, const char* b) { return a.m_str == b; }
+    // A null text compares as the empty text, as the constructor takes it.
+    friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
     friend auto operator<=>(const CString& a, const CString& b) { return a.m_str <=> b.m_str; }
 
 private:

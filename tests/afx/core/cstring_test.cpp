@@ -56,6 +56,9 @@ TEST(CString, ConcatenatesComparesAndEmpties) {
     a.Empty();
     EXPECT_TRUE(a.IsEmpty());
     EXPECT_EQ(a.GetLength(), 0);
+    const char* none = nullptr;
+    EXPECT_TRUE(a == none) << "a null text is the empty text";
+    EXPECT_FALSE(b == none);
     EXPECT_EQ(CString('-', 3), "---");
     EXPECT_EQ(CString("abcdef", 3), "abc");
 }
