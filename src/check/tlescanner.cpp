@@ -173,18 +173,29 @@ std::size_t CTleScanner::FindBoundary(const char* data, std::size_t size, std::s
     bool havePrevious = false;
     std::size_t previousStart = 0;
     bool previousIsText = false;
+    bool previousIsLine1 = false;
     while (p < size) {
         const std::size_t eol = FindLineEnd(data, size, p);
         const std::size_t length = eol - p;
         const std::size_t next = SkipLineEnd(data, size, eol);
-        if (havePrevious && StartsWith(data + p, length, '1') && next + 1 < size &&
-            data[next] == '2' && data[next + 1] == ' ') {
-            return previousIsText ? previousStart : p;
+        const bool isLine1 = StartsWith(data + p, length, '1');
+        const bool isLine2 = StartsWith(data + p, length, '2');
+        const bool nextSeen = next + 1 < size;
+        if (havePrevious) {
+            if (isLine1 && nextSeen && data[next] == '2' && data[next + 1] == ' ') {
+                return previousIsText ? previousStart : p;
+            }
+            // Any other line whose start splits nothing: not the partner of a line 1
+            // before it, and (a line 1) known to have no partner after it. Text without
+            // sets is cut there too, so no piece grows with the file.
+            if (eol < size && !(isLine2 && previousIsLine1) && !(isLine1 && !nextSeen)) {
+                return p;
+            }
         }
         havePrevious = true;
         previousStart = p;
-        previousIsText = !StartsWith(data + p, length, '1') && !StartsWith(data + p, length, '2') &&
-                         !tlescan::IsBlankLine(data + p, length);
+        previousIsText = !isLine1 && !isLine2 && !tlescan::IsBlankLine(data + p, length);
+        previousIsLine1 = isLine1;
         p = next;
     }
     return size;

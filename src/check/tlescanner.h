@@ -67,8 +67,9 @@ public:
     void Scan(const char* data, std::size_t size, EKeep keep, SScanResult& result);
 
     // The offset of the first place at or after from where a scan may start without
-    // changing how any set is read: the name line (or the line 1) of a set whose line
-    // before it has been seen whole. size when there is none.
+    // changing how any line is read: the name line (or the line 1) of a set, or any other
+    // line that is neither the line 2 of the line before it nor a name of a set, with the
+    // line before it and everything that decides it seen whole. size when there is none.
     static std::size_t FindBoundary(const char* data, std::size_t size, std::size_t from);
 
     // The single-byte text of both element lines of a set entry and their diagnosis.

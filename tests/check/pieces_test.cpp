@@ -130,4 +130,30 @@ TEST_F(Pieces, ByteOrderMarkJsonAndRepairsKeepFileOrder) {
     EXPECT_TRUE(Same(Run(text, "--fix-checksums --fictive-id 7 -j 1"), repaired));
 }
 
+TEST_F(Pieces, TextWithFewSetsIsCutNearEveryPlaceAndReadsAsTheWhole) {
+    const std::string stations =
+        checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
+    const std::size_t at1 = stations.find("\n1 ") + 1;
+    const std::size_t at2 = stations.find("\n2 ") + 1;
+    const std::string line1 = stations.substr(at1, stations.find('\n', at1) - at1);
+    const std::string line2 = stations.substr(at2, stations.find('\n', at2) - at2);
+    // Element lines without partners, stray text, blank lines, and now and then a set.
+    const std::string cycle = line1 + "\n" + "stray text\r\n" + line2 + "\n" + line1 + "\n" +
+                              line2 + "\n\n" + "NAME\r" + line1 + "\r" + line2 + "\r\n" + line1 +
+                              "\n";
+    std::string text;
+    while (text.size() < checkrun::kParallelBytes + 2 * kFilePieceBytes) {
+        text += cycle;
+    }
+    // A piece ends a few lines after its nominal end, so memory stays flat however
+    // long the text runs without a set.
+    for (std::size_t from = kFilePieceBytes; from < kFilePieceBytes + cycle.size(); ++from) {
+        const std::size_t cut = CTleScanner::FindBoundary(text.data(), text.size(), from);
+        ASSERT_LT(cut - from, 4 * (line1.size() + 2)) << from;
+    }
+    const std::string whole = checktest::Text(text);
+    EXPECT_TRUE(Same(Run(text, "-j 2"), whole));
+    EXPECT_TRUE(Same(Run(text, "-j 3", true), whole));
+}
+
 } // namespace
