@@ -351,11 +351,17 @@ int CRun::Run() {
     if (m_bRepair) {
         std::fprintf(m_err,
                      "orvanta-check: %llu sets read, %llu valid, %llu invalid after repair, "
-                     "%llu lines repaired\n",
+                     "%llu lines repaired",
                      static_cast<unsigned long long>(m_repairCount.sets),
                      static_cast<unsigned long long>(m_repairCount.valid),
                      static_cast<unsigned long long>(m_repairCount.sets - m_repairCount.valid),
                      static_cast<unsigned long long>(m_repairCount.changedLines));
+        // Element lines without a partner make the exit status 1 too: say so.
+        if (m_totals.orphans > 0) {
+            std::fprintf(m_err, ", %llu element lines without a partner",
+                         static_cast<unsigned long long>(m_totals.orphans));
+        }
+        std::fputc('\n', m_err);
     } else {
         m_report.AddSummary(m_text, m_totals);
         Write(m_out, "<stdout>");

@@ -4,7 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <map>
+#include <limits>
+#include <string>
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks two-line element sets (TLE) column by column, as the Orvanta dialog "
@@ -16,18 +17,17 @@ int main(int argc, char** argv) {
     SCheckOptions options;
     app.add_option("files", options.files, "TLE files; none or '-' reads standard input");
 
-    const std::map<std::string, SCheckOptions::EFormat> formats{
-        {"text", SCheckOptions::EFormat::Text}, {"json", SCheckOptions::EFormat::Json}};
-    app.add_option("--format", options.format,
+    // Names only: the enums' numbers are no part of the command line.
+    std::string format = "text";
+    app.add_option("--format", format,
                    "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
-        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
+        ->check(CLI::IsMember({"text", "json"}, CLI::ignore_case))
+        ->capture_default_str();
     auto* grid = app.add_flag("--grid", options.grid, "draw each faulty set as the debug grid");
-    const std::map<std::string, SCheckOptions::EColour> colours{
-        {"auto", SCheckOptions::EColour::Auto},
-        {"always", SCheckOptions::EColour::Always},
-        {"never", SCheckOptions::EColour::Never}};
-    app.add_option("--color", options.colour, "grid colours: auto (on a terminal), always, never")
-        ->transform(CLI::CheckedTransformer(colours, CLI::ignore_case));
+    std::string colour = "auto";
+    app.add_option("--color", colour, "grid colours: auto (on a terminal), always, never")
+        ->check(CLI::IsMember({"auto", "always", "never"}, CLI::ignore_case))
+        ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "print only the summary line");
 
     auto* fix = app.add_flag("--fix-checksums", options.fixChecksums,
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     auto* fictive = app.add_option("--fictive-id", options.fictiveId,
                                    "put 98000 + (N mod 1000) into the catalog number of both "
                                    "lines and repair their checksums")
-                        ->check(CLI::NonNegativeNumber);
+                        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_flag("-i,--in-place", options.inPlace,
                  "replace each file by its repaired text (atomically)");
     app.add_option("-j,--jobs", options.jobs, "threads for large files (default: one per core)")
@@ -46,6 +46,13 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+        format = CLI::detail::to_lower(format);
+        colour = CLI::detail::to_lower(colour);
+        options.format =
+            format == "json" ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
+        options.colour = colour == "always"  ? SCheckOptions::EColour::Always
+                         : colour == "never" ? SCheckOptions::EColour::Never
+                                             : SCheckOptions::EColour::Auto;
         const bool repair = options.fixChecksums || options.fictiveId >= 0;
         if (options.inPlace && !repair) {
             throw CLI::ValidationError("--in-place", "needs --fix-checksums or --fictive-id");

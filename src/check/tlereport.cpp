@@ -230,6 +230,24 @@ std::string Utf8(const char* data, const SLineRef& ref) {
     return out;
 }
 
+// A name as the grid shows it on a terminal: control characters (an escape sequence would
+// recolour or move the terminal's text) and the bytes that Windows-1252 leaves undefined
+// show as '?'.
+std::string ShownName(const char* data, const SLineRef& ref) {
+    std::string scratch;
+    std::string text(tlelinetext::Decode({data + ref.offset, ref.length}, scratch));
+    for (char& c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 ||
+            b == 0x9D) {
+            c = '?';
+        }
+    }
+    std::string out;
+    tlelinetext::AppendUtf8(out, text);
+    return out;
+}
+
 std::string Dump(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -257,7 +275,7 @@ void CTleReport::AddTextEntry(std::string& out, std::string_view source, const c
     if (m_bGrid && d.Count() > 0) {
         if (entry.hasName) {
             out += "    ";
-            out += Utf8(data, entry.name);
+            out += ShownName(data, entry.name);
             out += '\n';
         }
         tlereport::AppendGrid(out, scanner.Line1(), scanner.Line2(), m_bColour);

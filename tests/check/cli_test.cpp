@@ -76,6 +76,10 @@ TEST_F(Cli, ExitStatusesForValidInvalidAndMissingFiles) {
 TEST_F(Cli, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(Run("--no-such-option").status, 2);
     EXPECT_EQ(Run("--format xml").status, 2);
+    // Options take names, not the numbers behind them.
+    EXPECT_EQ(Run("--format 1").status, 2);
+    EXPECT_EQ(Run("--grid --color 2").status, 2);
+    EXPECT_EQ(Run("--format JSON", kIss1 + "\n" + kIss2 + "\n").out.front(), '{');
     EXPECT_EQ(Run("--fictive-id -3 x").status, 2);
     const SRun inPlace = Run("--in-place x.tle");
     EXPECT_EQ(inPlace.status, 2);
@@ -128,6 +132,15 @@ TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
     EXPECT_EQ(r.out.substr(2, 5), "98234");
     EXPECT_EQ(r.out.substr(70 + 2, 5), "98234");
     EXPECT_NE(r.err.find("1 sets read, 1 valid, 0 invalid after repair, 2 lines repaired"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Cli, RepairNamesTheLinesWithoutPartnerThatMakeItFail) {
+    const SRun r = Run("--fix-checksums", kIss1 + "\n" + kIss2 + "\n" + kIss1 + "\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("1 sets read, 1 valid, 0 invalid after repair, 0 lines repaired, 1 "
+                         "element lines without a partner\n"),
               std::string::npos)
         << r.err;
 }
