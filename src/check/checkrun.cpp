@@ -1,5 +1,7 @@
 #include "check/checkrun.h"
 
+#include "afx/core/linktarget.h"
+
 #include "check/filerepair.h"
 #include "check/piecesource.h"
 #include "check/tlelinetext.h"
@@ -276,7 +278,9 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
 }
 
 void CRun::InPlace(const std::string& path, int fd, const struct stat& st) {
-    std::string temp = path + ".XXXXXX";
+    // Through a symbolic link to its file: the rename below would replace the link itself.
+    const std::string target = LinkTarget(path);
+    std::string temp = target + ".XXXXXX";
     const int tfd = mkstemp(temp.data());
     if (tfd < 0) {
         Error(path, "cannot create a temporary file beside it: " + Cause(errno));
@@ -309,7 +313,7 @@ void CRun::InPlace(const std::string& path, int fd, const struct stat& st) {
         unlink(temp.c_str());
         return;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
         Error(path, "cannot replace it: " + Cause(errno));
         unlink(temp.c_str());
     }

@@ -122,6 +122,16 @@ TEST_F(Cli, InPlaceRepairReplacesTheFileByteExact) {
     EXPECT_EQ(Run("'" + path + "'").status, 0);
 }
 
+TEST_F(Cli, InPlaceRepairWritesThroughASymbolicLink) {
+    const std::string target = Write("real.tle", kIss1.substr(0, 68) + "0\n" + kIss2 + "\n");
+    const fs::path link = m_dir / "link.tle";
+    fs::create_symlink("real.tle", link);
+    const SRun r = Run("--fix-checksums --in-place '" + link.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(checktest::ReadFile(target), kIss1 + "\n" + kIss2 + "\n");
+}
+
 TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
     const std::string original = kIss1 + "\n" + kIss2.substr(0, 68) + "1\n";
     const std::string path = Write("set.tle", original);

@@ -1,5 +1,6 @@
 #include "afx/core/stdiofile.h"
 
+#include "afx/core/linktarget.h"
 #include "afx/core/msgbox.h"
 
 #include <cerrno>
@@ -98,13 +99,15 @@ CStdioFile::~CStdioFile() {
 
 bool CStdioFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileException* pError) {
     Abandon();
-    m_strTarget = pszFileName;
+    // Through a symbolic link to its file: the rename below would replace the link itself.
+    m_strFileName = pszFileName;
+    m_strTarget = LinkTarget(m_strFileName.str()).c_str();
     m_bText = (nOpenFlags & typeBinary) == 0;
     m_nError = 0;
 
     auto refuse = [&](int osError) {
         if (pError) {
-            pError->SetFromErrno(osError, m_strTarget);
+            pError->SetFromErrno(osError, m_strFileName);
         }
         return false;
     };
@@ -114,11 +117,12 @@ bool CStdioFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileExcepti
 
     // A read-only target is refused rather than replaced, whoever runs the program.
     struct stat st {};
-    if (::stat(pszFileName, &st) == 0) {
+    if (::stat(m_strTarget.GetString(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             return refuse(EISDIR);
         }
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(pszFileName, W_OK) != 0) {
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            ::access(m_strTarget.GetString(), W_OK) != 0) {
             return refuse(EACCES);
         }
     }
@@ -194,7 +198,7 @@ bool CStdioFile::Close(CFileException* pError) {
         ::unlink(m_strTemp.GetString());
         m_strTemp.Empty();
         if (pError) {
-            pError->SetFromErrno(m_nError, m_strTarget);
+            pError->SetFromErrno(m_nError, m_strFileName);
         }
         return false;
     }

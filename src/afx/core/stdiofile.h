@@ -80,7 +80,8 @@ private:
     void Abandon();
 
     std::FILE* m_file = nullptr;
-    CString m_strTarget;
+    CString m_strFileName; // as given, for messages
+    CString m_strTarget;   // the file replaced: a link's target
     CString m_strTemp;
     bool m_bText = true;
     int m_nError = 0;

@@ -72,6 +72,28 @@ TEST_F(StdioFileTest, WritesLinesWithCrLfAndReplacesTheWholeFile) {
     EXPECT_EQ(FileCount(), 1u) << "no temporary file is left behind";
 }
 
+TEST_F(StdioFileTest, WritesThroughSymbolicLinksAndKeepsThem) {
+    // launch.txt -> ../shared/current.txt (relative) -> real.txt (relative, not yet there)
+    fs::create_directories(m_dir / "shared");
+    fs::create_directories(m_dir / "work");
+    fs::create_symlink("real.txt", m_dir / "shared" / "current.txt");
+    fs::create_symlink("../shared/current.txt", m_dir / "work" / "launch.txt");
+    const std::string path = (m_dir / "work" / "launch.txt").string();
+    CFileException e;
+    ASSERT_TRUE(Save(path, "LAUNCH\nfirst\n", &e));
+    ASSERT_TRUE(Save(path, "LAUNCH\nsecond\n", &e));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "shared" / "current.txt"));
+    EXPECT_EQ(Read((m_dir / "shared" / "real.txt").string()), "LAUNCH\r\nsecond\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "shared"), {}), 2)
+        << "no temporary file is left beside the target";
+
+    // Messages name the file as the user gave it.
+    fs::permissions(m_dir / "shared" / "real.txt", fs::perms::owner_read);
+    EXPECT_FALSE(Save(path, "LAUNCH\n", &e));
+    EXPECT_EQ(e.GetErrorMessage(), CString(("Access to " + path + " was denied.").c_str()));
+}
+
 TEST_F(StdioFileTest, RefusesAReadOnlyFileAndLeavesItWhole) {
     const std::string path = Path("launch.txt");
     std::ofstream(path) << "earlier";
