@@ -268,6 +268,7 @@ TEST_F(WorkflowTest, SaveIntoAReadOnlyFolderKeepsTheEarlierFile) {
                   std::vector<std::string>({"Access to launch.txt was denied."}));
         EXPECT_EQ(File("launch.txt"), "earlier");
         EXPECT_EQ(Text(dlg, IDC_FILE), "-");
+        EXPECT_EQ(Profile(), "");
     });
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
