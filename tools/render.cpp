@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStringDecoder>
 
 #include <cstdio>
 #include <functional>
@@ -51,7 +52,11 @@ bool ReadPair(const QString& path, int lineNumber, std::string& line1, std::stri
         if (line.endsWith('\r')) {
             line.chop(1);
         }
-        return line.toStdString();
+        // A UTF-8 line as the dialog's box would hold it after a paste; any other line is
+        // taken as single-byte text already.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(line);
+        return utf8.hasError() ? line.toStdString() : ToLine(text);
     };
     line1 = take(lineNumber - 1);
     line2 = take(lineNumber);
@@ -78,7 +83,8 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addOption({{"o", "output"}, "PNG file to write.", "file"});
     parser.addOption({{"f", "file"}, "Text file that holds the pair.", "file"});
-    parser.addOption({{"n", "line"}, "Line number (from 1) of line 1 in the file.", "number"});
+    parser.addOption(
+        {{"n", "line"}, "Line number (from 1) of line 1 in the file (default 1).", "number", "1"});
     parser.addPositionalArgument("line1", "Line 1, when no file is given.");
     parser.addPositionalArgument("line2", "Line 2, when no file is given.");
     parser.process(app);

@@ -2,10 +2,15 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-thread_local IFontObserver* t_pObserver = nullptr;
+thread_local std::vector<IFontObserver*> t_observers;
+
+IFontObserver* Observer() {
+    return t_observers.empty() ? nullptr : t_observers.back();
+}
 
 CFont::HFONT NextHandle() {
     static std::atomic<CFont::HFONT> s_next{1};
@@ -50,8 +55,8 @@ bool CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
     m_logFont = *lpLogFont;
     m_logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
     m_hFont = NextHandle();
-    if (t_pObserver != nullptr) {
-        t_pObserver->OnFontCreated(*this);
+    if (IFontObserver* pObserver = Observer()) {
+        pObserver->OnFontCreated(*this);
     }
     return true;
 }
@@ -68,8 +73,9 @@ void CFont::Release(bool bExplicit) {
     if (m_hFont == 0) {
         return;
     }
-    if (!m_bStock && t_pObserver != nullptr) {
-        t_pObserver->OnFontDeleted(*this, bExplicit);
+    IFontObserver* pObserver = Observer();
+    if (!m_bStock && pObserver != nullptr) {
+        pObserver->OnFontDeleted(*this, bExplicit);
     }
     m_hFont = 0;
 }
@@ -80,8 +86,10 @@ void CFont::InitStockFont(CFont& font, const LOGFONT& logFont) {
     font.m_bStock = true;
 }
 
-IFontObserver* CFont::SetObserver(IFontObserver* pObserver) {
-    IFontObserver* pPrevious = t_pObserver;
-    t_pObserver = pObserver;
-    return pPrevious;
+void CFont::AddObserver(IFontObserver* pObserver) {
+    t_observers.push_back(pObserver);
+}
+
+void CFont::RemoveObserver(IFontObserver* pObserver) {
+    std::erase(t_observers, pObserver);
 }

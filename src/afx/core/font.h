@@ -68,8 +68,10 @@ public:
     static void InitStockFont(CFont& font, const LOGFONT& logFont);
     bool IsStock() const { return m_bStock; }
 
-    // Installs an observer for this thread; returns the one it replaces.
-    static IFontObserver* SetObserver(IFontObserver* pObserver);
+    // Observers of this thread's fonts: the latest added that is still there is told.
+    // They may go in any order.
+    static void AddObserver(IFontObserver* pObserver);
+    static void RemoveObserver(IFontObserver* pObserver);
 
 private:
     void Release(bool bExplicit);

@@ -117,11 +117,11 @@ std::string CRecordedOp::ToString() const {
 }
 
 CRecordingBackend::CRecordingBackend() {
-    m_pPreviousObserver = CFont::SetObserver(this);
+    CFont::AddObserver(this);
 }
 
 CRecordingBackend::~CRecordingBackend() {
-    CFont::SetObserver(m_pPreviousObserver);
+    CFont::RemoveObserver(this);
 }
 
 int CRecordingBackend::FontId(CFont::HFONT hFont) {

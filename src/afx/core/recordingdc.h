@@ -80,7 +80,6 @@ private:
     int FontId(CFont::HFONT hFont);
     CRecordedOp Op(CRecordedOp::Kind kind, const CDCState& state);
 
-    IFontObserver* m_pPreviousObserver = nullptr;
     std::map<CFont::HFONT, int> m_fontIds;
     int m_nNextFontId = 1;
     std::vector<CRecordedOp> m_ops;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -125,6 +126,19 @@ TEST(Recording, SameDrawingRecordsEqualOnTwoSurfaces) {
     CRecordingDC dc;
     draw(dc);
     EXPECT_EQ(dc.Ops(), *first);
+}
+
+TEST(Recording, SurfacesMayGoInAnyOrder) {
+    auto outer = std::make_unique<CRecordingDC>();
+    auto inner = std::make_unique<CRecordingDC>();
+    outer.reset(); // before the surface made after it
+    CFont font;
+    CreateFace(font, 12, FW_NORMAL);
+    font.DeleteObject();
+    EXPECT_EQ(inner->Ops().size(), 2u) << "the surface still there records";
+    inner.reset();
+    CFont alone; // and no surface at all: nothing to tell
+    CreateFace(alone, 12, FW_NORMAL);
 }
 
 struct MeasureCase {

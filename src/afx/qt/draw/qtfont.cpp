@@ -56,7 +56,9 @@ int EmSizeForCell(QFont font, int nCellHeight) {
     while (em > 1 && CellHeight(font) > nCellHeight) {
         font.setPixelSize(--em);
     }
-    while (true) {
+    // A face that does not scale (a bitmap face) keeps its cell at every size: the em
+    // then stops at the cell height.
+    while (em < nCellHeight) {
         font.setPixelSize(em + 1);
         if (CellHeight(font) > nCellHeight) {
             break;
