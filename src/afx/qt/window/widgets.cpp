@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMimeData>
@@ -31,10 +32,13 @@ QString TypedText(const QKeyEvent* e) {
     return text;
 }
 
-// Pasted text keeps its line breaks, whichever convention it uses.
+// Pasted text keeps its line breaks, whichever convention it uses (Unicode's line and
+// paragraph separators too: the box would show them as breaks).
 QString NormaliseBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
 
@@ -187,6 +191,21 @@ void CAfxMultiEdit::keyPressEvent(QKeyEvent* e) {
     QPlainTextEdit::keyPressEvent(e);
 }
 
+// Text from an input method (a dead key, a compose sequence) obeys the limit like typing.
+void CAfxMultiEdit::inputMethodEvent(QInputMethodEvent* e) {
+    const QString committed = e->commitString();
+    if (committed.isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    // The text being composed stays with Qt; the committed text goes in by the box's rules.
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&rest);
+    InsertLimited(committed);
+    e->accept();
+}
+
 void CAfxMultiEdit::insertFromMimeData(const QMimeData* source) {
     if (source != nullptr && source->hasText()) {
         InsertLimited(source->text());
@@ -223,17 +242,34 @@ void CAfxLineEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const QString typed = TypedText(e);
-    if (!typed.isEmpty()) {
-        const bool bDigits =
-            std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        const int nAfter = static_cast<int>(text().size() - selectedText().size() + typed.size());
-        if (((m_style & ES_NUMBER) && !bDigits) || nAfter > m_nLimit) {
-            QApplication::beep();
-            e->accept();
-            return;
-        }
+    if (!typed.isEmpty() && !Accepts(typed)) {
+        e->accept();
+        return;
     }
     QLineEdit::keyPressEvent(e);
+}
+
+bool CAfxLineEdit::Accepts(const QString& typed) const {
+    const bool bDigits =
+        std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int nAfter = static_cast<int>(text().size() - selectedText().size() + typed.size());
+    if (((m_style & ES_NUMBER) && !bDigits) || nAfter > m_nLimit) {
+        QApplication::beep();
+        return false;
+    }
+    return true;
+}
+
+// Text from an input method obeys the same rules as typing.
+void CAfxLineEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if (e->commitString().isEmpty() || Accepts(e->commitString())) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&rest);
+    e->accept();
 }
 
 void CAfxLineEdit::keyReleaseEvent(QKeyEvent* e) {

@@ -6,8 +6,10 @@
 #include "afx/qt/window/guitest.h"
 #include "testname.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -233,6 +235,38 @@ TEST_F(WindowTest, MultiLineBoxLinesKeysAndLimit) {
     });
     EXPECT_EQ(nResult, IDOK);
     EXPECT_EQ(dlg.m_strText, "abc\r\nde\r\nx");
+}
+
+// Committed text of an input method (a dead key, a compose sequence).
+void Compose(QWidget* pBox, const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(pBox, &e);
+}
+
+TEST_F(WindowTest, InputMethodTextAndPastedSeparatorsFollowTheTypingRules) {
+    RunModal(dlg, [&] {
+        QWidget* pBox = Control(dlg, IDC_TEXT);
+        pBox->setFocus();
+        guitest::Type(pBox, "abcdefgh");
+        Compose(pBox, QStringLiteral("\u00e9\u00e8\u00ea")); // room for two of three
+        EXPECT_EQ(Text(dlg, IDC_TEXT), "abcdefgh\xE9\xE8");  // Windows-1252
+
+        auto* pEdit = static_cast<CEdit*>(dlg.GetDlgItem(IDC_TEXT));
+        dlg.SetDlgItemText(IDC_TEXT, "");
+        QApplication::clipboard()->setText(QStringLiteral("ab\u2028cd\u2029e"));
+        QTest::keyClick(pBox, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Text(dlg, IDC_TEXT), "ab\r\ncd\r\ne");
+        EXPECT_EQ(pEdit->GetLineCount(), 3);
+
+        QWidget* pDigits = Control(dlg, IDC_BUDDY);
+        pDigits->setFocus();
+        dlg.SetDlgItemText(IDC_BUDDY, "");
+        Compose(pDigits, QStringLiteral("\u00e9"));
+        Compose(pDigits, QStringLiteral("7"));
+        EXPECT_EQ(Text(dlg, IDC_BUDDY), "7");
+        QTest::keyClick(pDigits, Qt::Key_Escape);
+    });
 }
 
 TEST_F(WindowTest, MessageMapRoutesClicksAndLeavesCancelToTheDialog) {
