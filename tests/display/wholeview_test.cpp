@@ -52,6 +52,13 @@ TEST(WholeView, DebugViewOfARealFaultySet) {
     ExpectRecording(dc, "debug_noaa06.txt");
 }
 
+TEST(WholeView, TemplateView) {
+    CTleGraphic graphic;
+    CRecordingDC dc;
+    graphic.DrawTemplate(&dc, CRect(0, 0, 690, 80));
+    ExpectRecording(dc, "template_ao91.txt");
+}
+
 TEST(WholeView, VerdictBadge) {
     CTleGraphic graphic;
     CRecordingDC dc;
