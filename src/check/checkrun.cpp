@@ -298,6 +298,8 @@ void CRun::InPlace(const std::string& path, int fd, const struct stat& st) {
     bool written = ok && std::fflush(dest) == 0 && fsync(tfd) == 0;
     const int writeError = errno;
     written = written && fchmod(tfd, st.st_mode & 07777) == 0;
+    // The owner too where we may give it (root repairing another user's file).
+    [[maybe_unused]] const int owned = fchown(tfd, st.st_uid, st.st_gid);
     std::fclose(dest);
     if (!ok) {
         unlink(temp.c_str());

@@ -143,6 +143,11 @@ bool CStdioFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileExcepti
         mode &= ~mask;
     }
     ::fchmod(fd, mode);
+    if (st.st_mode != 0) {
+        // And its owner, where we may give it (root saving another user's file); the
+        // save goes on without.
+        [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);
+    }
 
     m_file = ::fdopen(fd, "wb");
     if (!m_file) {

@@ -94,6 +94,22 @@ TEST_F(StdioFileTest, WritesThroughSymbolicLinksAndKeepsThem) {
     EXPECT_EQ(e.GetErrorMessage(), CString(("Access to " + path + " was denied.").c_str()));
 }
 
+TEST_F(StdioFileTest, KeepsTheModeAndOwnerOfTheEarlierFile) {
+    const std::string path = Path("launch.txt");
+    std::ofstream(path) << "earlier";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    CFileException e;
+    ASSERT_TRUE(Save(path, "LAUNCH\n", &e));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, root ? 65534u : ::geteuid());
+}
+
 TEST_F(StdioFileTest, RefusesAReadOnlyFileAndLeavesItWhole) {
     const std::string path = Path("launch.txt");
     std::ofstream(path) << "earlier";
