@@ -182,13 +182,18 @@ std::size_t CTleScanner::FindBoundary(const char* data, std::size_t size, std::s
         const bool isLine2 = StartsWith(data + p, length, '2');
         const bool nextSeen = next + 1 < size;
         if (havePrevious) {
-            if (isLine1 && nextSeen && data[next] == '2' && data[next + 1] == ' ') {
+            if (isLine1 && !nextSeen) {
+                // Whether it has a partner is not seen yet: a later place found now might
+                // not be the first one.
+                return size;
+            }
+            if (isLine1 && data[next] == '2' && data[next + 1] == ' ') {
                 return previousIsText ? previousStart : p;
             }
             // Any other line whose start splits nothing: not the partner of a line 1
-            // before it, and (a line 1) known to have no partner after it. Text without
-            // sets is cut there too, so no piece grows with the file.
-            if (eol < size && !(isLine2 && previousIsLine1) && !(isLine1 && !nextSeen)) {
+            // before it. Text without sets is cut there too, so no piece grows with the
+            // file.
+            if (eol < size && !(isLine2 && previousIsLine1)) {
                 return p;
             }
         }
