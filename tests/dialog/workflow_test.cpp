@@ -200,6 +200,29 @@ TEST_F(WorkflowTest, CheckSumRepairsAWrongDigitOnLine1) {
     });
 }
 
+// The repair finds a line only after a line feed: a two-line set's line 1 is never found,
+// so nothing changes; a right set has nothing to change.
+TEST_F(WorkflowTest, CheckSumLeavesATwoLineSetAndARightSetAlone) {
+    RunModal(dlg, [&] {
+        std::string line1 = kLine1;
+        line1[68] = '4';
+        const std::string twoLines = line1 + "\r\n" + kLine2;
+        Paste(twoLines);
+        Click(IDC_CHECKSUM);
+        Settle();
+        EXPECT_EQ(dlg.m_strTle, CString(twoLines.c_str()));
+        EXPECT_FALSE(dlg.m_bValid);
+
+        QTest::keyClick(Tle(), Qt::Key_A, Qt::ControlModifier); // the paste replaces it all
+        Paste(kSet3);
+        Click(IDC_CHECKSUM);
+        Settle();
+        EXPECT_EQ(dlg.m_strTle, CString(kSet3.c_str()));
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+    });
+}
+
 TEST_F(WorkflowTest, SaveWritesTheLaunchFileLabelAndProfile) {
     RunModal(dlg, [&] {
         Paste(kSet3);
