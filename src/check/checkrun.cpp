@@ -1,6 +1,6 @@
 #include "check/checkrun.h"
 
-#include "afx/core/linktarget.h"
+#include "afx/core/filereplacement.h"
 
 #include "check/filerepair.h"
 #include "check/piecesource.h"
@@ -278,46 +278,27 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
 }
 
 void CRun::InPlace(const std::string& path, int fd, const struct stat& st) {
-    // Through a symbolic link to its file: the rename below would replace the link itself.
-    const std::string target = LinkTarget(path);
-    std::string temp = target + ".XXXXXX";
-    const int tfd = mkstemp(temp.data());
-    if (tfd < 0) {
-        Error(path, "cannot create a temporary file beside it: " + Cause(errno));
-        return;
-    }
-    std::FILE* dest = fdopen(tfd, "wb");
-    if (dest == nullptr) {
-        Error(path, "cannot write a temporary file: " + Cause(errno));
-        close(tfd);
-        unlink(temp.c_str());
+    CFileReplacement replacement;
+    if (const int error = replacement.Begin(path); error != 0) {
+        Error(path, "cannot create a temporary file beside it: " + Cause(error));
         return;
     }
     m_bChanged = false;
-    const bool ok = Process(path, fd, st, dest);
-    bool written = ok && std::fflush(dest) == 0 && fsync(tfd) == 0;
-    const int writeError = errno;
-    written = written && fchmod(tfd, st.st_mode & 07777) == 0;
-    // The owner too where we may give it (root repairing another user's file).
-    [[maybe_unused]] const int owned = fchown(tfd, st.st_uid, st.st_gid);
-    std::fclose(dest);
+    const bool ok = Process(path, fd, st, replacement.File());
+    const int writeError = replacement.Finish();
     if (!ok) {
-        unlink(temp.c_str());
-        return;
+        return; // reported; the replacement removes its file
     }
-    if (!written) {
+    if (writeError != 0) {
         Error(path, "cannot write the repaired file: " + Cause(writeError));
-        unlink(temp.c_str());
         return;
     }
     if (!m_bChanged) {
         // Nothing to repair: the file keeps its identity and its time stamps.
-        unlink(temp.c_str());
         return;
     }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        Error(path, "cannot replace it: " + Cause(errno));
-        unlink(temp.c_str());
+    if (const int error = replacement.Replace(); error != 0) {
+        Error(path, "cannot replace it: " + Cause(error));
     }
 }
 

@@ -1,13 +1,8 @@
 #include "afx/core/stdiofile.h"
 
-#include "afx/core/linktarget.h"
 #include "afx/core/msgbox.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,14 +38,6 @@ int CauseOf(int osError) {
     default:
         return CFileException::genericException;
     }
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
@@ -99,9 +86,7 @@ CStdioFile::~CStdioFile() {
 
 bool CStdioFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileException* pError) {
     Abandon();
-    // Through a symbolic link to its file: the rename below would replace the link itself.
     m_strFileName = pszFileName;
-    m_strTarget = LinkTarget(m_strFileName.str()).c_str();
     m_bText = (nOpenFlags & typeBinary) == 0;
     m_nError = 0;
 
@@ -115,48 +100,22 @@ bool CStdioFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileExcepti
         return refuse(EINVAL);
     }
 
-    // A read-only target is refused rather than replaced, whoever runs the program.
+    // A read-only target (through a link, its file) is refused rather than replaced,
+    // whoever runs the program.
     struct stat st {};
-    if (::stat(m_strTarget.GetString(), &st) == 0) {
+    if (::stat(pszFileName, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             return refuse(EISDIR);
         }
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-            ::access(m_strTarget.GetString(), W_OK) != 0) {
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(pszFileName, W_OK) != 0) {
             return refuse(EACCES);
         }
     }
 
-    std::string temp = m_strTarget.str();
-    temp += ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return refuse(errno);
+    if (const int error = m_replacement.Begin(m_strFileName.str()); error != 0) {
+        return refuse(error);
     }
-    // Keep the permissions an earlier file had, or the usual ones for a new file.
-    mode_t mode = 0666;
-    if (st.st_mode != 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    ::fchmod(fd, mode);
-    if (st.st_mode != 0) {
-        // And its owner, where we may give it (root saving another user's file); the
-        // save goes on without.
-        [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);
-    }
-
-    m_file = ::fdopen(fd, "wb");
-    if (!m_file) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return refuse(err);
-    }
-    m_strTemp = temp.c_str();
+    m_file = m_replacement.File();
     return true;
 }
 
@@ -186,46 +145,29 @@ bool CStdioFile::Close(CFileException* pError) {
     if (!m_file) {
         return false;
     }
-    if (m_nError == 0 && std::fflush(m_file) != 0) {
-        Fail(errno);
-    }
-    if (m_nError == 0 && ::fsync(::fileno(m_file)) != 0) {
-        Fail(errno);
-    }
-    if (std::fclose(m_file) != 0) {
-        Fail(errno);
-    }
     m_file = nullptr;
-    if (m_nError == 0 && ::rename(m_strTemp.GetString(), m_strTarget.GetString()) != 0) {
-        Fail(errno);
+    // The file is closed whatever happened before; the first failure is the one told.
+    if (const int error = m_replacement.Finish(); error != 0) {
+        Fail(error);
+    }
+    if (m_nError == 0) {
+        if (const int error = m_replacement.Replace(); error != 0) {
+            Fail(error);
+        }
     }
     if (m_nError != 0) {
-        ::unlink(m_strTemp.GetString());
-        m_strTemp.Empty();
+        m_replacement.Abandon();
         if (pError) {
             pError->SetFromErrno(m_nError, m_strFileName);
         }
         return false;
     }
-    m_strTemp.Empty();
-    // Make the rename itself durable.
-    const int dir = ::open(FolderOf(m_strTarget.str()).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
     return true;
 }
 
 void CStdioFile::Abandon() {
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
-    if (!m_strTemp.IsEmpty()) {
-        ::unlink(m_strTemp.GetString());
-        m_strTemp.Empty();
-    }
+    m_file = nullptr;
+    m_replacement.Abandon();
 }
 
 int CFileException::ReportError(unsigned nType) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "afx/core/cstring.h"
+#include "afx/core/filereplacement.h"
 
 #include <cstdio>
 
@@ -51,9 +52,9 @@ public:
     };
 };
 
-// A text file for writing that replaces its target atomically: lines go to a temporary
-// file in the target's folder, and Close renames it over the target only when every
-// write and the flush succeeded. Until then an earlier file of that name stays whole.
+// A text file for writing that replaces its target atomically (CFileReplacement): Close
+// puts the new file in place only when every write and the flush succeeded. Until then an
+// earlier file of that name stays whole.
 // Text mode (no typeBinary) writes each line feed as CR LF, as the files' readers expect.
 class CStdioFile : public CFile {
 public:
@@ -79,10 +80,9 @@ private:
     void Fail(int osError);
     void Abandon();
 
-    std::FILE* m_file = nullptr;
-    CString m_strFileName; // as given, for messages
-    CString m_strTarget;   // the file replaced: a link's target
-    CString m_strTemp;
+    CFileReplacement m_replacement;
+    std::FILE* m_file = nullptr; // the replacement's, while open
+    CString m_strFileName;       // as given, for messages
     bool m_bText = true;
     int m_nError = 0;
 };
