@@ -1,5 +1,6 @@
 #include "check/tlereport.h"
 
+#include "afx/core/cp1252.h"
 #include "check/tlelinetext.h"
 #include "rules/tlechecker.h"
 
@@ -231,15 +232,14 @@ std::string Utf8(const char* data, const SLineRef& ref) {
 }
 
 // A name as the grid shows it on a terminal: control characters (an escape sequence would
-// recolour or move the terminal's text) and the bytes that Windows-1252 leaves undefined
-// show as '?'.
+// recolour or move the terminal's text), the C1 ones of the bytes Windows-1252 leaves
+// undefined included, show as '?'.
 std::string ShownName(const char* data, const SLineRef& ref) {
     std::string scratch;
     std::string text(tlelinetext::Decode({data + ref.offset, ref.length}, scratch));
     for (char& c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 ||
-            b == 0x9D) {
+        const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
             c = '?';
         }
     }

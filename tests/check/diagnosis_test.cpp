@@ -228,11 +228,11 @@ TEST(Grid, WithoutColourMarksTheFaultyColumnsUnderEachLine) {
 }
 
 TEST(Grid, ShowsControlCharactersOfTheNameAsQuestionMarks) {
-    // A name that would clear the screen and ring the bell.
-    const std::string out = checktest::Report("ISS \x1b[2J\x07(ZARYA)\n" + kIss1 + "\n" +
+    // A name that would clear the screen and ring the bell, and ends in a C1 control.
+    const std::string out = checktest::Report("ISS \x1b[2J\x07(ZARYA)\x9D\n" + kIss1 + "\n" +
                                                   tletest::With(kIss2, 16, 'x') + "\n",
                                               CTleReport::EFormat::Text, true);
-    EXPECT_NE(out.find("    ISS ?[2J?(ZARYA)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("    ISS ?[2J?(ZARYA)?\n"), std::string::npos) << out;
     EXPECT_EQ(out.find('\x1b'), std::string::npos);
     EXPECT_EQ(out.find('\x07'), std::string::npos);
 }
