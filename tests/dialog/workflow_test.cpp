@@ -35,6 +35,7 @@ const std::string kLine1 = Plain(kAo91Line1);
 const std::string kLine2 = Plain(kAo91Line2);
 const std::string kSet3 = "AO-91\r\n" + kLine1 + "\r\n" + kLine2;
 const std::string kSet2 = kLine1 + "\r\n" + kLine2;
+const std::string kLine1WrongSum = kLine1.substr(0, 68) + "4";
 
 constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr QRgb kBlue = qRgb(0, 0, 255);
@@ -80,9 +81,11 @@ protected:
     // Paints now what the last refresh asked for, as the event loop would.
     void Settle() const { QTest::qWait(20); }
     void Click(int nID) const { QTest::mouseClick(Control(dlg, nID), Qt::LeftButton); }
+    // Replaces the box's whole text, as a user who selects all and pastes.
     void Paste(const std::string& text) const {
         SetClipboard(text);
         Tle()->setFocus();
+        QTest::keyClick(Tle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
         Settle();
     }
@@ -188,9 +191,7 @@ TEST_F(WorkflowTest, FictiveNoradIdOnATwoLineSetReachesLine2Only) {
 
 TEST_F(WorkflowTest, CheckSumRepairsAWrongDigitOnLine1) {
     RunModal(dlg, [&] {
-        std::string line1 = kLine1;
-        line1[68] = '4';
-        Paste("AO-91\r\n" + line1 + "\r\n" + kLine2);
+        Paste("AO-91\r\n" + kLine1WrongSum + "\r\n" + kLine2);
         EXPECT_FALSE(dlg.m_bValid);
         Click(IDC_CHECKSUM);
         Settle();
@@ -204,16 +205,13 @@ TEST_F(WorkflowTest, CheckSumRepairsAWrongDigitOnLine1) {
 // so nothing changes; a right set has nothing to change.
 TEST_F(WorkflowTest, CheckSumLeavesATwoLineSetAndARightSetAlone) {
     RunModal(dlg, [&] {
-        std::string line1 = kLine1;
-        line1[68] = '4';
-        const std::string twoLines = line1 + "\r\n" + kLine2;
+        const std::string twoLines = kLine1WrongSum + "\r\n" + kLine2;
         Paste(twoLines);
         Click(IDC_CHECKSUM);
         Settle();
         EXPECT_EQ(dlg.m_strTle, CString(twoLines.c_str()));
         EXPECT_FALSE(dlg.m_bValid);
 
-        QTest::keyClick(Tle(), Qt::Key_A, Qt::ControlModifier); // the paste replaces it all
         Paste(kSet3);
         Click(IDC_CHECKSUM);
         Settle();
