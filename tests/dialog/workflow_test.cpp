@@ -100,6 +100,23 @@ protected:
         }
         return file.readAll().toStdString();
     }
+    void WriteEarlierLaunchFile() const {
+        QFile old(m_dir.filePath("launch.txt"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    // Save TLE on a valid set: the message, and nothing changed on disk or on screen.
+    void ExpectSaveRefusedKeepingTheEarlierFile() {
+        RunModal(dlg, [&] {
+            Paste(kSet3);
+            Click(IDC_SAVE);
+            EXPECT_EQ(MessageLog::Texts(),
+                      std::vector<std::string>({"Access to launch.txt was denied."}));
+            EXPECT_EQ(File("launch.txt"), "earlier");
+            EXPECT_EQ(Text(dlg, IDC_FILE), "-");
+            EXPECT_EQ(Profile(), "");
+        });
+    }
     QString Profile() const {
         QSettings settings(AfxGetApp()->GetProfileFileName().GetString(), QSettings::IniFormat);
         return settings.value("Setup/NoradID").toString();
@@ -253,21 +270,9 @@ TEST_F(WorkflowTest, SaveWithTwoCharactersWritesNothing) {
 }
 
 TEST_F(WorkflowTest, SaveOverAReadOnlyFileIsRefusedAndKeepsIt) {
-    {
-        QFile old(m_dir.filePath("launch.txt"));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-    }
+    WriteEarlierLaunchFile();
     QFile::setPermissions(m_dir.filePath("launch.txt"), QFile::ReadOwner | QFile::ReadOther);
-    RunModal(dlg, [&] {
-        Paste(kSet3);
-        Click(IDC_SAVE);
-        EXPECT_EQ(MessageLog::Texts(),
-                  std::vector<std::string>({"Access to launch.txt was denied."}));
-        EXPECT_EQ(File("launch.txt"), "earlier");
-        EXPECT_EQ(Text(dlg, IDC_FILE), "-");
-        EXPECT_EQ(Profile(), "");
-    });
+    ExpectSaveRefusedKeepingTheEarlierFile();
 }
 
 // A folder the user may not write. Root may write anywhere, so ctest runs this case
@@ -276,21 +281,9 @@ TEST_F(WorkflowTest, SaveIntoAReadOnlyFolderKeepsTheEarlierFile) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root writes into any folder; the unprivileged run covers this";
     }
-    {
-        QFile old(m_dir.filePath("launch.txt"));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-    }
+    WriteEarlierLaunchFile();
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    RunModal(dlg, [&] {
-        Paste(kSet3);
-        Click(IDC_SAVE);
-        EXPECT_EQ(MessageLog::Texts(),
-                  std::vector<std::string>({"Access to launch.txt was denied."}));
-        EXPECT_EQ(File("launch.txt"), "earlier");
-        EXPECT_EQ(Text(dlg, IDC_FILE), "-");
-        EXPECT_EQ(Profile(), "");
-    });
+    ExpectSaveRefusedKeepingTheEarlierFile();
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
