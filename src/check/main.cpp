@@ -21,12 +21,12 @@ int main(int argc, char** argv) {
     std::string format = "text";
     app.add_option("--format", format,
                    "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
-        ->check(CLI::IsMember({"text", "json"}, CLI::ignore_case))
+        ->transform(CLI::IsMember({"text", "json"}, CLI::ignore_case))
         ->capture_default_str();
     auto* grid = app.add_flag("--grid", options.grid, "draw each faulty set as the debug grid");
     std::string colour = "auto";
     app.add_option("--color", colour, "grid colours: auto (on a terminal), always, never")
-        ->check(CLI::IsMember({"auto", "always", "never"}, CLI::ignore_case))
+        ->transform(CLI::IsMember({"auto", "always", "never"}, CLI::ignore_case))
         ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "print only the summary line");
 
@@ -46,8 +46,6 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
-        format = CLI::detail::to_lower(format);
-        colour = CLI::detail::to_lower(colour);
         options.format =
             format == "json" ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
