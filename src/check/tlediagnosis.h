@@ -63,7 +63,6 @@ public:
     void Diagnose(std::string_view line1, std::string_view line2);
 
     bool IsValid() const { return m_nErrors == 0; }
-    int ErrorCount() const { return m_nErrors; }
     int Count() const { return m_nCount; }
     const STleFault& operator[](int i) const { return m_faults[i]; }
     const STleFault* begin() const { return m_faults; }

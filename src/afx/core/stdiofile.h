@@ -74,8 +74,6 @@ public:
     // anything failed since Open; the temporary file is then removed.
     bool Close(CFileException* pError = nullptr);
 
-    bool IsOpen() const { return m_file != nullptr; }
-
 private:
     void Fail(int osError);
     void Abandon();

@@ -107,13 +107,6 @@ void CStatic::SetOverlayImage(const QImage& image) {
     }
 }
 
-QImage CStatic::GetOverlayImage() const {
-    if (const auto* pStatic = dynamic_cast<const CAfxStatic*>(GetSafeHwnd())) {
-        return pStatic->Overlay();
-    }
-    return {};
-}
-
 namespace {
 CAfxUpDown* UpDown(QWidget* pWidget) {
     return dynamic_cast<CAfxUpDown*>(pWidget);

@@ -33,7 +33,6 @@ public:
     ~CStatic() override;
 
     void SetOverlayImage(const QImage& image);
-    QImage GetOverlayImage() const;
 
     CDC* GetDC() override;
     int ReleaseDC(CDC* pDC) override;

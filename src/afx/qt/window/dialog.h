@@ -43,8 +43,6 @@ public:
     void Invalidate(BOOL bErase = TRUE) override;
     void UpdateWindow() override;
 
-    UINT GetTemplateID() const { return m_nIDTemplate; }
-
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     CWnd* FindChild(int nID) const override;

@@ -115,7 +115,6 @@ public:
     CAfxStatic(int nID, DWORD style, const QString& text);
 
     void SetOverlay(const QImage& image);
-    const QImage& Overlay() const { return m_overlay; }
     void SetClickHandler(std::function<void()> onClick);
 
 protected:
@@ -142,7 +141,6 @@ public:
     CAfxUpDown(CAfxControlSite* pSite, int nID, DWORD style);
 
     void SetBuddy(CAfxLineEdit* pBuddy);
-    QWidget* Buddy() const { return m_pBuddy.data(); }
     void SetRange(int nLower, int nUpper);
     int Lower() const { return m_nLower; }
     int Upper() const { return m_nUpper; }
