@@ -154,18 +154,3 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const char* lpszNewItem) {
                            CString(lpszNewItem == nullptr ? "" : lpszNewItem)});
     return TRUE;
 }
-
-UINT CMenu::GetMenuItemID(int nPos) const {
-    if (nPos < 0 || nPos >= GetMenuItemCount()) {
-        return static_cast<UINT>(-1);
-    }
-    return m_items[static_cast<size_t>(nPos)].nID;
-}
-
-int CMenu::GetMenuString(int nPos, CString& rString) const {
-    rString.Empty();
-    if (nPos >= 0 && nPos < GetMenuItemCount()) {
-        rString = m_items[static_cast<size_t>(nPos)].strText;
-    }
-    return rString.GetLength();
-}

@@ -69,9 +69,6 @@ public:
     };
 
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const char* lpszNewItem = nullptr);
-    int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
-    UINT GetMenuItemID(int nPos) const;
-    int GetMenuString(int nPos, CString& rString) const;
     const std::vector<Item>& Items() const { return m_items; }
 
 private:

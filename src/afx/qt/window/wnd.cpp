@@ -91,12 +91,6 @@ void CWnd::GetWindowText(CString& rString) const {
     rString = CStringFromQString(text);
 }
 
-int CWnd::GetWindowTextLength() const {
-    CString text;
-    GetWindowText(text);
-    return text.GetLength();
-}
-
 CWnd* CWnd::GetDlgItem(int nID) const {
     return FindChild(nID);
 }
@@ -176,23 +170,6 @@ void CWnd::SetIcon(HICON hIcon, BOOL) {
     if (m_pWidget && hIcon != nullptr) {
         m_pWidget->setWindowIcon(*hIcon);
     }
-}
-
-BOOL CWnd::IsIconic() const {
-    return m_pWidget && m_pWidget->isMinimized() ? TRUE : FALSE;
-}
-
-BOOL CWnd::IsWindowVisible() const {
-    return m_pWidget && m_pWidget->isVisible() ? TRUE : FALSE;
-}
-
-BOOL CWnd::EnableWindow(BOOL bEnable) {
-    if (!m_pWidget) {
-        return FALSE;
-    }
-    const BOOL bWasDisabled = m_pWidget->isEnabled() ? FALSE : TRUE;
-    m_pWidget->setEnabled(bEnable != FALSE);
-    return bWasDisabled;
 }
 
 CDC* CWnd::GetDC() {

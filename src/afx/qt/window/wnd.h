@@ -31,7 +31,6 @@ public:
 
     virtual void SetWindowText(const char* lpszString);
     virtual void GetWindowText(CString& rString) const;
-    int GetWindowTextLength() const;
 
     // The dialog's control of that number, or nullptr.
     CWnd* GetDlgItem(int nID) const;
@@ -49,9 +48,6 @@ public:
     CWnd* SetFocus();
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
     void SetIcon(HICON hIcon, BOOL bBigIcon);
-    BOOL IsIconic() const;
-    BOOL IsWindowVisible() const;
-    BOOL EnableWindow(BOOL bEnable = TRUE);
 
     // A drawing surface for the client area, and its release. The base window has none;
     // the display statics provide theirs.
