@@ -6,22 +6,14 @@
 #include "check/tlediagnosis.h"
 #include "check/tlefastpath.h"
 #include "check/tlescanner.h"
+#include "readfile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct SText {
     std::string text;

@@ -2,14 +2,13 @@
 
 #include "check/tlereport.h"
 #include "check/tlescanner.h"
+#include "readfile.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 // Test helpers: a text checked in memory as orvanta-check checks a file named "t.tle".
@@ -35,12 +34,7 @@ inline std::string Text(const std::string& text) {
     return Report(text, CTleReport::EFormat::Text);
 }
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ::ReadFile;
 
 inline std::string DataPath(const std::string& relative) {
     return std::string(ORVANTA_TLE_DATA) + "/" + relative;

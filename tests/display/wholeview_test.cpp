@@ -3,22 +3,15 @@
 #include "display/tlegraphic.h"
 
 #include "afx/core/recordingdc.h"
+#include "readfile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A real set with a blank exponent sign, a blank designator and a stale checksum.
 std::string RealLine(int lineNumber) {

@@ -1,11 +1,11 @@
 #include "afx/core/stdiofile.h"
+#include "readfile.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,12 +29,6 @@ protected:
         fs::remove_all(m_dir);
     }
     std::string Path(const char* name) const { return (m_dir / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     size_t FileCount() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), {}));
     }
@@ -68,7 +62,7 @@ TEST_F(StdioFileTest, WritesLinesWithCrLfAndReplacesTheWholeFile) {
     CFileException e;
     ASSERT_TRUE(Save(path, "LAUNCH\nfirst save, a longer text\n", &e));
     ASSERT_TRUE(Save(path, "LAUNCH\nx\n", &e));
-    EXPECT_EQ(Read(path), "LAUNCH\r\nx\r\n");
+    EXPECT_EQ(ReadFile(path), "LAUNCH\r\nx\r\n");
     EXPECT_EQ(FileCount(), 1u) << "no temporary file is left behind";
 }
 
@@ -84,7 +78,7 @@ TEST_F(StdioFileTest, WritesThroughSymbolicLinksAndKeepsThem) {
     ASSERT_TRUE(Save(path, "LAUNCH\nsecond\n", &e));
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_TRUE(fs::is_symlink(m_dir / "shared" / "current.txt"));
-    EXPECT_EQ(Read((m_dir / "shared" / "real.txt").string()), "LAUNCH\r\nsecond\r\n");
+    EXPECT_EQ(ReadFile((m_dir / "shared" / "real.txt").string()), "LAUNCH\r\nsecond\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "shared"), {}), 2)
         << "no temporary file is left beside the target";
 
@@ -118,7 +112,7 @@ TEST_F(StdioFileTest, RefusesAReadOnlyFileAndLeavesItWhole) {
     EXPECT_FALSE(Save(path, "LAUNCH\n", &e));
     EXPECT_EQ(e.m_cause, CFileException::accessDenied);
     EXPECT_EQ(e.GetErrorMessage(), CString(("Access to " + path + " was denied.").c_str()));
-    EXPECT_EQ(Read(path), "earlier");
+    EXPECT_EQ(ReadFile(path), "earlier");
     EXPECT_EQ(FileCount(), 1u);
 }
 
@@ -150,7 +144,7 @@ TEST_F(StdioFileTest, AFailedWriteKeepsTheEarlierFile) {
         return e.m_cause == CFileException::diskFull ? 0 : 3;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Read(path), "earlier");
+    EXPECT_EQ(ReadFile(path), "earlier");
     EXPECT_EQ(FileCount(), 1u);
 }
 
@@ -172,5 +166,5 @@ TEST_F(StdioFileTest, AnUnwritableFolderIsReportedAsAccessDenied) {
         return e.m_cause == CFileException::accessDenied ? 0 : 3;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Read(path), "earlier");
+    EXPECT_EQ(ReadFile(path), "earlier");
 }
