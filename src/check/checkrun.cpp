@@ -99,6 +99,19 @@ private:
         return true;
     }
 
+    // Adds the file's counts to the run's: always for a check, for a repair only when its
+    // text reached its destination whole.
+    void Count(bool written) {
+        if (written || !m_bRepair) {
+            m_totals.sets += m_fileTotals.sets;
+            m_totals.valid += m_fileTotals.valid;
+            m_totals.orphans += m_fileTotals.orphans;
+            m_totals.strays += m_fileTotals.strays;
+            m_repairCount.sets += m_fileRepairCount.sets;
+            m_repairCount.valid += m_fileRepairCount.valid;
+            m_repairCount.changedLines += m_fileRepairCount.changedLines;
+        }
+    }
     void Source(const std::string& path);
     bool Process(const std::string& name, int fd, const struct stat& st, std::FILE* dest);
     bool Pump(const std::string& name, CPieceSource& source, std::FILE* dest);
@@ -125,6 +138,10 @@ private:
     std::uint64_t m_nPieces = 0;  // pieces cut so far in the run
     STotals m_totals;
     SRepairCount m_repairCount;
+    // Those of the file being read, added to the run's once the file is done: a repair
+    // counts only what reached its destination.
+    STotals m_fileTotals;
+    SRepairCount m_fileRepairCount;
     std::uint64_t m_nLine = 1; // the file's line number of the next piece's first line
     std::string m_text;
     bool m_bError = false;
@@ -188,11 +205,11 @@ bool CRun::Report(const std::string& name, SPiece& piece, std::FILE* dest) {
         return false;
     }
     const SScanResult& result = piece.result;
-    m_totals.Add(result);
+    m_fileTotals.Add(result);
     if (m_bRepair) {
-        const std::uint64_t before = m_repairCount.changedLines;
-        m_repairer.RepairBlock(piece.data, piece.size, result, m_text, m_repairCount);
-        m_bChanged |= m_repairCount.changedLines != before;
+        const std::uint64_t before = m_fileRepairCount.changedLines;
+        m_repairer.RepairBlock(piece.data, piece.size, result, m_text, m_fileRepairCount);
+        m_bChanged |= m_fileRepairCount.changedLines != before;
     } else {
         m_report.AddBlock(m_text, name, piece.data, m_nLine, result, piece.scanner);
     }
@@ -253,11 +270,13 @@ bool CRun::Pump(const std::string& name, CPieceSource& source, std::FILE* dest) 
         }
         ++reported;
     }
-    if (!ok) {
-        return false;
-    }
-    if (source.Error() != 0) {
+    if (ok && source.Error() != 0) {
         Error(name, "cannot read: " + Cause(source.Error()));
+        ok = false;
+    }
+    if (!ok) {
+        // What this input left unwritten is no part of the next one's text.
+        m_text.clear();
         return false;
     }
     return Write(dest, name);
@@ -267,6 +286,9 @@ bool CRun::Pump(const std::string& name, CPieceSource& source, std::FILE* dest) 
 // may have been read from already); anything else is read as a stream.
 bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::FILE* dest) {
     m_nLine = 1;
+    m_text.clear();
+    m_fileTotals = {};
+    m_fileRepairCount = {};
     const off_t at = S_ISREG(st.st_mode) ? lseek(fd, 0, SEEK_CUR) : -1;
     if (at >= 0 && at <= st.st_size) {
         CFileSource source(fd, static_cast<std::uint64_t>(at),
@@ -295,11 +317,14 @@ void CRun::InPlace(const std::string& path, int fd, const struct stat& st) {
     }
     if (!m_bChanged) {
         // Nothing to repair: the file keeps its identity and its time stamps.
+        Count(true);
         return;
     }
     if (const int error = replacement.Replace(); error != 0) {
         Error(path, "cannot replace it: " + Cause(error));
+        return;
     }
+    Count(true);
 }
 
 void CRun::Source(const std::string& path) {
@@ -324,7 +349,7 @@ void CRun::Source(const std::string& path) {
         InPlace(path, fd, st);
         return;
     }
-    Process(name, fd, st, m_out);
+    Count(Process(name, fd, st, m_out));
 }
 
 int CRun::Run() {

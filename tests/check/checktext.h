@@ -8,7 +8,10 @@
 
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 // Test helpers: a text checked in memory as orvanta-check checks a file named "t.tle".
@@ -70,6 +73,42 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::filesystem::path m_dir;
+};
+
+struct SRun {
+    int status = -1; // exit status; 128 + the signal when the program was killed
+    std::string out;
+    std::string err;
+};
+
+// A folder for the test and orvanta-check run in it as a user runs it.
+class CProgramTest : public CFolderTest {
+protected:
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path p = m_dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+
+    // Runs orvanta-check with the arguments (shell words), standard input from a file.
+    // With piped, standard input is a pipe rather than a file.
+    SRun Run(const std::string& args, const std::string& input = "", bool piped = false) {
+        const std::string in = Write("stdin.txt", input);
+        const std::string exe = std::string(ORVANTA_CHECK_EXE) + " " + args;
+        return Shell(piped ? "cat '" + in + "' | " + exe : exe + " < '" + in + "'");
+    }
+
+    // Runs a shell command and keeps what it writes.
+    SRun Shell(const std::string& command) {
+        const std::string out = (m_dir / "stdout.txt").string();
+        const std::string err = (m_dir / "stderr.txt").string();
+        const int raw = std::system(("(" + command + ") > '" + out + "' 2> '" + err + "'").c_str());
+        SRun r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
 };
 
 } // namespace checktest

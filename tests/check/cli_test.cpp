@@ -17,38 +17,9 @@ namespace {
 const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
 const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
 
-struct SRun {
-    int status = -1; // exit status; -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-};
+using checktest::SRun;
 
-class Cli : public checktest::CFolderTest {
-protected:
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path p = m_dir / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-
-    // Runs orvanta-check with the arguments (shell words), standard input from a file.
-    // With piped, standard input is a pipe rather than a file.
-    SRun Run(const std::string& args, const std::string& input = "", bool piped = false) {
-        const std::string in = Write("stdin.txt", input);
-        const std::string out = (m_dir / "stdout.txt").string();
-        const std::string err = (m_dir / "stderr.txt").string();
-        const std::string exe = std::string(ORVANTA_CHECK_EXE) + " " + args;
-        const std::string command =
-            (piped ? "cat '" + in + "' | " + exe : exe + " < '" + in + "'") + " > '" + out +
-            "' 2> '" + err + "'";
-        const int raw = std::system(command.c_str());
-        SRun r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = checktest::ReadFile(out);
-        r.err = checktest::ReadFile(err);
-        return r;
-    }
-};
+class Cli : public checktest::CProgramTest {};
 
 TEST_F(Cli, ExitStatusesForValidInvalidAndMissingFiles) {
     const std::string valid = checktest::DataPath("celestrak-2026/stations.tle");

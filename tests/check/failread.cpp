@@ -1,0 +1,51 @@
+// Loaded into orvanta-check (LD_PRELOAD) by the tests: a read of the file named by
+// ORVANTA_FAIL_READ ("PATH:OFFSET", PATH as the system names it) that reaches OFFSET fails
+// with EIO, as a bad block would. Every other read goes to the C library.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using PreadFn = ssize_t (*)(int, void*, size_t, off_t);
+
+bool Fails(int fd, size_t count, off_t offset) {
+    const char* spec = std::getenv("ORVANTA_FAIL_READ");
+    const char* colon = spec != nullptr ? std::strrchr(spec, ':') : nullptr;
+    if (colon == nullptr) {
+        return false;
+    }
+    const long long at = std::atoll(colon + 1);
+    if (offset + static_cast<off_t>(count) <= at) {
+        return false;
+    }
+    char link[64];
+    char path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    return n > 0 && std::string(path, static_cast<size_t>(n)) == std::string(spec, colon);
+}
+
+ssize_t Forward(const char* name, int fd, void* buffer, size_t count, off_t offset) {
+    if (Fails(fd, count, offset)) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto next = reinterpret_cast<PreadFn>(dlsym(RTLD_NEXT, name));
+    return next(fd, buffer, count, offset);
+}
+
+} // namespace
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    return Forward("pread", fd, buffer, count, offset);
+}
+
+extern "C" ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+    return Forward("pread64", fd, buffer, count, offset);
+}
