@@ -4,8 +4,22 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <limits>
 #include <string>
+
+namespace {
+
+// A decimal number from min to max, as an option's value is written: digits only, so that
+// a leading zero never turns it octal and "0x" never hexadecimal.
+bool ReadDecimal(const std::string& text, long long min, long long max, long long& value) {
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    value = std::stoll(text);
+    return value >= min && value <= max;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks two-line element sets (TLE) column by column, as the Orvanta dialog "
@@ -32,20 +46,36 @@ int main(int argc, char** argv) {
 
     auto* fix = app.add_flag("--fix-checksums", options.fixChecksums,
                              "write the right digit into column 69 of each 69-character line");
-    auto* fictive = app.add_option("--fictive-id", options.fictiveId,
-                                   "put 98000 + (N mod 1000) into the catalog number of both "
-                                   "lines and repair their checksums")
-                        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+    // Numbers are read here, as decimal, rather than by the parser.
+    std::string fictiveId;
+    auto* fictive = app.add_option("--fictive-id", fictiveId,
+                                   "put 98000 + N (0 to 999) into the catalog number of both "
+                                   "lines and repair their checksums");
     app.add_flag("-i,--in-place", options.inPlace,
                  "replace each file by its repaired text (atomically)");
-    app.add_option("-j,--jobs", options.jobs, "threads for large files (default: one per core)")
-        ->check(CLI::Range(1u, 256u));
+    std::string jobs;
+    auto* jobsOption = app.add_option("-j,--jobs", jobs,
+                                      "threads for large files, 1 to 256 (default: one per core)");
 
     fix->excludes(grid);
     fictive->excludes(grid);
 
+    // A number option's message names the range it takes.
+    const auto number = [](CLI::Option* option, const std::string& text, long long min,
+                           long long max, auto& value) {
+        long long n = 0;
+        if (option->count() > 0 && !ReadDecimal(text, min, max, n)) {
+            throw CLI::ValidationError(option->get_name() + " wants a number from " +
+                                       std::to_string(min) + " to " + std::to_string(max));
+        }
+        if (option->count() > 0) {
+            value = static_cast<std::remove_reference_t<decltype(value)>>(n);
+        }
+    };
     try {
         app.parse(argc, argv);
+        number(fictive, fictiveId, 0, 999, options.fictiveId);
+        number(jobsOption, jobs, 1, 256, options.jobs);
         options.format =
             format == "json" ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
@@ -72,6 +102,9 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
+    } catch (const CLI::ValidationError& e) {
+        std::fprintf(stderr, "orvanta-check: %s\n", e.what());
+        return kExitError;
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return kExitError;

@@ -65,6 +65,30 @@ TEST_F(Cli, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(version.out.rfind("orvanta-check ", 0), 0u);
 }
 
+TEST_F(Cli, NumbersAreDecimalAndOutOfRangeNamesTheRange) {
+    const std::string set = kIss1 + "\n" + kIss2 + "\n";
+    // A leading zero is no octal prefix.
+    for (const auto& [value, norad] : {std::pair{"010", "98010"}, std::pair{"08", "98008"},
+                                       std::pair{"0", "98000"}, std::pair{"999", "98999"}}) {
+        const SRun r = Run(std::string("--fictive-id ") + value, set);
+        EXPECT_EQ(r.status, 0) << value << r.err;
+        EXPECT_EQ(r.out.substr(2, 5), norad) << value;
+    }
+    for (const char* value : {"1000", "-3", "0x10", "1e2", "", "99999999999999999999999"}) {
+        const SRun r = Run(std::string("--fictive-id '") + value + "'", set);
+        EXPECT_EQ(r.status, 2) << value;
+        EXPECT_EQ(r.err, "orvanta-check: --fictive-id wants a number from 0 to 999\n") << value;
+    }
+    for (const char* value : {"08", "010", "256"}) {
+        EXPECT_EQ(Run(std::string("-q -j ") + value, set).status, 0) << value;
+    }
+    for (const char* value : {"0", "257", "0x2", "-1"}) {
+        const SRun r = Run(std::string("-j ") + value, set);
+        EXPECT_EQ(r.status, 2) << value;
+        EXPECT_EQ(r.err, "orvanta-check: --jobs wants a number from 1 to 256\n") << value;
+    }
+}
+
 TEST_F(Cli, ReadsStandardInputWithOrWithoutDash) {
     const std::string text = "\xEF\xBB\xBFISS\r\n" + kIss1 + "\r\n" + kIss2;
     for (const char* args : {"", "-"}) {
@@ -106,7 +130,7 @@ TEST_F(Cli, InPlaceRepairWritesThroughASymbolicLink) {
 TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
     const std::string original = kIss1 + "\n" + kIss2.substr(0, 68) + "1\n";
     const std::string path = Write("set.tle", original);
-    const SRun r = Run("--fictive-id 1234 '" + path + "'");
+    const SRun r = Run("--fictive-id 234 '" + path + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(checktest::ReadFile(path), original);
     ASSERT_EQ(r.out.size(), original.size());

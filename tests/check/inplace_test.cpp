@@ -43,8 +43,9 @@ TEST_F(InPlace, AFailureInOneFileLeavesItAndTouchesNoOther) {
     };
     const SFault faults[] = {
         // A read that fails 1 MB into the first file, as a bad block does.
-        {"read", "A=\"$A\" ORVANTA_FAIL_READ=\"$A:1048576\" LD_PRELOAD='" ORVANTA_FAILREAD_LIB
-                 "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ",
+        {"read",
+         "A=\"$A\" ORVANTA_FAIL_READ=\"$A:1048576\" LD_PRELOAD='" ORVANTA_FAILREAD_LIB
+         "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ",
          "cannot read: Input/output error"},
         // A write that fails part way, as on a full disk: the limit lets the second file
         // through.
