@@ -180,14 +180,15 @@ std::size_t CTleScanner::FindBoundary(const char* data, std::size_t size, std::s
         const std::size_t next = SkipLineEnd(data, size, eol);
         const bool isLine1 = StartsWith(data + p, length, '1');
         const bool isLine2 = StartsWith(data + p, length, '2');
-        const bool nextSeen = next + 1 < size;
         if (havePrevious) {
-            if (isLine1 && !nextSeen) {
-                // Whether it has a partner is not seen yet: a later place found now might
-                // not be the first one.
+            // Whether a line 1 has its partner is seen from the next line's first two
+            // bytes; one byte other than '2' already tells it has none.
+            if (isLine1 && (next >= size || (next + 1 == size && data[next] == '2'))) {
+                // Not seen yet, and no later place is decided either: none is found, so
+                // a longer text never finds an earlier boundary than a shorter one.
                 return size;
             }
-            if (isLine1 && data[next] == '2' && data[next + 1] == ' ') {
+            if (isLine1 && next + 1 < size && data[next] == '2' && data[next + 1] == ' ') {
                 return previousIsText ? previousStart : p;
             }
             // Any other line whose start splits nothing: not the partner of a line 1

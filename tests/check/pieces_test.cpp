@@ -3,6 +3,7 @@
 // byte for byte what one scan of the whole text in memory gives.
 #include "check/checkrun.h"
 #include "check/filerepair.h"
+#include "check/tlescanner.h"
 #include "checktext.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,65 @@ TEST_F(Pieces, TextWithFewSetsIsCutNearEveryPlaceAndReadsAsTheWhole) {
     const std::string whole = checktest::Text(text);
     EXPECT_TRUE(Same(Run(text, "-j 2"), whole));
     EXPECT_TRUE(Same(Run(text, "-j 3", true), whole));
+}
+
+// Text that mixes lone CRs, lone LFs and CR LF around element lines with and without
+// partners, as the fuzzer found it.
+std::string MixedLineEnds() {
+    return checktest::ReadFile(std::string(ORVANTA_SEEDS) + "/boundary-mixed-line-ends.bin");
+}
+
+TEST(Boundaries, ALaterPlaceNeverFindsAnEarlierBoundary) {
+    const std::string seed = MixedLineEnds();
+    ASSERT_EQ(seed.size(), 107u);
+    const std::string set = "1 x\r2 y\nNAME\r\n1 z\n";
+    for (const std::string& text : {seed, seed + seed, set + seed + set, seed.substr(0, 106)}) {
+        std::size_t before = 0;
+        for (std::size_t from = 0; from <= text.size(); ++from) {
+            const std::size_t at = CTleScanner::FindBoundary(text.data(), text.size(), from);
+            ASSERT_GE(at, from);
+            ASSERT_GE(at, before) << "from " << from << " of " << text.size();
+            before = at;
+            // Cut there, the two parts read as the whole.
+            SScanResult whole;
+            SScanResult head;
+            SScanResult tail;
+            CTleScanner scanner;
+            scanner.Scan(text.data(), text.size(), CTleScanner::EKeep::Problems, whole);
+            scanner.Scan(text.data(), at, CTleScanner::EKeep::Problems, head);
+            scanner.Scan(text.data() + at, text.size() - at, CTleScanner::EKeep::Problems, tail);
+            ASSERT_EQ(head.lines + tail.lines, whole.lines) << from;
+            ASSERT_EQ(head.orphans + tail.orphans, whole.orphans) << from;
+            ASSERT_EQ(head.strays + tail.strays, whole.strays) << from;
+            ASSERT_EQ(head.sets + tail.sets, whole.sets) << from;
+        }
+    }
+}
+
+TEST_F(Pieces, MixedLineEndsCutAtEveryPlaceReadAsTheWhole) {
+    // One file in which each piece's nominal end falls on the next byte of the text, found
+    // as the program finds its cuts: each piece ends at the first boundary after the
+    // nominal end, which lies one piece's size after the piece's start.
+    const std::string mixed = MixedLineEnds();
+    const std::string stations =
+        checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
+    std::string text;
+    std::size_t cut = 0;
+    for (std::size_t at = 0; at <= mixed.size(); ++at) {
+        const std::size_t nominal = cut + kFilePieceBytes;
+        while (text.size() + stations.size() + at < nominal) {
+            text += stations;
+        }
+        text += std::string(nominal - at - text.size() - 1, ' ') + "\n";
+        text += mixed;
+        text += stations;
+        cut = CTleScanner::FindBoundary(text.data(), text.size(), nominal);
+        ASSERT_LT(cut, text.size());
+    }
+    const std::string whole = checktest::Text(text);
+    EXPECT_TRUE(Same(Run(text, "-j 1"), whole));
+    EXPECT_TRUE(Same(Run(text, "-j 2"), whole));
+    EXPECT_TRUE(Same(Run(text, "-j 2", true), whole));
 }
 
 } // namespace
