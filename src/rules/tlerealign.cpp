@@ -1,0 +1,593 @@
+#include "rules/tlerealign.h"
+
+#include "rules/tlechecker.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <compare>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace tlerealign {
+
+namespace {
+
+constexpr int kLength = CTleChecker::kLineLength;
+// A gap that holds a tab: a tab may stand for any number of blanks.
+constexpr int kAnyWidth = -1;
+// Realistic lines give a handful of layouts; a pathological one stops the search here.
+constexpr int kMaxLayouts = 256;
+// Damage events per line beyond which a layout is no longer trusted: a collapse and one
+// blank lost, or two careless edits, are explained; beyond that the content alone decides,
+// and a typo could pass for a field boundary.
+constexpr int kMaxEvents = 2;
+
+// What a field's content may be, without its blanks.
+enum class EShape : std::uint8_t {
+    LineNumber1,    // "1"
+    LineNumber2,    // "2"
+    Catalog,        // one to five digits, or a letter (not I or O) and four digits
+    Classification, // U, C or S
+    Designator,     // nothing, or five digits and up to three letters
+    Epoch,          // five digits, a point, eight digits
+    Derivative,     // a sign or not, a point, eight digits
+    Exponential,    // a sign or not, five digits, a sign, one digit
+    OptionalDigit,  // nothing or one digit
+    Digits,         // nothing or digits, as many as the field holds
+    Angle,          // one to three digits, a point, four digits
+    Eccentricity,   // seven digits
+    MeanMotion,     // one or two digits, a point, eight digits
+    CheckDigit,     // one digit
+};
+
+enum class EJustify : std::uint8_t { Left, Right };
+
+struct SField {
+    const char* name;
+    const char* wants;
+    int first; // index of the field's first column, from 0
+    int width;
+    EShape shape;
+    EJustify justify;
+};
+
+// The fields of both lines, left to right. Every column not covered is a blank.
+constexpr SField kFields1[] = {
+    {"line number", "1", 0, 1, EShape::LineNumber1, EJustify::Left},
+    {"catalog number", "five digits", 2, 5, EShape::Catalog, EJustify::Right},
+    {"classification", "U, C or S", 7, 1, EShape::Classification, EJustify::Left},
+    {"international designator", "five digits and up to three letters", 9, 8, EShape::Designator,
+     EJustify::Left},
+    {"epoch", "five digits, a point and eight digits", 18, 14, EShape::Epoch, EJustify::Left},
+    {"first derivative of the mean motion", "a point and eight digits", 33, 10, EShape::Derivative,
+     EJustify::Right},
+    {"second derivative of the mean motion", "five digits, a sign and a digit", 44, 8,
+     EShape::Exponential, EJustify::Right},
+    {"drag term", "five digits, a sign and a digit", 53, 8, EShape::Exponential, EJustify::Right},
+    {"ephemeris type", "a digit", 62, 1, EShape::OptionalDigit, EJustify::Left},
+    {"element set number", "up to four digits", 64, 4, EShape::Digits, EJustify::Right},
+    {"checksum", "a digit", 68, 1, EShape::CheckDigit, EJustify::Left},
+};
+constexpr SField kFields2[] = {
+    {"line number", "2", 0, 1, EShape::LineNumber2, EJustify::Left},
+    {"catalog number", "five digits", 2, 5, EShape::Catalog, EJustify::Right},
+    {"inclination", "digits, a point and four digits", 8, 8, EShape::Angle, EJustify::Right},
+    {"right ascension of the ascending node", "digits, a point and four digits", 17, 8,
+     EShape::Angle, EJustify::Right},
+    {"eccentricity", "seven digits", 26, 7, EShape::Eccentricity, EJustify::Left},
+    {"argument of perigee", "digits, a point and four digits", 34, 8, EShape::Angle,
+     EJustify::Right},
+    {"mean anomaly", "digits, a point and four digits", 43, 8, EShape::Angle, EJustify::Right},
+    {"mean motion", "digits, a point and eight digits", 52, 11, EShape::MeanMotion,
+     EJustify::Right},
+    {"revolution number", "up to five digits", 63, 5, EShape::Digits, EJustify::Right},
+    {"checksum", "a digit", 68, 1, EShape::CheckDigit, EJustify::Left},
+};
+constexpr int kFieldCount1 = static_cast<int>(std::size(kFields1));
+constexpr int kFieldCount2 = static_cast<int>(std::size(kFields2));
+constexpr int kMaxFields = kFieldCount1;
+// The designator's launch year and number come first; its piece letters may stand anywhere
+// in the three columns after them.
+constexpr int kLaunchLength = 5;
+constexpr int kPieceWidth = 3;
+
+bool IsRealignBlank(char c) {
+    return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0;
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsSign(char c) {
+    return c == '-' || c == '+';
+}
+
+int DigitRun(const char* s, int n, int max) {
+    int k = 0;
+    while (k < n && k < max && IsDigit(s[k])) {
+        ++k;
+    }
+    return k;
+}
+
+// Digits, a point and `decimals` digits, the digits before the point between minWhole and
+// maxWhole; the content's length, or 0.
+int PointNumber(const char* s, int n, int minWhole, int maxWhole, int decimals) {
+    const int whole = DigitRun(s, n, maxWhole + 1);
+    if (whole < minWhole || whole > maxWhole || whole >= n || s[whole] != '.') {
+        return 0;
+    }
+    const int length = whole + 1 + decimals;
+    return DigitRun(s + whole + 1, n - whole - 1, decimals) == decimals ? length : 0;
+}
+
+// The lengths (bit L for length L) that a field's content may take at the start of s.
+std::uint32_t ContentLengths(EShape shape, int width, const char* s, int n) {
+    const auto bit = [](int length) { return std::uint32_t{1} << length; };
+    switch (shape) {
+    case EShape::LineNumber1:
+        return n >= 1 && s[0] == '1' ? bit(1) : 0;
+    case EShape::LineNumber2:
+        return n >= 1 && s[0] == '2' ? bit(1) : 0;
+    case EShape::Catalog: {
+        std::uint32_t mask = 0;
+        for (int k = 1; k <= DigitRun(s, n, width); ++k) {
+            mask |= bit(k);
+        }
+        if (n >= 5 && IsLetter(s[0]) && s[0] != 'I' && s[0] != 'O' &&
+            DigitRun(s + 1, n - 1, 4) == 4) {
+            mask |= bit(5);
+        }
+        return mask;
+    }
+    case EShape::Classification:
+        return n >= 1 && (s[0] == 'U' || s[0] == 'C' || s[0] == 'S') ? bit(1) : 0;
+    case EShape::Designator: {
+        std::uint32_t mask = bit(0);
+        if (DigitRun(s, n, kLaunchLength) == kLaunchLength) {
+            mask |= bit(kLaunchLength);
+            for (int k = 1;
+                 k <= kPieceWidth && kLaunchLength + k <= n && IsLetter(s[kLaunchLength + k - 1]);
+                 ++k) {
+                mask |= bit(kLaunchLength + k);
+            }
+        }
+        return mask;
+    }
+    case EShape::Epoch: {
+        const int length = PointNumber(s, n, 5, 5, 8);
+        return length != 0 ? bit(length) : 0;
+    }
+    case EShape::Derivative: {
+        const int sign = n >= 1 && IsSign(s[0]) ? 1 : 0;
+        const int length = PointNumber(s + sign, n - sign, 0, 0, 8);
+        return length != 0 ? bit(sign + length) : 0;
+    }
+    case EShape::Exponential: {
+        const int sign = n >= 1 && IsSign(s[0]) ? 1 : 0;
+        const int length = sign + 7;
+        const bool fits = n >= length && DigitRun(s + sign, 5, 5) == 5 && IsSign(s[sign + 5]) &&
+                          IsDigit(s[sign + 6]);
+        return fits ? bit(length) : 0;
+    }
+    case EShape::OptionalDigit:
+        return bit(0) | (n >= 1 && IsDigit(s[0]) ? bit(1) : 0);
+    case EShape::Digits: {
+        std::uint32_t mask = bit(0);
+        for (int k = 1; k <= DigitRun(s, n, width); ++k) {
+            mask |= bit(k);
+        }
+        return mask;
+    }
+    case EShape::Angle: {
+        const int length = PointNumber(s, n, 1, 3, 4);
+        return length != 0 ? bit(length) : 0;
+    }
+    case EShape::Eccentricity:
+        return DigitRun(s, n, 7) == 7 ? bit(7) : 0;
+    case EShape::MeanMotion: {
+        const int length = PointNumber(s, n, 1, 2, 8);
+        return length != 0 ? bit(length) : 0;
+    }
+    case EShape::CheckDigit:
+        return n >= 1 && IsDigit(s[0]) ? bit(1) : 0;
+    }
+    return 0;
+}
+
+// A line as the realign sees it: its non-blank characters and the blanks between them.
+// It may hold more characters than columns, so that what follows the checksum digit can be
+// shown; a line with twice as many is not looked at.
+constexpr int kMaxChars = 2 * kLength;
+struct SInput {
+    std::array<char, kMaxChars> chars{};
+    // gaps[k]: the blanks between chars[k - 1] and chars[k], or kAnyWidth when a tab is
+    // among them.
+    std::array<int, kMaxChars> gaps{};
+    std::array<int, kMaxChars> offsets{}; // where each character stands in the line
+    int count = 0;
+    bool fits = true; // false when there are far more non-blank characters than columns
+    std::string_view line;
+};
+
+SInput ReadInput(std::string_view line) {
+    SInput in;
+    in.line = line;
+    int gap = 0;
+    bool tab = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (IsRealignBlank(c)) {
+            ++gap;
+            tab |= c == '\t';
+            continue;
+        }
+        if (in.count == kMaxChars) {
+            in.fits = false;
+            return in;
+        }
+        const auto k = static_cast<size_t>(in.count++);
+        in.gaps[k] = tab ? kAnyWidth : gap;
+        in.chars[k] = c;
+        in.offsets[k] = static_cast<int>(i);
+        gap = 0;
+        tab = false;
+    }
+    return in;
+}
+
+// One way to lay out a line, and how many damage events would turn it into the input.
+struct SLayout {
+    std::array<char, kLength + 1> text{}; // zero-terminated
+    int events = 0;
+    int unusual = 0; // 1 when the designator's letters do not start at column 15
+};
+
+// Layouts compare by the damage that explains them, then by how usual they are.
+struct SKey {
+    int events = 0;
+    int unusual = 0;
+
+    static SKey Of(const SLayout& a, const SLayout& b) {
+        return {a.events + b.events, a.unusual + b.unusual};
+    }
+    auto operator<=>(const SKey&) const = default;
+};
+
+// The fewest damage events that turn the layout's blanks into the input's. Each gap between
+// two characters that differs is one event (a blank lost or added, a gap closed or opened);
+// a tab stands for a gap of any width. A web page's collapse, which leaves every gap one
+// blank wide, is one event for the whole line, and so is the loss of every blank; after
+// either, only the gaps it cannot explain count.
+int DamageEvents(const SInput& in, const int* columns) {
+    int differing = 0;
+    int opened = 0; // gaps of the input where the layout has none
+    int closed = 0; // gaps of the layout where the input has none
+    bool narrow = true;
+    bool none = true;
+    for (int k = 1; k < in.count; ++k) {
+        const int want = columns[k] - columns[k - 1] - 1;
+        const int have = in.gaps[static_cast<size_t>(k)];
+        const bool gapIn = have != 0;
+        narrow &= have == kAnyWidth || have <= 1;
+        none &= !gapIn;
+        opened += gapIn && want == 0 ? 1 : 0;
+        closed += !gapIn && want != 0 ? 1 : 0;
+        differing += have == want || (have == kAnyWidth && want != 0) ? 0 : 1;
+    }
+    int events = differing;
+    if (narrow) {
+        events = std::min(events, 1 + opened + closed);
+    }
+    if (none) {
+        events = std::min(events, 1);
+    }
+    return events;
+}
+
+// Splits a line into its fields in every way the content allows and lays each split out.
+class CLayouts {
+public:
+    CLayouts(const SInput& in, const SField* fields, int fieldCount)
+        : m_in(in), m_fields(fields), m_fieldCount(fieldCount) {}
+
+    std::vector<SLayout> Find() {
+        if (m_in.fits) {
+            Split(0, 0);
+        }
+        return std::move(m_layouts);
+    }
+    bool Overflowed() const { return m_overflow; }
+    // The furthest place where no field fitted: the character and the field wanted there
+    // (the field count when characters are left after the last field).
+    int FailedAt() const { return m_failPos; }
+    int FailedField() const { return m_failField; }
+
+private:
+    void Fail(int pos, int field) {
+        if (pos > m_failPos || (pos == m_failPos && field > m_failField)) {
+            m_failPos = pos;
+            m_failField = field;
+        }
+    }
+
+    void Split(int field, int pos) {
+        if (m_overflow) {
+            return;
+        }
+        if (field == m_fieldCount) {
+            if (pos == m_in.count) {
+                LayOut();
+            } else {
+                Fail(pos, field);
+            }
+            return;
+        }
+        const SField& f = m_fields[field];
+        const std::uint32_t lengths =
+            ContentLengths(f.shape, f.width, m_in.chars.data() + pos, m_in.count - pos);
+        if (lengths == 0) {
+            Fail(pos, field);
+            return;
+        }
+        for (int length = 0; length <= f.width; ++length) {
+            if ((lengths >> length & 1U) != 0) {
+                m_lengths[static_cast<size_t>(field)] = length;
+                Split(field + 1, pos + length);
+            }
+        }
+    }
+
+    void LayOut() {
+        // Where each character goes; the designator's letters in each of their placements.
+        // Every character has found a field, and the fields hold 69 at most.
+        int columns[kLength];
+        int pos = 0;
+        int pieceAt = -1;
+        int pieceLetters = 0;
+        int pieceColumn = 0;
+        for (int i = 0; i < m_fieldCount; ++i) {
+            const SField& f = m_fields[i];
+            const int length = m_lengths[static_cast<size_t>(i)];
+            const int start = f.justify == EJustify::Right ? f.first + f.width - length : f.first;
+            for (int k = 0; k < length; ++k) {
+                columns[pos + k] = start + k;
+            }
+            if (f.shape == EShape::Designator && length > kLaunchLength) {
+                pieceAt = pos + kLaunchLength;
+                pieceLetters = length - kLaunchLength;
+                pieceColumn = f.first + kLaunchLength;
+            }
+            pos += length;
+        }
+        // Each choice of columns for the letters, in their order; the first is the usual one.
+        for (unsigned slots = 0; slots < 1U << kPieceWidth; ++slots) {
+            if (std::popcount(slots) != pieceLetters) {
+                continue;
+            }
+            int letter = 0;
+            for (int c = 0; c < kPieceWidth; ++c) {
+                if ((slots >> c & 1U) != 0) {
+                    columns[pieceAt + letter++] = pieceColumn + c;
+                }
+            }
+            Add(columns, pieceLetters > 0 && slots != (1U << pieceLetters) - 1);
+            if (pieceLetters == 0) {
+                return;
+            }
+        }
+    }
+
+    void Add(const int* columns, bool unusual) {
+        if (static_cast<int>(m_layouts.size()) == kMaxLayouts) {
+            m_overflow = true;
+            return;
+        }
+        SLayout layout;
+        std::memset(layout.text.data(), ' ', kLength);
+        for (int k = 0; k < m_in.count; ++k) {
+            layout.text[static_cast<size_t>(columns[k])] = m_in.chars[static_cast<size_t>(k)];
+        }
+        layout.unusual = unusual ? 1 : 0;
+        layout.events = DamageEvents(m_in, columns);
+        m_layouts.push_back(layout);
+    }
+
+    const SInput& m_in;
+    const SField* m_fields;
+    int m_fieldCount;
+    std::array<int, kMaxFields> m_lengths{};
+    std::vector<SLayout> m_layouts;
+    bool m_overflow = false;
+    int m_failPos = -1;
+    int m_failField = -1;
+};
+
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// Why a line's characters fit no split, from the furthest place the search reached.
+std::string NoFitReason(int line, const SInput& in, const CLayouts& search, const SField* fields,
+                        int fieldCount) {
+    if (!in.fits) {
+        return Format("line %d holds far more characters than its %d columns", line, kLength);
+    }
+    const int pos = search.FailedAt();
+    const int field = search.FailedField();
+    if (pos >= in.count) {
+        return Format("line %d ends before its %s", line, fields[field].name);
+    }
+    // The line's own text from the character on, blanks included.
+    const int from = in.offsets[static_cast<size_t>(pos)];
+    const int rest = static_cast<int>(in.line.size()) - from;
+    const char* text = in.line.data() + from;
+    if (field >= fieldCount) {
+        return Format("line %d goes on after its checksum digit: \"%.*s\"", line, rest, text);
+    }
+    constexpr int kShown = 12;
+    return Format("line %d: \"%.*s\" does not fit the %s, which wants %s", line,
+                  std::min(rest, kShown), text, fields[field].name, fields[field].wants);
+}
+
+int ChecksumOf(const char* text) {
+    int sum = 0;
+    for (int i = 0; i < CTleChecker::kChecksumIndex; ++i) {
+        sum += CTleChecker::ChecksumValue(text[i]);
+    }
+    return sum % 10;
+}
+
+// Why the best pair of layouts breaks a rule, in words.
+std::string InvalidReason(const SLayout& l1, const SLayout& l2, int* line) {
+    const SLayout* layouts[2] = {&l1, &l2};
+    for (int i = 0; i < 2; ++i) {
+        const char* text = layouts[i]->text.data();
+        const int code = ChecksumOf(text);
+        if (text[CTleChecker::kChecksumIndex] - '0' != code) {
+            *line = i + 1;
+            return Format("line %d carries the checksum digit %c, but its characters give %d: "
+                          "a character is wrong or missing",
+                          i + 1, text[CTleChecker::kChecksumIndex], code);
+        }
+    }
+    *line = 0;
+    const CTleChecker checker;
+    int cursor1 = CTleChecker::kNoradFirst;
+    int cursor2 = CTleChecker::kNoradFirst;
+    if (checker.ReadNumber(l1.text.data(), &cursor1, CTleChecker::kNoradLast) !=
+        checker.ReadNumber(l2.text.data(), &cursor2, CTleChecker::kNoradLast)) {
+        return "the catalog numbers of the two lines differ";
+    }
+    return "the realigned pair still breaks a rule";
+}
+
+bool PassesRules(std::string_view line1, std::string_view line2) {
+    // The rules read zero-filled buffers, where a zero byte would end a line early.
+    const auto fits = [](std::string_view line) {
+        return line.size() == static_cast<size_t>(kLength) &&
+               line.find('\0') == std::string_view::npos;
+    };
+    if (!fits(line1) || !fits(line2)) {
+        return false;
+    }
+    char b1[kLength + 1] = {};
+    char b2[kLength + 1] = {};
+    std::memcpy(b1, line1.data(), kLength);
+    std::memcpy(b2, line2.data(), kLength);
+    return CTleChecker().CheckTle(b1, b2);
+}
+
+} // namespace
+
+SResult Realign(std::string_view line1, std::string_view line2) {
+    SResult result;
+    result.line1.assign(line1);
+    result.line2.assign(line2);
+    if (PassesRules(line1, line2)) {
+        result.outcome = EOutcome::AlreadyValid;
+        return result;
+    }
+
+    const SInput in1 = ReadInput(line1);
+    const SInput in2 = ReadInput(line2);
+    CLayouts search1(in1, kFields1, kFieldCount1);
+    CLayouts search2(in2, kFields2, kFieldCount2);
+    const std::vector<SLayout> layouts1 = search1.Find();
+    const std::vector<SLayout> layouts2 = search2.Find();
+    const auto noFit = [&](int line, std::string reason) {
+        result.outcome = EOutcome::NoFit;
+        result.line = line;
+        result.reason = std::move(reason);
+        return result;
+    };
+    if (layouts1.empty()) {
+        return noFit(1, NoFitReason(1, in1, search1, kFields1, kFieldCount1));
+    }
+    if (layouts2.empty()) {
+        return noFit(2, NoFitReason(2, in2, search2, kFields2, kFieldCount2));
+    }
+    if (search1.Overflowed() || search2.Overflowed()) {
+        result.outcome = EOutcome::Ambiguous;
+        result.line = search1.Overflowed() ? 1 : 2;
+        result.reason = Format("line %d can be split into fields in too many ways", result.line);
+        return result;
+    }
+
+    // The best pair that passes the rules, the best pair of all (to say why none passes),
+    // and whether another passing pair is as good as the best.
+    const SLayout* best1 = nullptr;
+    const SLayout* best2 = nullptr;
+    const SLayout* tie1 = nullptr;
+    const SLayout* tie2 = nullptr;
+    const SLayout* any1 = nullptr;
+    const SLayout* any2 = nullptr;
+    const auto better = [](const SLayout& a1, const SLayout& a2, const SLayout* b1,
+                           const SLayout* b2) {
+        return b1 == nullptr || SKey::Of(a1, a2) < SKey::Of(*b1, *b2);
+    };
+    for (const SLayout& l1 : layouts1) {
+        for (const SLayout& l2 : layouts2) {
+            if (better(l1, l2, any1, any2)) {
+                any1 = &l1;
+                any2 = &l2;
+            }
+            if (!PassesRules({l1.text.data(), kLength}, {l2.text.data(), kLength})) {
+                continue;
+            }
+            if (better(l1, l2, best1, best2)) {
+                best1 = &l1;
+                best2 = &l2;
+                tie1 = nullptr;
+                tie2 = nullptr;
+            } else if (SKey::Of(l1, l2) == SKey::Of(*best1, *best2)) {
+                tie1 = &l1;
+                tie2 = &l2;
+            }
+        }
+    }
+    if (best1 == nullptr) {
+        result.outcome = EOutcome::StillInvalid;
+        result.reason = InvalidReason(*any1, *any2, &result.line);
+        return result;
+    }
+    if (best1->events > kMaxEvents || best2->events > kMaxEvents) {
+        result.outcome = EOutcome::TooDamaged;
+        result.line = best1->events > kMaxEvents ? 1 : 2;
+        result.reason = Format("the blanks of line %d differ from the format's layout in too "
+                               "many places to realign it safely",
+                               result.line);
+        return result;
+    }
+    if (tie1 != nullptr) {
+        const bool first = tie1 != best1;
+        const char* a = first ? best1->text.data() : best2->text.data();
+        const char* b = first ? tie1->text.data() : tie2->text.data();
+        int column = 0;
+        while (a[column] == b[column]) {
+            ++column;
+        }
+        result.outcome = EOutcome::Ambiguous;
+        result.line = first ? 1 : 2;
+        result.reason = Format("line %d can be laid out in more than one way from column %d on: "
+                               "its blanks do not tell which",
+                               result.line, column + 1);
+        return result;
+    }
+    result.outcome = EOutcome::Realigned;
+    result.line1.assign(best1->text.data(), kLength);
+    result.line2.assign(best2->text.data(), kLength);
+    return result;
+}
+
+} // namespace tlerealign

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The realign repair: puts the fields of an element pair back at their columns after blanks
+// were lost, added or turned into tabs (a web page collapses every run of blanks into one; a
+// careless edit drops or adds one; a paste brings a tab).
+//
+// Each line is split into the format's fields by their content alone (fields that ran
+// together included), and the fields are laid out again at their columns. Where the content
+// allows more than one split or layout, the blanks that the line still holds choose: the
+// layout that the fewest damage events explain wins; a tie, or a layout that only much
+// damage explains, leaves the pair alone. The
+// result is kept only when the pair then passes every rule of CTleChecker::CheckTle, with
+// the checksum digits the lines already carried. No non-blank character is ever changed,
+// added, dropped or moved past another; blanks (space, tab, no-break space) come out as
+// spaces.
+//
+// Lines come as single-byte text (Windows-1252) without their line ends.
+namespace tlerealign {
+
+enum class EOutcome : std::uint8_t {
+    AlreadyValid, // the pair passes every rule as it stands: left as it is
+    Realigned,    // the lines hold the realigned pair, which passes every rule
+    NoFit,        // a line's characters cannot be split into the fields of its line
+    Ambiguous,    // more than one layout fits as well as the best: the blanks cannot tell
+    TooDamaged,   // the blanks differ from every layout that passes in too many places
+    StillInvalid, // every layout that fits breaks a rule (a wrong checksum digit, say)
+};
+
+struct SResult {
+    EOutcome outcome = EOutcome::AlreadyValid;
+    std::string line1; // the realigned lines; the lines as given unless realigned
+    std::string line2;
+    int line = 0;       // the line the reason is about, 0 for the pair
+    std::string reason; // why the pair was left as it was, in words; empty otherwise
+
+    bool IsRealigned() const { return outcome == EOutcome::Realigned; }
+};
+
+SResult Realign(std::string_view line1, std::string_view line2);
+
+} // namespace tlerealign

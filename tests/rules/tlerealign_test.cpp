@@ -1,0 +1,262 @@
+#include "rules/tlerealign.h"
+#include "testname.h"
+#include "tledamage.h"
+#include "tlelines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace tlerealign;
+using tledamage::SSet;
+
+namespace {
+
+// A 2009 catalog set: a negative first derivative and drag term, a three-digit element set
+// number, a two-digit mean motion running into a six-digit revolution number and checksum.
+const SSet kSet = {"1 00005U 58002B   09242.90398693 -.00000004  00000-0 -29632-4 0  4991",
+                   "2 00005  34.2572 128.1674 1851523 258.6174  80.1784 10.83994891777211"};
+const SSet kAo91 = {tletest::Plain(tletest::kAo91Line1), tletest::Plain(tletest::kAo91Line2)};
+
+std::string Collapsed(std::string line, char blank = ' ') {
+    std::string out;
+    for (const char c : line) {
+        if (c != ' ') {
+            out += c;
+        } else if (out.empty() || out.back() != blank) {
+            out += blank;
+        }
+    }
+    return out;
+}
+
+std::string Without(const std::string& line, char gone) {
+    std::string out;
+    for (const char c : line) {
+        if (c != gone) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Erase(std::string line, size_t index) {
+    return line.erase(index, 1);
+}
+std::string Insert(std::string line, size_t index) {
+    return line.insert(index, 1, ' ');
+}
+
+struct SRestoreCase {
+    const char* name;
+    SSet damaged;
+    SSet original;
+};
+
+class RealignRestores : public ::testing::TestWithParam<SRestoreCase> {};
+
+TEST_P(RealignRestores, TheOriginalBytes) {
+    const SRestoreCase& c = GetParam();
+    const SResult r = Realign(c.damaged.line1, c.damaged.line2);
+    EXPECT_EQ(r.outcome, EOutcome::Realigned) << r.reason;
+    EXPECT_EQ(r.line1, c.original.line1);
+    EXPECT_EQ(r.line2, c.original.line2);
+    EXPECT_TRUE(r.reason.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, RealignRestores,
+    ::testing::Values(
+        SRestoreCase{"a web page collapsed every run of blanks",
+                     {Collapsed(kSet.line1), Collapsed(kSet.line2)},
+                     kSet},
+        SRestoreCase{
+            "the reference set collapsed", {Collapsed(kAo91.line1), Collapsed(kAo91.line2)}, kAo91},
+        SRestoreCase{"every run of blanks a tab, as copied from a table",
+                     {Collapsed(kSet.line1, '\t'), Collapsed(kSet.line2, '\t')},
+                     kSet},
+        SRestoreCase{"no-break spaces from a web page",
+                     {Collapsed(kSet.line1, '\xA0'), Collapsed(kSet.line2, '\xA0')},
+                     kSet},
+        SRestoreCase{"one blank lost before the first derivative",
+                     {Erase(kSet.line1, 32), kSet.line2},
+                     kSet},
+        SRestoreCase{"one blank lost between the ephemeris type and the element set number",
+                     {Erase(kSet.line1, 63), kSet.line2},
+                     kSet},
+        SRestoreCase{
+            "one blank added inside the epoch", {Insert(kSet.line1, 25), kSet.line2}, kSet},
+        SRestoreCase{
+            "one blank added inside the eccentricity", {kSet.line1, Insert(kSet.line2, 29)}, kSet},
+        SRestoreCase{
+            "one blank added before the line number", {kSet.line1, Insert(kSet.line2, 0)}, kSet},
+        SRestoreCase{"line 2 without any blank: its fields ran together",
+                     {kSet.line1, Without(kSet.line2, ' ')},
+                     kSet},
+        SRestoreCase{"the designator ran into the epoch",
+                     {"1 00005U 58002B09242.90398693 -.00000004 00000-0 -29632-4 0 4991",
+                      Collapsed(kSet.line2)},
+                     kSet},
+        SRestoreCase{"a letter-led catalog number",
+                     {"1 A0005U 58002B 09242.90398693 -.00000004 00000-0 -29632-4 0 4991",
+                      "2 A0005 34.2572 128.1674 1851523 258.6174 80.1784 10.83994891777211"},
+                     {"1 A0005U 58002B   09242.90398693 -.00000004  00000-0 -29632-4 0  4991",
+                      "2 A0005  34.2572 128.1674 1851523 258.6174  80.1784 10.83994891777211"}},
+        SRestoreCase{"a designator whose piece stands apart, with one blank lost elsewhere",
+                     {"1 00836U 64040  A 68333.71805548 .00000000  00000-0 +00000-0 0 00218",
+                      "2 00836  37.9564 182.1088 0145101 215.8663 266.6045  0.23924182003816"},
+                     {"1 00836U 64040  A 68333.71805548  .00000000  00000-0 +00000-0 0 00218",
+                      "2 00836  37.9564 182.1088 0145101 215.8663 266.6045  0.23924182003816"}}),
+    [](const auto& param) { return TestName(param.param.name); });
+
+struct SLeftCase {
+    const char* name;
+    SSet damaged;
+    EOutcome outcome;
+    int line;
+    const char* reason; // a part of the reason
+};
+
+class RealignLeaves : public ::testing::TestWithParam<SLeftCase> {};
+
+TEST_P(RealignLeaves, ThePairAsItWasAndSaysWhy) {
+    const SLeftCase& c = GetParam();
+    const SResult r = Realign(c.damaged.line1, c.damaged.line2);
+    EXPECT_EQ(r.outcome, c.outcome) << r.reason;
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+    EXPECT_EQ(r.line1, c.damaged.line1);
+    EXPECT_EQ(r.line2, c.damaged.line2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RealignLeaves,
+    ::testing::Values(
+        SLeftCase{"a valid pair", kSet, EOutcome::AlreadyValid, 0, ""},
+        SLeftCase{"a letter O in the eccentricity",
+                  {Collapsed(kSet.line1), "2 00005 34.2572 128.1674 185152O 258.6174 80.1784 "
+                                          "10.83994891777211"},
+                  EOutcome::NoFit,
+                  2,
+                  "\"185152O 258.\" does not fit the eccentricity, which wants seven digits"},
+        SLeftCase{"a digit lost: the checksum tells",
+                  {Collapsed(kSet.line1), "2 00005 34.257 128.1674 1851523 258.6174 80.1784 "
+                                          "10.83994891777211"},
+                  EOutcome::StillInvalid,
+                  2,
+                  "line 2 carries the checksum digit 1, but its characters give 9"},
+        SLeftCase{"the catalog numbers differ",
+                  {Collapsed(kSet.line1), "2 00500 34.2572 128.1674 1851523 258.6174 80.1784 "
+                                          "10.83994891777211"},
+                  EOutcome::StillInvalid,
+                  0,
+                  "catalog numbers of the two lines differ"},
+        SLeftCase{"columns after the checksum",
+                  {kSet.line1, kSet.line2 + "     0.00      4320.0"},
+                  EOutcome::NoFit,
+                  2,
+                  "goes on after its checksum digit: \"0.00      4320.0\""},
+        SLeftCase{"a line cut short",
+                  {Collapsed(kSet.line1), "2 00005 34.2572 128.1674"},
+                  EOutcome::NoFit,
+                  2,
+                  "line 2 ends before its eccentricity"},
+        SLeftCase{"digits where line 2 begins",
+                  {Collapsed(kSet.line1), std::string(69, '9')},
+                  EOutcome::NoFit,
+                  2,
+                  "line 2: \"999999999999\" does not fit the line number"},
+        SLeftCase{"far more characters than columns",
+                  {Collapsed(kSet.line1), std::string(200, '9')},
+                  EOutcome::NoFit,
+                  2,
+                  "far more characters than its 69 columns"},
+        SLeftCase{"a collapse and two blanks added inside fields",
+                  {"1 00005U 58002B 09242.903 98693 -.000 00004 00000-0 -29632-4 0 4991",
+                   Collapsed(kSet.line2)},
+                  EOutcome::TooDamaged,
+                  1,
+                  "blanks of line 1 differ from the format's layout"},
+        SLeftCase{"a designator piece that stood apart, collapsed: its column is lost",
+                  {"1 00836U 64040 A 68333.71805548 .00000000 00000-0 +00000-0 0 00218",
+                   "2 00836 37.9564 182.1088 0145101 215.8663 266.6045 0.23924182003816"},
+                  EOutcome::Ambiguous,
+                  1,
+                  "more than one way from column 16 on"},
+        SLeftCase{"every blank of line 1 gone: the ephemeris type or the element set number",
+                  {Without(kSet.line1, ' '), kSet.line2},
+                  EOutcome::Ambiguous,
+                  1,
+                  "from column 63 on"}),
+    [](const auto& param) { return TestName(param.param.name); });
+
+// Whatever the input, a realigned pair passes the rules and holds the input's non-blank
+// characters in their order; a pair left alone comes back as it was.
+TEST(Realign, KeepsEveryNonBlankCharacterAndLeavesWhatItCannotMend) {
+    const std::vector<SSet> sets = tledamage::ValidSets(ORVANTA_TLE_DATA);
+    ASSERT_FALSE(sets.empty());
+    std::mt19937 random(7);
+    int realigned = 0;
+    for (size_t i = 0; i < sets.size(); i += 13) {
+        SSet damaged = sets[i];
+        // Several edits: blanks lost, added and turned into tabs, now and then a character.
+        for (int edit = 0; edit < 4; ++edit) {
+            std::string& line = random() % 2 == 0 ? damaged.line1 : damaged.line2;
+            const size_t at = random() % line.size();
+            switch (random() % 4) {
+            case 0:
+                if (line[at] == ' ') {
+                    line.erase(at, 1);
+                }
+                break;
+            case 1:
+                line.insert(at, 1, ' ');
+                break;
+            case 2:
+                if (line[at] == ' ') {
+                    line[at] = '\t';
+                }
+                break;
+            default:
+                if (random() % 8 == 0) {
+                    line[at] = static_cast<char>('0' + random() % 10);
+                }
+                break;
+            }
+        }
+        const SResult r = Realign(damaged.line1, damaged.line2);
+        if (r.outcome != EOutcome::Realigned) {
+            EXPECT_EQ(r.line1, damaged.line1);
+            EXPECT_EQ(r.line2, damaged.line2);
+            EXPECT_EQ(r.reason.empty(), r.outcome == EOutcome::AlreadyValid);
+            continue;
+        }
+        ++realigned;
+        const auto blanksOut = [](std::string s) {
+            std::erase_if(s, [](char c) { return c == ' ' || c == '\t'; });
+            return s;
+        };
+        EXPECT_EQ(blanksOut(r.line1), blanksOut(damaged.line1));
+        EXPECT_EQ(blanksOut(r.line2), blanksOut(damaged.line2));
+        EXPECT_EQ(Realign(r.line1, r.line2).outcome, EOutcome::AlreadyValid);
+    }
+    EXPECT_GT(realigned, 1000);
+}
+
+// The measured promise, on a fixed seed: each kind of damage on every valid set of the real
+// data comes back byte for byte at least 99 times in 100, and never as another valid pair.
+// A damaged pair that the rules still pass is not the realign's to mend.
+TEST(Realign, RestoresRealSetsFromEachKindOfDamage) {
+    const std::vector<SSet> sets = tledamage::ValidSets(ORVANTA_TLE_DATA);
+    ASSERT_GT(sets.size(), 40000U);
+    for (const tledamage::EDamage damage : tledamage::kDamages) {
+        const tledamage::STally t = tledamage::Measure(sets, damage, 1);
+        EXPECT_EQ(t.different, 0) << tledamage::Name(damage);
+        for (const SSet& s : t.differentExamples) {
+            ADD_FAILURE() << s.line1 << "\n" << s.line2;
+        }
+        EXPECT_GE(t.restored, (t.sets - t.passing) * 0.99) << tledamage::Name(damage);
+    }
+}
+
+} // namespace
