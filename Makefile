@@ -1,7 +1,10 @@
 # Quick start: `make run` builds and opens the dialog, `make test` builds and runs every test.
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
+# Each build is a preset of CMakePresets.json (`cmake --preset dev`, `asan`, `fuzz`,
+# `release`); these are the presets' build folders.
+BUILD         = build
+ASAN_BUILD    = build-asan
+FUZZ_BUILD    = build-fuzz
+RELEASE_BUILD = build-release
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
@@ -14,7 +17,7 @@ DEPS = cmake ninja-build g++ clang-14 libclang-rt-14-dev clang-format-14 \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test asan-test fuzz format format-check bench clean
+.PHONY: deps configure build run test asan-test fuzz release format format-check bench clean
 
 deps:
 	@missing=$$(for p in $(DEPS); do \
@@ -27,37 +30,40 @@ deps:
 	else echo "All Debian packages present."; fi
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --preset dev $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
 
 build: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build --preset dev -j $(JOBS)
 
 run: deps build
 	$(BUILD)/bin/orvanta
 
 test: deps build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer; the test preset
+# sets the sanitizers' options and the leak suppressions.
 asan-test: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON \
-	    -DORVANTA_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	cmake --preset asan $(CMAKE_FLAGS)
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
 # libFuzzer targets under ASan+UBSan, each for a bounded time.
 fuzz: deps
-	CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	    -DORVANTA_GUI=OFF -DORVANTA_BENCH=OFF -DORVANTA_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target orvanta_fuzz_targets
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	@for t in $(FUZZ_BUILD)/bin/fuzz_*; do \
 	    echo "== $$t"; mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$t); \
 	    $$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$(basename $$t) \
 	        tests/fuzz/seeds || exit 1; \
 	done
+
+# The programs alone, optimised: `cmake --install build-release` installs them.
+release: deps
+	cmake --preset release $(CMAKE_FLAGS)
+	cmake --build --preset release -j $(JOBS)
 
 bench: deps build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 \
@@ -70,4 +76,4 @@ format-check:
 	git ls-files '*.h' '*.cpp' | xargs clang-format-14 --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)
