@@ -93,10 +93,3 @@ bool CDC::TextOut(int x, int y, const CString& str) {
     m_pBackend->DoTextOut(x, y, str, m_state);
     return true;
 }
-
-bool CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
-    if (lpszString == nullptr || nCount < 0) {
-        return false;
-    }
-    return TextOut(x, y, CString(lpszString, nCount));
-}

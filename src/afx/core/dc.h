@@ -69,7 +69,6 @@ public:
     // With an opaque background the text's box (advance width by cell height) is filled
     // with the background colour first; the empty text draws nothing at all.
     bool TextOut(int x, int y, const CString& str);
-    bool TextOut(int x, int y, const char* lpszString, int nCount);
 
     const CDCState& GetState() const { return m_state; }
 

@@ -16,10 +16,7 @@ QColor QColorOf(COLORREF c) {
 
 } // namespace
 
-CQtBackend::CQtBackend(QPainter& painter) : m_pPainter(&painter) {}
-
-CQtBackend::CQtBackend(QPaintDevice* pDevice)
-    : m_pOwnPainter(std::make_unique<QPainter>(pDevice)), m_pPainter(m_pOwnPainter.get()) {}
+CQtBackend::CQtBackend(QPaintDevice* pDevice) : m_painter(pDevice) {}
 
 CQtBackend::~CQtBackend() = default;
 
@@ -74,7 +71,7 @@ void CQtBackend::DoRectangle(const CRect& rect, const CDCState& state) {
     if (rect.IsRectEmpty()) {
         return;
     }
-    QPainter& p = *m_pPainter;
+    QPainter& p = m_painter;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), QColorOf(state.brushColor));
@@ -93,7 +90,7 @@ void CQtBackend::DoTextOut(int x, int y, const CString& text, const CDCState& st
     if (text.IsEmpty()) {
         return;
     }
-    QPainter& p = *m_pPainter;
+    QPainter& p = m_painter;
     FontEntry& font = FontOf(state);
     const PreparedText& prepared = Prepare(font, text);
     const int width = prepared.width;
@@ -148,8 +145,6 @@ CSize CQtBackend::DoGetTextExtent(const CString& text, const CDCState& state) {
     FontEntry& font = FontOf(state);
     return CSize{Prepare(font, text).width, font.ascent + font.descent};
 }
-
-CQtDC::CQtDC(QPainter& painter) : CDC(std::make_unique<CQtBackend>(painter)) {}
 
 CImageDC::CImageDC(QImage& image) : CDC(std::make_unique<CQtBackend>(&image)) {}
 

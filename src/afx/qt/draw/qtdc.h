@@ -13,11 +13,10 @@
 class QImage;
 class QPaintDevice;
 
-// The Qt backend of the drawing surface: every primitive paints with a QPainter, which
-// it either borrows (a widget's paint event) or owns (an image).
+// The Qt backend of the drawing surface: every primitive paints with a QPainter that
+// the backend holds open on its device (an image) for its whole life.
 class CQtBackend : public CDCBackend {
 public:
-    explicit CQtBackend(QPainter& painter);
     explicit CQtBackend(QPaintDevice* pDevice);
     ~CQtBackend() override;
     CQtBackend(const CQtBackend&) = delete;
@@ -47,15 +46,8 @@ private:
     FontEntry& FontOf(const CDCState& state);
     static const PreparedText& Prepare(FontEntry& font, const CString& text);
 
-    std::unique_ptr<QPainter> m_pOwnPainter;
-    QPainter* m_pPainter;
+    QPainter m_painter;
     FontEntry* m_pFont = nullptr;
-};
-
-// A surface that paints with a QPainter that the caller holds open, e.g. in paintEvent.
-class CQtDC : public CDC {
-public:
-    explicit CQtDC(QPainter& painter);
 };
 
 // A surface that paints into an image until it is destroyed.
