@@ -124,7 +124,7 @@ private:
     }
     bool StartWorkers();
     void Work();
-    void InPlace(const std::string& path, int fd, const struct stat& st);
+    void InPlace(const std::string& path, const std::string& name, int fd, const struct stat& st);
 
     const SCheckOptions& m_options;
     std::FILE* m_out;
@@ -299,20 +299,21 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
     return Pump(name, source, dest);
 }
 
-void CRun::InPlace(const std::string& path, int fd, const struct stat& st) {
+void CRun::InPlace(const std::string& path, const std::string& name, int fd,
+                   const struct stat& st) {
     CFileReplacement replacement;
     if (const int error = replacement.Begin(path); error != 0) {
-        Error(path, "cannot create a temporary file beside it: " + Cause(error));
+        Error(name, "cannot create a temporary file beside it: " + Cause(error));
         return;
     }
     m_bChanged = false;
-    const bool ok = Process(path, fd, st, replacement.File());
+    const bool ok = Process(name, fd, st, replacement.File());
     const int writeError = replacement.Finish();
     if (!ok) {
         return; // reported; the replacement removes its file
     }
     if (writeError != 0) {
-        Error(path, "cannot write the repaired file: " + Cause(writeError));
+        Error(name, "cannot write the repaired file: " + Cause(writeError));
         return;
     }
     if (!m_bChanged) {
@@ -321,7 +322,7 @@ void CRun::InPlace(const std::string& path, int fd, const struct stat& st) {
         return;
     }
     if (const int error = replacement.Replace(); error != 0) {
-        Error(path, "cannot replace it: " + Cause(error));
+        Error(name, "cannot replace it: " + Cause(error));
         return;
     }
     Count(true);
@@ -329,7 +330,8 @@ void CRun::InPlace(const std::string& path, int fd, const struct stat& st) {
 
 void CRun::Source(const std::string& path) {
     const bool isStdin = path == "-";
-    const std::string name = isStdin ? "<stdin>" : path;
+    // The name as shown: a file's name is anybody's bytes.
+    const std::string name = isStdin ? "<stdin>" : tlelinetext::EscapeName(path);
     const int fd = isStdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         Error(name, "cannot open: " + Cause(errno));
@@ -346,7 +348,7 @@ void CRun::Source(const std::string& path) {
         return;
     }
     if (m_options.inPlace) {
-        InPlace(path, fd, st);
+        InPlace(path, name, fd, st);
         return;
     }
     Count(Process(name, fd, st, m_out));

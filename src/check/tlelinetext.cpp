@@ -121,6 +121,48 @@ std::size_t CharacterBytes(std::string_view raw, bool utf8, std::size_t offset) 
     return n == 0 ? 1 : n;
 }
 
+std::string EscapeName(std::string_view name) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    const auto escape = [&out](unsigned char b) {
+        switch (b) {
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        default:
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    };
+    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+    std::size_t i = 0;
+    while (i < name.size()) {
+        char32_t cp = 0;
+        const std::size_t n = Utf8Sequence(p + i, name.size() - i, &cp);
+        if (n == 0 || cp < 0x20 || cp == '\\' || (cp >= 0x7F && cp < 0xA0)) {
+            // A C1 control escapes each of its two bytes, as an invalid byte would.
+            for (std::size_t k = 0; k < (n == 0 ? 1 : n); ++k) {
+                escape(p[i + k]);
+            }
+            i += n == 0 ? 1 : n;
+            continue;
+        }
+        out.append(name.data() + i, n);
+        i += n;
+    }
+    return out;
+}
+
 void AppendUtf8(std::string& out, std::string_view singleByte) {
     for (const char c : singleByte) {
         const auto b = static_cast<unsigned char>(c);

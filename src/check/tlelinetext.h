@@ -30,6 +30,12 @@ std::size_t CharacterBytes(std::string_view raw, bool utf8, std::size_t offset);
 // Single-byte text to UTF-8, for JSON and terminal output.
 void AppendUtf8(std::string& out, std::string_view singleByte);
 
+// A file name as it may be shown on a terminal or in JSON: well-formed UTF-8 stays, but
+// control characters (C0, DEL and C1) and bytes that are not UTF-8 show as C escapes
+// ("\n", "\x1b", "\xff") and a backslash as "\\", so no name moves or recolours the
+// terminal's text or breaks a line, and two different names never show the same.
+std::string EscapeName(std::string_view name);
+
 // The UTF-8 byte-order mark, skipped at the start of a file.
 inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 

@@ -6,8 +6,11 @@
 
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -87,6 +90,41 @@ TEST_F(Cli, NumbersAreDecimalAndOutOfRangeNamesTheRange) {
         EXPECT_EQ(r.status, 2) << value;
         EXPECT_EQ(r.err, "orvanta-check: --jobs wants a number from 1 to 256\n") << value;
     }
+}
+
+TEST_F(Cli, FileNamesAreShownEscaped) {
+    const std::string faulty = kIss1 + "\n" + kIss2.substr(0, 68) + "0\n";
+    struct SName {
+        std::string raw;
+        std::string shown;
+    };
+    const SName names[] = {
+        {"clear\x1b[2J\x1b]0;title\x07.tle", "clear\\x1b[2J\\x1b]0;title\\x07.tle"},
+        {"two\nlines\r.tle", "two\\nlines\\r.tle"},
+        {"bad\xff.tle", "bad\\xff.tle"},
+        {"bad\xfe.tle", "bad\\xfe.tle"},
+        {"bad\\xff.tle", "bad\\\\xff.tle"},
+        {"c1\xc2\x9b.tle", "c1\\xc2\\x9b.tle"},
+        {"\xc3\xa9t\xc3\xa9.tle", "\xc3\xa9t\xc3\xa9.tle"},
+    };
+    std::set<std::string> sources;
+    for (const SName& name : names) {
+        const std::string path = Write(name.raw, faulty);
+        const std::string shown = m_dir.string() + "/" + name.shown;
+        const std::string quoted = "'" + path + "'";
+        const SRun text = Run(quoted);
+        EXPECT_EQ(text.status, 1) << name.shown;
+        EXPECT_EQ(text.out.rfind(shown + ":2:69: error: ", 0), 0u) << text.out;
+        const SRun json = Run("--format json " + quoted);
+        const auto line = nlohmann::json::parse(json.out.substr(0, json.out.find('\n')));
+        EXPECT_EQ(line["source"], shown);
+        sources.insert(line["source"].get<std::string>());
+        std::filesystem::remove(path);
+        const SRun missing = Run("--fix-checksums -i " + quoted);
+        EXPECT_EQ(missing.err.substr(0, missing.err.find('\n') + 1),
+                  "orvanta-check: " + shown + ": cannot open: No such file or directory\n");
+    }
+    EXPECT_EQ(sources.size(), std::size(names));
 }
 
 TEST_F(Cli, ReadsStandardInputWithOrWithoutDash) {
