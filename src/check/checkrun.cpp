@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -177,7 +179,12 @@ void CRun::Work() {
         SPiece& piece = *m_queue.front();
         m_queue.pop_front();
         lock.unlock();
-        Scan(piece);
+        try {
+            Scan(piece);
+        } catch (const std::bad_alloc&) {
+            // Told, in file order, as the piece's error.
+            piece.error = ENOMEM;
+        }
         lock.lock();
         piece.scanned = true;
         m_scanned.notify_one();
@@ -188,6 +195,15 @@ bool CRun::StartWorkers() {
     if (!m_workers.empty() || m_nJobs < 2) {
         return !m_workers.empty();
     }
+    // The signals that end the run are taken on this thread alone, which removes the
+    // temporary file of a repair in place: the workers start with them blocked.
+    sigset_t set;
+    sigset_t old;
+    sigemptyset(&set);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        sigaddset(&set, s);
+    }
+    pthread_sigmask(SIG_BLOCK, &set, &old);
     try {
         for (unsigned i = 0; i < m_nJobs; ++i) {
             m_workers.emplace_back(&CRun::Work, this);
@@ -195,6 +211,7 @@ bool CRun::StartWorkers() {
     } catch (const std::system_error&) {
         // Fewer threads than asked for still scan; none leaves the work to this one.
     }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return !m_workers.empty();
 }
 
@@ -303,7 +320,7 @@ void CRun::InPlace(const std::string& path, const std::string& name, int fd,
                    const struct stat& st) {
     CFileReplacement replacement;
     if (const int error = replacement.Begin(path); error != 0) {
-        Error(name, "cannot create a temporary file beside it: " + Cause(error));
+        Error(name, "cannot replace it: " + Cause(error));
         return;
     }
     m_bChanged = false;
@@ -332,7 +349,10 @@ void CRun::Source(const std::string& path) {
     const bool isStdin = path == "-";
     // The name as shown: a file's name is anybody's bytes.
     const std::string name = isStdin ? "<stdin>" : tlelinetext::EscapeName(path);
-    const int fd = isStdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A file to replace must be a regular file, so opening it must not wait for a writer
+    // as a FIFO's opening does.
+    const int flags = O_RDONLY | O_CLOEXEC | (m_options.inPlace ? O_NONBLOCK : 0);
+    const int fd = isStdin ? STDIN_FILENO : open(path.c_str(), flags);
     if (fd < 0) {
         Error(name, "cannot open: " + Cause(errno));
         return;
@@ -348,6 +368,10 @@ void CRun::Source(const std::string& path) {
         return;
     }
     if (m_options.inPlace) {
+        if (!S_ISREG(st.st_mode)) {
+            Error(name, "cannot replace it: not a regular file");
+            return;
+        }
         InPlace(path, name, fd, st);
         return;
     }

@@ -1,4 +1,5 @@
 // orvanta-check: the dialog's diagnosis and repairs for whole TLE files.
+#include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
 
 #include <CLI/CLI.hpp>
@@ -109,5 +110,13 @@ int main(int argc, char** argv) {
         app.exit(e);
         return kExitError;
     }
-    return RunCheck(options, stdout, stderr);
+    // A run that fails in any unforeseen way (out of memory, say) says so and exits as on
+    // an input/output error; what it unwinds removes its temporary file.
+    CFileReplacement::RemoveOnSignals();
+    try {
+        return RunCheck(options, stdout, stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvanta-check: %s\n", e.what());
+        return kExitError;
+    }
 }

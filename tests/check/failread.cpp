@@ -1,11 +1,14 @@
 // Loaded into orvanta-check (LD_PRELOAD) by the tests: a read of the file named by
 // ORVANTA_FAIL_READ ("PATH:OFFSET", PATH as the system names it) that reaches OFFSET fails
-// with EIO, as a bad block would. Every other read goes to the C library.
+// with EIO, as a bad block would. With ORVANTA_STALL_READ (same form) such a read creates
+// the file ORVANTA_STALLED and then waits for ever, so a test can signal the process
+// part way. Every other read goes to the C library.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,8 +17,9 @@ namespace {
 
 using PreadFn = ssize_t (*)(int, void*, size_t, off_t);
 
-bool Fails(int fd, size_t count, off_t offset) {
-    const char* spec = std::getenv("ORVANTA_FAIL_READ");
+// Whether this read reaches the offset of the file that the variable names.
+bool Reaches(const char* variable, int fd, size_t count, off_t offset) {
+    const char* spec = std::getenv(variable);
     const char* colon = spec != nullptr ? std::strrchr(spec, ':') : nullptr;
     if (colon == nullptr) {
         return false;
@@ -32,9 +36,17 @@ bool Fails(int fd, size_t count, off_t offset) {
 }
 
 ssize_t Forward(const char* name, int fd, void* buffer, size_t count, off_t offset) {
-    if (Fails(fd, count, offset)) {
+    if (Reaches("ORVANTA_FAIL_READ", fd, count, offset)) {
         errno = EIO;
         return -1;
+    }
+    if (Reaches("ORVANTA_STALL_READ", fd, count, offset)) {
+        if (const char* stalled = std::getenv("ORVANTA_STALLED")) {
+            close(open(stalled, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        }
+        for (;;) {
+            pause();
+        }
     }
     static const auto next = reinterpret_cast<PreadFn>(dlsym(RTLD_NEXT, name));
     return next(fd, buffer, count, offset);

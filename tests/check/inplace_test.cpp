@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +74,176 @@ TEST_F(InPlace, AFailureInOneFileLeavesItAndTouchesNoOther) {
             EXPECT_EQ(Summary(r), Summary(lone)) << where;
             EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 6) << where;
         }
+    }
+}
+
+const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
+const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+const std::string kFaulty = kIss1.substr(0, 68) + "0\n" + kIss2 + "\n";
+const std::string kRepaired = kIss1 + "\n" + kIss2 + "\n";
+
+// A chain of links to target: link1 -> link2 -> ... -> linkN -> target.
+std::string Chain(const fs::path& dir, int links, const std::string& target) {
+    for (int i = links; i >= 1; --i) {
+        const std::string next = i == links ? target : "link" + std::to_string(i + 1);
+        fs::create_symlink(next, dir / ("link" + std::to_string(i)));
+    }
+    return (dir / "link1").string();
+}
+
+TEST_F(InPlace, WhatIsNotARegularWritableFileIsRefusedAndLinksFollowedAsFarAsTheSystemDoes) {
+    struct SCase {
+        const char* what;
+        int status;
+        const char* message; // part of the error, when refused
+    };
+    const SCase cases[] = {
+        {"read-only", 2, "cannot replace it: Permission denied"},
+        {"fifo", 2, "cannot replace it: not a regular file"},
+        {"device", 2, "cannot replace it: not a regular file"},
+        {"40 links", 0, ""},
+        {"41 links", 2, "Too many levels of symbolic links"},
+        {"long name", 0, ""},
+    };
+    for (const SCase& c : cases) {
+        const std::string what = c.what;
+        const fs::path dir = m_dir / what;
+        fs::create_directories(dir);
+        std::string path = (dir / "set.tle").string();
+        std::string file = path; // the file that a repair changes
+        if (what == "fifo") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        } else if (what == "device") {
+            path = file = "/dev/null";
+        } else {
+            if (what == "long name") {
+                path = file = (dir / (std::string(246, 'n') + ".tle")).string();
+            }
+            Write(fs::relative(file, m_dir).string(), kFaulty);
+            if (what == "read-only") {
+                fs::permissions(file, fs::perms::owner_read | fs::perms::group_read |
+                                          fs::perms::others_read);
+            } else if (what == "40 links" || what == "41 links") {
+                path = Chain(dir, what == "40 links" ? 40 : 41, "set.tle");
+            }
+        }
+        // A FIFO must not make the program wait for a writer.
+        const SRun r = Shell("timeout 20 " ORVANTA_CHECK_EXE " --fix-checksums -i '" + path + "'");
+        EXPECT_EQ(r.status, c.status) << what << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << what << r.err;
+        if (what == "fifo" || what == "device") {
+            EXPECT_FALSE(fs::is_regular_file(path)) << what;
+            continue;
+        }
+        EXPECT_EQ(checktest::ReadFile(file), c.status == 0 ? kRepaired : kFaulty) << what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}),
+                  what.find("links") != std::string::npos ? std::stoi(what) + 1 : 1)
+            << what << ": links stay and no temporary file is left";
+    }
+}
+
+TEST_F(InPlace, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnsIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "acting as two users takes root";
+    }
+    constexpr uid_t kUser = 65534;
+    constexpr uid_t kOther = 65533;
+    const fs::path shared = m_dir / "shared";
+    const fs::path home = m_dir / "home";
+    fs::create_directories(shared);
+    fs::create_directories(home);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+    for (const auto& [owner, repaired] :
+         {std::pair{kOther, false}, std::pair{kUser, true}, std::pair{uid_t{0}, true}}) {
+        const std::string name = std::to_string(owner);
+        const fs::path target = home / (name + ".tle");
+        Write(fs::relative(target, m_dir).string(), kFaulty);
+        ASSERT_EQ(::chown(target.c_str(), kUser, kUser), 0);
+        const fs::path link = shared / (name + ".tle");
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
+        const SRun r = Shell("setpriv --reuid=65534 --regid=65534 --clear-groups " ORVANTA_CHECK_EXE
+                             " --fix-checksums -i '" +
+                             link.string() + "'");
+        EXPECT_EQ(r.status, repaired ? 0 : 2) << name << r.err;
+        EXPECT_EQ(checktest::ReadFile(target.string()), repaired ? kRepaired : kFaulty) << name;
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(home), {}), 3) << "no temporary file is left";
+}
+
+// orvanta-check repairing path in place, stopped for good by the read that reaches 1 MB
+// of it; stalled is created then.
+pid_t StartStalled(const std::string& path, const std::string& stalled) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("LD_PRELOAD", ORVANTA_FAILREAD_LIB, 1);
+        ::setenv("ORVANTA_STALL_READ", (path + ":1048576").c_str(), 1);
+        ::setenv("ORVANTA_STALLED", stalled.c_str(), 1);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS",
+                 (std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0").c_str(),
+                 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execl(ORVANTA_CHECK_EXE, ORVANTA_CHECK_EXE, "--fictive-id", "7", "-i", path.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 2000 && !fs::exists(stalled); ++i) {
+        ::usleep(10000);
+    }
+    return pid;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(InPlace, ASignalLeavesNoTemporaryFileAndAKilledRunsFileGoesWithTheNextRun) {
+    const std::string stations =
+        checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
+    std::string large;
+    while (large.size() < (std::size_t{2} << 20)) {
+        large += stations;
+    }
+    const fs::path data = m_dir / "data";
+    fs::create_directories(data);
+    const std::string path = (data / "large.tle").string();
+    const std::string other = (data / "other.tle").string();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGKILL}) {
+        Write("data/large.tle", large);
+        Write("data/other.tle", stations);
+        const std::string stalled = (m_dir / "stalled").string();
+        fs::remove(stalled);
+        const pid_t pid = StartStalled(path, stalled);
+        ASSERT_TRUE(fs::exists(stalled)) << signal;
+        // Its temporary file is there, hidden; a run on another file of the folder leaves
+        // it, since it is still being written.
+        const std::vector<std::string> during = Names(data);
+        ASSERT_EQ(during.size(), 3u) << signal;
+        EXPECT_EQ(during[0].rfind(".large.tle.orvanta-", 0), 0u) << during[0];
+        EXPECT_EQ(Run("--fictive-id 7 -i '" + other + "'").status, 0);
+        EXPECT_EQ(Names(data), during) << signal;
+
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_TRUE(checktest::ReadFile(path) == large) << signal;
+        if (signal == SIGKILL) {
+            // Nothing can clean up after kill -9: the next replacement in the folder does.
+            EXPECT_EQ(Names(data), during);
+            EXPECT_EQ(Run("--fictive-id 7 -i '" + other + "'").status, 0);
+        }
+        EXPECT_EQ(Names(data), (std::vector<std::string>{"large.tle", "other.tle"})) << signal;
     }
 }
 

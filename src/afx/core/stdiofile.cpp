@@ -3,8 +3,6 @@
 #include "afx/core/msgbox.h"
 
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -100,18 +98,8 @@ bool CStdioFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileExcepti
         return refuse(EINVAL);
     }
 
-    // A read-only target (through a link, its file) is refused rather than replaced,
-    // whoever runs the program.
-    struct stat st {};
-    if (::stat(pszFileName, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            return refuse(EISDIR);
-        }
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(pszFileName, W_OK) != 0) {
-            return refuse(EACCES);
-        }
-    }
-
+    // A read-only or non-regular target (through a link, its file) and links planted by
+    // others in shared folders are refused by the replacement itself.
     if (const int error = m_replacement.Begin(m_strFileName.str()); error != 0) {
         return refuse(error);
     }

@@ -64,7 +64,8 @@ public:
     ~CStdioFile();
 
     // Only modeCreate|modeWrite (optionally typeBinary) is supported. An existing target
-    // that may not be written (no write permission bit) is refused as access denied.
+    // that may not be written (no write permission bit) is refused as access denied, and
+    // so are the links CFileReplacement refuses.
     bool Open(const char* pszFileName, unsigned nOpenFlags, CFileException* pError = nullptr);
 
     // Writes the text up to its terminating zero. A failure is kept and reported by Close.

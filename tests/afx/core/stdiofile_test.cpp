@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,4 +168,81 @@ TEST_F(StdioFileTest, AnUnwritableFolderIsReportedAsAccessDenied) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadFile(path), "earlier");
+}
+
+TEST_F(StdioFileTest, LinksInASharedFolderAreFollowedOnlyWhenTheUserOrTheFolderOwnsThem) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "acting as two users takes root";
+    }
+    constexpr uid_t kUser = 65534;
+    constexpr uid_t kOther = 65533;
+    // A sticky folder anyone may write, as /tmp, and the user's own folder.
+    const fs::path shared = m_dir / "shared";
+    const fs::path home = m_dir / "home";
+    fs::create_directories(shared);
+    fs::create_directories(home);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+    struct SCase {
+        uid_t linkOwner;
+        bool dangling;
+        bool inShared;
+        bool written;
+    };
+    const SCase cases[] = {
+        {kOther, false, true, false}, // planted by another user: refused
+        {kUser, false, true, true},   // the user's own
+        {0, false, true, true},       // the folder's owner's
+        {kUser, true, true, false},   // leading nowhere, whoever planted it
+        {kOther, true, true, false},
+        {kUser, true, false, true}, // in the user's own folder: written through as ever
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        const std::string name = std::to_string(++n);
+        const fs::path target = home / ("bashrc" + name);
+        if (!c.dangling) {
+            std::ofstream(target) << "earlier";
+            ASSERT_EQ(::chown(target.c_str(), kUser, kUser), 0);
+        }
+        const fs::path link = (c.inShared ? shared : home) / ("launch" + name + ".txt");
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        const int status = InChild([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) {
+                return 4;
+            }
+            CFileException e;
+            if (!Save(link.string(), "LAUNCH\n", &e)) {
+                return e.m_cause == CFileException::accessDenied ? 1 : 3;
+            }
+            return 0;
+        });
+        EXPECT_EQ(status, c.written ? 0 : 1) << name;
+        EXPECT_EQ(fs::exists(target) ? ReadFile(target.string()) : "(none)",
+                  c.written    ? "LAUNCH\r\n"
+                  : c.dangling ? "(none)"
+                               : "earlier")
+            << name;
+        EXPECT_TRUE(fs::is_symlink(link)) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 5) << "no temporary file is left";
+}
+
+TEST_F(StdioFileTest, ANewFileTakesTheUmaskWhichStaysAsItWas) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+        const std::string path = Path(("new" + std::to_string(mask) + ".txt").c_str());
+        const int status = InChild([&] {
+            ::umask(mask);
+            CFileException e;
+            if (!Save(path, "LAUNCH\n", &e)) {
+                return 1;
+            }
+            return ::umask(0) == mask ? 0 : 2;
+        });
+        EXPECT_EQ(status, 0) << mask;
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << mask;
+    }
 }
