@@ -53,11 +53,11 @@ class CRun {
 public:
     CRun(const SCheckOptions& options, std::FILE* out, std::FILE* err)
         : m_options(options), m_out(out), m_err(err),
-          m_bRepair(options.fixChecksums || options.fictiveId >= 0),
+          m_bRepair(options.realign || options.fixChecksums || options.fictiveId >= 0),
           m_report(options.format == SCheckOptions::EFormat::Json ? CTleReport::EFormat::Json
                                                                   : CTleReport::EFormat::Text,
                    options.grid, UseColour(options, out), options.quiet),
-          m_repairer(SRepairOptions{options.fixChecksums, options.fictiveId}) {
+          m_repairer(SRepairOptions{options.fixChecksums, options.fictiveId, options.realign}) {
         m_nJobs =
             options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
         // Every worker busy, one piece being reported and one being cut.
@@ -227,6 +227,12 @@ bool CRun::Report(const std::string& name, SPiece& piece, std::FILE* dest) {
         const std::uint64_t before = m_fileRepairCount.changedLines;
         m_repairer.RepairBlock(piece.data, piece.size, result, m_text, m_fileRepairCount);
         m_bChanged |= m_fileRepairCount.changedLines != before;
+        for (const SRepairNote& note : m_repairer.Notes()) {
+            std::string reason;
+            tlelinetext::AppendUtf8(reason, note.reason);
+            std::fprintf(m_err, "%s:%llu: warning: not realigned: %s\n", name.c_str(),
+                         static_cast<unsigned long long>(m_nLine + note.lineIndex), reason.c_str());
+        }
     } else {
         m_report.AddBlock(m_text, name, piece.data, m_nLine, result, piece.scanner);
     }

@@ -2,6 +2,7 @@
 
 #include "check/tlelinetext.h"
 #include "rules/tlechecker.h"
+#include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
 #include <cstring>
@@ -18,6 +19,11 @@ void CTleRepairer::FormatFictiveId(int n, char szNorad[6]) {
 }
 
 bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::string& out) {
+    if (!m_options.fixChecksums && m_options.fictiveId < 0) {
+        work.assign(tlelinetext::Decode(raw, m_scratch));
+        out.append(raw);
+        return false;
+    }
     bool utf8 = false;
     const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
     work.assign(decoded);
@@ -56,23 +62,44 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
     return changed;
 }
 
+bool CTleRepairer::Realign(const char* data, const SScanEntry& entry) {
+    m_work1.assign(tlelinetext::Decode({data + entry.line1.offset, entry.line1.length}, m_scratch));
+    const std::string_view line2 =
+        tlelinetext::Decode({data + entry.line2.offset, entry.line2.length}, m_scratch);
+    tlerealign::SResult result = tlerealign::Realign(m_work1, line2);
+    if (result.IsRealigned()) {
+        m_realigned1 = std::move(result.line1);
+        m_realigned2 = std::move(result.line2);
+        return true;
+    }
+    if (result.outcome != tlerealign::EOutcome::AlreadyValid) {
+        const SLineRef& about = result.line == 2 ? entry.line2 : entry.line1;
+        m_notes.push_back({about.index, std::move(result.reason)});
+    }
+    return false;
+}
+
 void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanResult& scan,
                                std::string& out, SRepairCount& count) {
+    m_notes.clear();
     std::size_t copied = 0;
     for (const SScanEntry& e : scan.entries) {
         if (e.kind != EEntryKind::Set) {
             continue;
         }
         out.append(data + copied, e.line1.offset - copied);
-        const bool repaired = m_options.fixChecksums || m_options.fictiveId >= 0;
-        if (repaired) {
-            count.changedLines +=
-                RepairLine({data + e.line1.offset, e.line1.length}, m_work1, out) ? 1 : 0;
+        const std::string_view given1{data + e.line1.offset, e.line1.length};
+        const std::string_view given2{data + e.line2.offset, e.line2.length};
+        const bool realigned = m_options.realign && Realign(data, e);
+        const std::string_view raw1 = realigned ? std::string_view{m_realigned1} : given1;
+        const std::string_view raw2 = realigned ? std::string_view{m_realigned2} : given2;
+        if (realigned || m_options.fixChecksums || m_options.fictiveId >= 0) {
+            const bool changed1 = RepairLine(raw1, m_work1, out) || raw1 != given1;
             // The line end between the two lines stays as it was.
             const std::size_t end1 = e.line1.offset + e.line1.length;
             out.append(data + end1, e.line2.offset - end1);
-            count.changedLines +=
-                RepairLine({data + e.line2.offset, e.line2.length}, m_work2, out) ? 1 : 0;
+            const bool changed2 = RepairLine(raw2, m_work2, out) || raw2 != given2;
+            count.changedLines += (changed1 ? 1 : 0) + (changed2 ? 1 : 0);
         } else {
             out.append(data + e.line1.offset, e.line2.offset + e.line2.length - e.line1.offset);
             m_work1.assign(tlelinetext::Decode({data + e.line1.offset, e.line1.length}, m_scratch));

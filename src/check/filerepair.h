@@ -6,18 +6,23 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The dialog's two repairs, on every set of a text, two- or three-line alike:
-// the checksum repair writes the right digit into column 69 of each 69-character line;
-// the fictive catalog number writes 98000 + (N mod 1000) into columns 3 to 7 of both
-// lines (of each line that reaches column 7) and then repairs their checksums.
+// The dialog's repairs, on every set of a text, two- or three-line alike:
+// the realign lays the fields of both lines out again at their columns (tlerealign), or
+// leaves the set as it was and says why; the checksum repair writes the right digit into
+// column 69 of each 69-character line; the fictive catalog number writes 98000 + N into
+// columns 3 to 7 of both lines (of each line that reaches column 7) and then repairs their
+// checksums. The realign runs first, the others on its result.
 //
 // The text comes out byte for byte as it went in outside the columns that changed: line
-// ends, names, lines outside sets and the encoding of every other character stay.
+// ends, names, lines outside sets and the encoding of every other character stay. A
+// realigned line is written whole, in plain ASCII.
 
 struct SRepairOptions {
     bool fixChecksums = false;
     int fictiveId = -1; // 0 or more to write a fictive catalog number
+    bool realign = false;
 };
 
 struct SRepairCount {
@@ -26,13 +31,22 @@ struct SRepairCount {
     std::uint64_t changedLines = 0;
 };
 
+// A set the realign left as it was: the line it is about (line 1's for the pair), as an
+// index within the block, and the reason in words.
+struct SRepairNote {
+    std::uint64_t lineIndex = 0;
+    std::string reason;
+};
+
 class CTleRepairer {
 public:
     explicit CTleRepairer(const SRepairOptions& options);
 
-    // Appends the repaired text of a scanned block (scanned with EKeep::All) to out.
+    // Appends the repaired text of a scanned block (scanned with EKeep::All) to out; the
+    // sets the realign left are in Notes() until the next block.
     void RepairBlock(const char* data, std::size_t size, const SScanResult& scan, std::string& out,
                      SRepairCount& count);
+    const std::vector<SRepairNote>& Notes() const { return m_notes; }
 
     // Five-character fictive catalog number of n: "98" and the last three digits of n.
     static void FormatFictiveId(int n, char szNorad[6]);
@@ -40,11 +54,17 @@ public:
 private:
     // Appends one element line with its changed columns; returns whether any changed.
     bool RepairLine(std::string_view raw, std::string& work, std::string& out);
+    // Realigns the set's lines into m_realigned1/2 when the realign mends it; notes why not
+    // otherwise.
+    bool Realign(const char* data, const SScanEntry& entry);
 
     SRepairOptions m_options;
     char m_szNorad[6] = {};
     std::string m_work1;
     std::string m_work2;
+    std::string m_realigned1;
+    std::string m_realigned2;
     std::string m_scratch;
+    std::vector<SRepairNote> m_notes;
     CTleDiagnosis m_diagnosis;
 };

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "print only the summary line");
 
+    auto* realign = app.add_flag("--realign", options.realign,
+                                 "put the fields of each set back at their columns after blanks "
+                                 "were lost, added or turned into tabs");
     auto* fix = app.add_flag("--fix-checksums", options.fixChecksums,
                              "write the right digit into column 69 of each 69-character line");
     // Numbers are read here, as decimal, rather than by the parser.
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
     auto* jobsOption = app.add_option("-j,--jobs", jobs,
                                       "threads for large files, 1 to 256 (default: one per core)");
 
+    realign->excludes(grid);
     fix->excludes(grid);
     fictive->excludes(grid);
 
@@ -82,9 +86,10 @@ int main(int argc, char** argv) {
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
                          : colour == "never" ? SCheckOptions::EColour::Never
                                              : SCheckOptions::EColour::Auto;
-        const bool repair = options.fixChecksums || options.fictiveId >= 0;
+        const bool repair = options.realign || options.fixChecksums || options.fictiveId >= 0;
         if (options.inPlace && !repair) {
-            throw CLI::ValidationError("--in-place", "needs --fix-checksums or --fictive-id");
+            throw CLI::ValidationError("--in-place",
+                                       "needs --realign, --fix-checksums or --fictive-id");
         }
         if (repair && options.format == SCheckOptions::EFormat::Json) {
             throw CLI::ValidationError("--format json", "cannot be combined with a repair");

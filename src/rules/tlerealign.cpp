@@ -417,6 +417,23 @@ private:
     return text;
 }
 
+// Text of the line for a message: control characters as escapes, so that none reaches a
+// terminal; at most limit characters of the line.
+std::string Quoted(std::string_view text, std::size_t limit) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += Format("\\x%02x", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 // Why a line's characters fit no split, from the furthest place the search reached.
 std::string NoFitReason(int line, const SInput& in, const CLayouts& search, const SField* fields,
                         int fieldCount) {
@@ -429,15 +446,15 @@ std::string NoFitReason(int line, const SInput& in, const CLayouts& search, cons
         return Format("line %d ends before its %s", line, fields[field].name);
     }
     // The line's own text from the character on, blanks included.
-    const int from = in.offsets[static_cast<size_t>(pos)];
-    const int rest = static_cast<int>(in.line.size()) - from;
-    const char* text = in.line.data() + from;
+    const std::string_view rest =
+        in.line.substr(static_cast<size_t>(in.offsets[static_cast<size_t>(pos)]));
     if (field >= fieldCount) {
-        return Format("line %d goes on after its checksum digit: \"%.*s\"", line, rest, text);
+        return Format("line %d goes on after its checksum digit: \"%s\"", line,
+                      Quoted(rest, kLength).c_str());
     }
-    constexpr int kShown = 12;
-    return Format("line %d: \"%.*s\" does not fit the %s, which wants %s", line,
-                  std::min(rest, kShown), text, fields[field].name, fields[field].wants);
+    constexpr std::size_t kShown = 12;
+    return Format("line %d: \"%s\" does not fit the %s, which wants %s", line,
+                  Quoted(rest, kShown).c_str(), fields[field].name, fields[field].wants);
 }
 
 int ChecksumOf(const char* text) {

@@ -165,6 +165,32 @@ TEST_F(Cli, InPlaceRepairWritesThroughASymbolicLink) {
     EXPECT_EQ(checktest::ReadFile(target), kIss1 + "\n" + kIss2 + "\n");
 }
 
+TEST_F(Cli, RealignPutsCollapsedSetsBackAndSaysWhyItLeavesOne) {
+    // A web page's copy: every run of blanks one blank; the third set lost a digit.
+    const std::string web1 = "1 25544U 98067A 26150.51748228 .00011776 00000+0 21767-3 0 9998";
+    const std::string web2 = "2 25544 51.6337 27.5746 0007245 114.7080 245.4664 15.49496548569014";
+    const std::string lost = "1 25544U 98067A 26150.5174822 .00011776 00000+0 21767-3 0 9998";
+    const std::string text = "ISS\r\n" + web1 + "\r\n" + web2 + "\r\n" + web1 + "\n" + web2 + "\n" +
+                             lost + "\n" + web2 + "\n";
+    const std::string path = Write("web.tle", text);
+
+    const SRun out = Run("--realign '" + path + "'");
+    const std::string rest = lost + "\n" + web2 + "\n";
+    EXPECT_EQ(out.out,
+              "ISS\r\n" + kIss1 + "\r\n" + kIss2 + "\r\n" + kIss1 + "\n" + kIss2 + "\n" + rest);
+    EXPECT_EQ(out.err, path + ":6: warning: not realigned: line 1: \"26150.517482\" does not fit "
+                              "the epoch, which wants five digits, a point and eight digits\n"
+                              "orvanta-check: 3 sets read, 2 valid, 1 invalid after repair, "
+                              "4 lines repaired\n");
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(checktest::ReadFile(path), text);
+
+    const SRun inPlace = Run("--realign -i '" + path + "'");
+    EXPECT_EQ(inPlace.status, 1);
+    EXPECT_EQ(checktest::ReadFile(path), out.out);
+    EXPECT_EQ(Run("--realign --grid '" + path + "'").status, 2);
+}
+
 TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
     const std::string original = kIss1 + "\n" + kIss2.substr(0, 68) + "1\n";
     const std::string path = Write("set.tle", original);

@@ -117,4 +117,80 @@ TEST(Repair, Utf8LinesChangeOnlyTheBytesOfTheRepairedCharacter) {
     EXPECT_EQ(r.count.valid, 1u);
 }
 
+// Every element line of a text with its runs of blanks collapsed, as a web page shows it;
+// names and line ends stay.
+std::string Collapsed(const std::string& text) {
+    std::string out;
+    bool element = false;
+    bool lineStart = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (lineStart) {
+            element = text.compare(i, 2, "1 ") == 0 || text.compare(i, 2, "2 ") == 0;
+        }
+        lineStart = c == '\n' || c == '\r';
+        if (!element || c != ' ' || out.empty() || out.back() != ' ') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+SRepaired Realign(const std::string& text, bool fixChecksums, std::vector<SRepairNote>* notes) {
+    CTleScanner scanner;
+    SScanResult scan;
+    scanner.Scan(text.data(), text.size(), CTleScanner::EKeep::All, scan);
+    SRepairOptions options;
+    options.realign = true;
+    options.fixChecksums = fixChecksums;
+    CTleRepairer repairer(options);
+    SRepaired r;
+    repairer.RepairBlock(text.data(), text.size(), scan, r.text, r.count);
+    *notes = repairer.Notes();
+    return r;
+}
+
+TEST(Repair, RealignGivesBackCollapsedRealFilesByteForByte) {
+    for (const char* file : {"celestrak-2026/stations.tle", "celestrak-2026/geo.tle",
+                             "vallado/spaceTrackTLEs_23_10_2013.txt"}) {
+        const std::string original = checktest::ReadFile(checktest::DataPath(file));
+        const std::string collapsed = Collapsed(original);
+        ASSERT_NE(collapsed, original) << file;
+        std::vector<SRepairNote> notes;
+        const SRepaired r = Realign(collapsed, false, &notes);
+        EXPECT_TRUE(r.text == original) << file;
+        EXPECT_EQ(r.count.valid, r.count.sets) << file;
+        EXPECT_TRUE(notes.empty()) << file;
+    }
+}
+
+TEST(Repair, RealignLeavesWhatItCannotMendAndSaysWhy) {
+    const std::string collapsed1 =
+        "1 25544U 98067A 26150.51748228 .00011776 00000+0 21767-3 0 9998";
+    const std::string collapsed2 =
+        "2 25544 51.6337 27.5746 0007245 114.7080 245.4664 15.49496548569014";
+    // The second set's line 1 lost a digit of its epoch; the third carries a wrong checksum.
+    const std::string lost = "1 25544U 98067A 26150.5174822 .00011776 00000+0 21767-3 0 9998";
+    const std::string wrong = kIss1.substr(0, 68) + "0";
+    const std::string text = collapsed1 + "\n" + collapsed2 + "\nISS\n" + lost + "\n" + collapsed2 +
+                             "\n" + wrong + "\n" + kIss2 + "\n";
+    std::vector<SRepairNote> notes;
+    const SRepaired r = Realign(text, false, &notes);
+    EXPECT_EQ(r.text, kIss1 + "\n" + kIss2 + text.substr(text.find("\nISS")));
+    EXPECT_EQ(r.count.changedLines, 2u);
+    EXPECT_EQ(r.count.valid, 1u);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].lineIndex, 3u);
+    EXPECT_NE(notes[0].reason.find("does not fit the epoch"), std::string::npos) << notes[0].reason;
+    EXPECT_EQ(notes[1].lineIndex, 5u);
+    EXPECT_NE(notes[1].reason.find("line 1 carries the checksum digit 0"), std::string::npos)
+        << notes[1].reason;
+
+    // With the checksum repair as well, the lines the realign left get their digits.
+    const SRepaired both = Realign(text, true, &notes);
+    EXPECT_EQ(both.text.substr(both.text.rfind(kIss1)), kIss1 + "\n" + kIss2 + "\n");
+    EXPECT_EQ(both.count.changedLines, 3u);
+    EXPECT_EQ(both.count.valid, 2u);
+}
+
 } // namespace
