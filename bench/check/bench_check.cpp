@@ -3,10 +3,10 @@
 // The text is the current public catalog (tests/data/tle/celestrak-2026, three-line sets
 // with CR LF) repeated to about 100,000 sets, so it stays in the cache of a large machine
 // as little as a file would; items are sets, bytes are the text's bytes.
-#include "check/tlediagnosis.h"
 #include "check/tlefastpath.h"
 #include "check/tlescanner.h"
 #include "readfile.h"
+#include "rules/tlemodel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,7 +92,7 @@ void BM_DiagnoseEverySet(benchmark::State& state) {
     CTleScanner scanner;
     SScanResult result;
     scanner.Scan(t.text.data(), t.text.size(), CTleScanner::EKeep::All, result);
-    CTleDiagnosis d;
+    CTleModel d;
     for (auto _ : state) {
         int valid = 0;
         for (const SScanEntry& e : result.entries) {

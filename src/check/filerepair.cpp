@@ -38,8 +38,7 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
     }
     if (work.size() == static_cast<size_t>(CTleChecker::kLineLength) &&
         std::memchr(work.data(), 0, work.size()) == nullptr) {
-        work[CTleChecker::kChecksumIndex] =
-            static_cast<char>('0' + CTleDiagnosis::ChecksumDigit(work));
+        work[CTleChecker::kChecksumIndex] = static_cast<char>('0' + CTleModel::ChecksumDigit(work));
     }
 
     // Copy the raw bytes, putting a new character only where one differs.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "check/tlediagnosis.h"
 #include "check/tlescanner.h"
+#include "rules/tlemodel.h"
 
 #include <cstdint>
 #include <string>
@@ -66,5 +66,5 @@ private:
     std::string m_realigned2;
     std::string m_scratch;
     std::vector<SRepairNote> m_notes;
-    CTleDiagnosis m_diagnosis;
+    CTleModel m_diagnosis;
 };

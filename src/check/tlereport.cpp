@@ -15,126 +15,22 @@ namespace tlereport {
 
 namespace {
 
-std::string Describe(std::uint8_t b) {
-    if (b == ' ') {
-        return "a blank";
-    }
-    char text[16];
-    if (b > 0x20 && b < 0x7F) {
-        std::snprintf(text, sizeof text, "'%c'", static_cast<char>(b));
-    } else {
-        std::snprintf(text, sizeof text, "byte 0x%02X", b);
-    }
-    return text;
-}
-
-// The grid's colour pairs, in the order of GridPair: normal black on white, blank red on
-// yellow, point of line 1 green on yellow, sign blue on yellow, point of line 2 blue on
-// yellow, checksum white on black.
-constexpr std::array<const char*, 6> kPairs = {"\x1b[30;107m", "\x1b[91;103m", "\x1b[92;103m",
-                                               "\x1b[94;103m", "\x1b[94;103m", "\x1b[97;40m"};
+// The grid's colour pairs, one per EMark: normal black on white, blank red on yellow, point
+// of line 1 green on yellow, sign blue on yellow, point of line 2 blue on yellow, checksum
+// white on black, any other error (a field, the line number, the catalog number, missing
+// columns) white on magenta.
+constexpr std::array<const char*, 7> kPairs = {"\x1b[30;107m", "\x1b[91;103m", "\x1b[92;103m",
+                                               "\x1b[94;103m", "\x1b[94;103m", "\x1b[97;40m",
+                                               "\x1b[97;45m"};
 constexpr const char* kReset = "\x1b[0m";
-
-bool InTable(const int* table, int count, int index) {
-    return std::find(table, table + count, index) != table + count;
-}
+// After column 69 of a longer line: more follows.
+constexpr const char* kMoreFollows = "\xC2\xBB";
 
 } // namespace
 
-const char* KindName(ETleFault kind) {
-    switch (kind) {
-    case ETleFault::Length:
-        return "length";
-    case ETleFault::LineNumber:
-        return "line-number";
-    case ETleFault::NulByte:
-        return "zero-byte";
-    case ETleFault::Blank:
-        return "blank";
-    case ETleFault::Point:
-        return "point";
-    case ETleFault::Sign:
-        return "exponent-sign";
-    case ETleFault::Checksum:
-        return "checksum";
-    case ETleFault::Catalog:
-        return "catalog-number";
-    }
-    return "fault";
-}
-
-const char* SeverityName(ESeverity severity) {
-    return severity == ESeverity::Error ? "error" : "note";
-}
-
-std::string FaultMessage(const STleFault& f) {
-    char text[160];
-    const std::string found = Describe(f.found);
-    switch (f.kind) {
-    case ETleFault::Length:
-        std::snprintf(text, sizeof text, "line %d is %lld characters long, wants 69", f.line,
-                      f.value);
-        break;
-    case ETleFault::LineNumber:
-        std::snprintf(text, sizeof text, "column 1 wants the line number '%c', found %s", f.want,
-                      found.c_str());
-        break;
-    case ETleFault::NulByte:
-        std::snprintf(text, sizeof text, "column %d holds a zero byte, which ends the line",
-                      f.column);
-        break;
-    case ETleFault::Blank:
-        if (f.severity == ESeverity::Note) {
-            std::snprintf(text, sizeof text,
-                          "column %d holds %s where a blank belongs (the verdict accepts it)",
-                          f.column, found.c_str());
-        } else {
-            std::snprintf(text, sizeof text, "column %d wants a blank, found %s", f.column,
-                          found.c_str());
-        }
-        break;
-    case ETleFault::Point:
-        std::snprintf(text, sizeof text, "column %d wants '.', found %s", f.column, found.c_str());
-        break;
-    case ETleFault::Sign:
-        std::snprintf(text, sizeof text, "column %d wants the exponent sign '-' or '+', found %s",
-                      f.column, found.c_str());
-        break;
-    case ETleFault::Checksum:
-        std::snprintf(text, sizeof text, "column 69 wants the checksum digit %lld, found %s",
-                      f.value, found.c_str());
-        break;
-    case ETleFault::Catalog:
-        std::snprintf(text, sizeof text, "catalog number %lld differs from line 1's %lld", f.value,
-                      f.other);
-        break;
-    }
-    return text;
-}
-
-int GridPair(std::string_view line, int lineNumber, int index, int code) {
-    auto c = index < static_cast<int>(line.size()) ? line[static_cast<size_t>(index)] : '\0';
-    if (static_cast<unsigned char>(c) >= 0x80) {
-        c = '\0';
-    }
-    const SLineColumns columns = SLineColumns::Of(lineNumber);
-    if (InTable(columns.spaces, columns.spaceCount, index)) {
-        return c != ' ' ? 1 : 0;
-    }
-    if (InTable(columns.dots, columns.dotCount, index)) {
-        return c != '.' ? (lineNumber == 1 ? 2 : 4) : 0;
-    }
-    if (lineNumber == 1 && InTable(CTleChecker::nComa1, CTleChecker::nComa1Count, index)) {
-        return CTleChecker::IsExponentSign(c) ? 0 : 3;
-    }
-    if (index == CTleChecker::kChecksumIndex) {
-        return c != '0' + code ? 5 : 0;
-    }
-    return 0;
-}
-
-void AppendGrid(std::string& out, std::string_view line1, std::string_view line2, bool colour) {
-    constexpr int kColumns = CTleChecker::kLineLength;
+void AppendGrid(std::string& out, const CTleModel& model, std::string_view line1,
+                std::string_view line2, bool colour) {
+    constexpr int kColumns = CTleModel::kColumns;
     std::string tens;
     std::string units;
     for (int i = 1; i <= kColumns; ++i) {
@@ -144,15 +40,11 @@ void AppendGrid(std::string& out, std::string_view line1, std::string_view line2
     out += "    " + tens + "\n    " + units + "\n";
     for (int n = 1; n <= 2; ++n) {
         const std::string_view line = n == 1 ? line1 : line2;
-        // The grid's digit for a line of any length but 69 is 0, as the display presets it.
-        const bool whole = line.size() == static_cast<size_t>(kColumns) &&
-                           std::memchr(line.data(), 0, line.size()) == nullptr;
-        const int code = whole ? CTleDiagnosis::ChecksumDigit(line) : 0;
         std::string marks;
         int current = -1;
         out += "    ";
         for (int i = 0; i < kColumns; ++i) {
-            const int pair = GridPair(line, n, i, code);
+            const int pair = static_cast<int>(model.Mark(n, i));
             const auto c = i < static_cast<int>(line.size())
                                ? static_cast<unsigned char>(line[static_cast<size_t>(i)])
                                : 0;
@@ -168,6 +60,9 @@ void AppendGrid(std::string& out, std::string_view line1, std::string_view line2
         }
         if (colour) {
             out += kReset;
+        }
+        if (model.Length(n) > kColumns) {
+            out += kMoreFollows;
         }
         out += '\n';
         if (!colour) {
@@ -185,7 +80,7 @@ void AppendGrid(std::string& out, std::string_view line1, std::string_view line2
 
 namespace {
 
-std::string LineLocation(std::string_view source, std::uint64_t line, int column) {
+std::string LineLocation(std::string_view source, std::uint64_t line, std::int64_t column) {
     std::string text(source);
     text += ':';
     text += std::to_string(line);
@@ -263,13 +158,13 @@ void CTleReport::AddTextEntry(std::string& out, std::string_view source, const c
         out += '\n';
         return;
     }
-    const CTleDiagnosis& d = scanner.Diagnose(data, entry);
+    const CTleModel& d = scanner.Diagnose(data, entry);
     for (const STleFault& f : d) {
         const SLineRef& ref = f.line == 1 ? entry.line1 : entry.line2;
         out += LineLocation(source, firstLine + ref.index, f.column);
-        out += tlereport::SeverityName(f.severity);
+        out += tlemodel::SeverityName(f.severity);
         out += ": ";
-        out += tlereport::FaultMessage(f);
+        out += tlemodel::FaultMessage(f);
         out += '\n';
     }
     if (m_bGrid && d.Count() > 0) {
@@ -278,7 +173,7 @@ void CTleReport::AddTextEntry(std::string& out, std::string_view source, const c
             out += ShownName(data, entry.name);
             out += '\n';
         }
-        tlereport::AppendGrid(out, scanner.Line1(), scanner.Line2(), m_bColour);
+        tlereport::AppendGrid(out, d, scanner.Line1(), scanner.Line2(), m_bColour);
     }
 }
 
@@ -295,7 +190,7 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
         out += '\n';
         return;
     }
-    const CTleDiagnosis& d = scanner.Diagnose(data, entry);
+    const CTleModel& d = scanner.Diagnose(data, entry);
     j["name"] = entry.hasName ? nlohmann::ordered_json(Utf8(data, entry.name))
                               : nlohmann::ordered_json(nullptr);
     j["name_line"] = entry.hasName ? nlohmann::ordered_json(firstLine + entry.name.index)
@@ -318,7 +213,12 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
                                       : nlohmann::ordered_json(d.Code(n)));
     }
     j["checksums"] = codes;
-    j["catalog"] = {d.CatalogNumber(1), d.CatalogNumber(2)};
+    nlohmann::ordered_json catalog = nlohmann::ordered_json::array();
+    for (int n = 1; n <= 2; ++n) {
+        catalog.push_back(d.CatalogNumber(n) < 0 ? nlohmann::ordered_json(nullptr)
+                                                 : nlohmann::ordered_json(d.CatalogNumber(n)));
+    }
+    j["catalog"] = catalog;
 
     nlohmann::ordered_json faults = nlohmann::ordered_json::array();
     for (const STleFault& f : d) {
@@ -326,9 +226,9 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
         nlohmann::ordered_json o;
         o["line"] = firstLine + ref.index;
         o["column"] = f.column;
-        o["severity"] = tlereport::SeverityName(f.severity);
-        o["kind"] = tlereport::KindName(f.kind);
-        o["message"] = tlereport::FaultMessage(f);
+        o["severity"] = tlemodel::SeverityName(f.severity);
+        o["kind"] = tlemodel::KindName(f.kind);
+        o["message"] = tlemodel::FaultMessage(f);
         faults.push_back(std::move(o));
     }
     j["faults"] = std::move(faults);

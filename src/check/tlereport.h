@@ -1,7 +1,7 @@
 #pragma once
 
-#include "check/tlediagnosis.h"
 #include "check/tlescanner.h"
+#include "rules/tlemodel.h"
 
 #include <cstdint>
 #include <string>
@@ -32,19 +32,12 @@ struct STotals {
 
 namespace tlereport {
 
-// The text of one fault, without its location ("column 33 wants a blank, found '1'").
-std::string FaultMessage(const STleFault& fault);
-const char* KindName(ETleFault kind);
-const char* SeverityName(ESeverity severity);
-
 // The two lines drawn as the debug grid: a row of tens and a row of units over the 69
-// columns, then line 1 and line 2. With colour, every cell that the grid marks takes the
-// grid's colour pair (ANSI colours); without, a row of '^' under each line marks them.
-void AppendGrid(std::string& out, std::string_view line1, std::string_view line2, bool colour);
-
-// How the grid marks column index i (from 0) of a line: 0 normal, else the fault kind's
-// pair: 1 blank, 2 point of line 1, 3 exponent sign, 4 point of line 2, 5 checksum digit.
-int GridPair(std::string_view line, int lineNumber, int index, int code);
+// columns, then line 1 and line 2, each cell marked as the model marks it. With colour,
+// every marked cell takes the grid's colour pair (ANSI colours); without, a row of '^'
+// under each line marks them. A line longer than 69 ends in '»'.
+void AppendGrid(std::string& out, const CTleModel& model, std::string_view line1,
+                std::string_view line2, bool colour);
 
 } // namespace tlereport
 

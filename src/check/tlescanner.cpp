@@ -62,7 +62,7 @@ void SScanResult::Clear() {
     entries.clear();
 }
 
-const CTleDiagnosis& CTleScanner::Diagnose(const char* data, const SScanEntry& entry) {
+const CTleModel& CTleScanner::Diagnose(const char* data, const SScanEntry& entry) {
     m_line1 = tlelinetext::Decode({data + entry.line1.offset, entry.line1.length}, m_scratch1);
     m_line2 = tlelinetext::Decode({data + entry.line2.offset, entry.line2.length}, m_scratch2);
     m_diagnosis.Diagnose(m_line1, m_line2);
@@ -134,7 +134,7 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
                 SScanEntry e = set(current, SLineRef{next, eol2 - next, line});
                 ++line;
                 p = SkipLineEnd(data, size, eol2);
-                const CTleDiagnosis& d = Diagnose(data, e);
+                const CTleModel& d = Diagnose(data, e);
                 e.valid = d.IsValid();
                 ++result.sets;
                 result.valid += e.valid ? 1 : 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "check/tlediagnosis.h"
+#include "rules/tlemodel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -73,14 +73,14 @@ public:
     static std::size_t FindBoundary(const char* data, std::size_t size, std::size_t from);
 
     // The single-byte text of both element lines of a set entry and their diagnosis.
-    const CTleDiagnosis& Diagnose(const char* data, const SScanEntry& entry);
+    const CTleModel& Diagnose(const char* data, const SScanEntry& entry);
 
     // Scratch holding the decoded lines of the last Diagnose.
     std::string_view Line1() const { return m_line1; }
     std::string_view Line2() const { return m_line2; }
 
 private:
-    CTleDiagnosis m_diagnosis;
+    CTleModel m_diagnosis;
     std::string m_scratch1;
     std::string m_scratch2;
     std::string_view m_line1;

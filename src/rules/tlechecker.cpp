@@ -1,5 +1,7 @@
 #include "rules/tlechecker.h"
 
+#include "rules/tlemodel.h"
+
 #include <cstring>
 
 namespace {
@@ -7,22 +9,6 @@ namespace {
 constexpr int kMonthLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr const char* kMonthNames[13] = {"0",   "jan", "feb", "mar", "apr", "may", "jun",
                                          "jul", "aug", "sep", "oct", "nov", "dec"};
-
-bool AllBlank(const char* line, const int* table, int count) {
-    bool ok = true;
-    for (int k = 0; k < count; ++k) {
-        ok &= CTleChecker::IsBlank(line[table[k]]);
-    }
-    return ok;
-}
-
-bool AllEqual(const char* line, const int* table, int count, char want) {
-    bool ok = true;
-    for (int k = 0; k < count; ++k) {
-        ok &= line[table[k]] == want;
-    }
-    return ok;
-}
 
 } // namespace
 
@@ -61,34 +47,9 @@ int CTleChecker::ReadNumber(const char* line, int* pCursor, int last) const {
 }
 
 bool CTleChecker::CheckTle(const char* line1, const char* line2) const {
-    bool ok = HasLineLength(line1);
-    ok &= HasLineLength(line2);
-
-    ok &= line1[0] == '1' && line1[1] == ' ';
-    ok &= line2[0] == '2' && line2[1] == ' ';
-
-    ok &= AllBlank(line1, nSpaces1, nSpaces1Count);
-    ok &= AllBlank(line2, nSpaces2, nSpaces2Count);
-
-    ok &= AllEqual(line1, nDots1, nDots1Count, '.');
-    ok &= AllEqual(line2, nDots2, nDots2Count, '.');
-
-    for (int k = 0; k < nComa1Count; ++k) {
-        ok &= IsExponentSign(line1[nComa1[k]]);
-    }
-
-    int code1 = -1;
-    int code2 = -1;
-    ok &= CheckSum(line1, &code1);
-    ok &= CheckSum(line2, &code2);
-
-    int fm = kNoradFirst;
-    const int id1 = ReadNumber(line1, &fm, kNoradLast);
-    fm = kNoradFirst;
-    const int id2 = ReadNumber(line2, &fm, kNoradLast);
-    ok &= id1 == id2;
-
-    return ok;
+    CTleModel model;
+    model.Diagnose(line1, line2);
+    return model.IsValid();
 }
 
 bool CTleChecker::GetTleDate(const char* line1, CString& strDate) const {
@@ -116,15 +77,13 @@ bool CTleChecker::GetTleDate(const char* line1, CString& strDate) const {
         DayToDate(dayOfYear, &month, &day, leap);
     }
 
-    double x = fraction / 100000000.0;
-    x *= 24;
-    const int hours = static_cast<int>(x);
-    x -= hours;
-    x *= 60;
-    const int minutes = static_cast<int>(x);
-    x -= minutes;
-    x *= 60;
-    const int seconds = static_cast<int>(x);
+    // Whole seconds of the day, cut: the fraction is in hundred-millionths of a day and a day
+    // has 86,400 seconds, so seconds = fraction * 864 / 1,000,000 exactly, in integers
+    // (floating point put 1,536 of the 3,200 whole-second epochs one second early).
+    const long long second = static_cast<long long>(fraction) * 864 / 1000000;
+    const int hours = static_cast<int>(second / 3600);
+    const int minutes = static_cast<int>(second / 60 % 60);
+    const int seconds = static_cast<int>(second % 60);
 
     if (!inRange) {
         strDate = "unknown";

@@ -54,7 +54,7 @@ public:
     // stopping at the first non-digit, on which the cursor is left.
     int ReadNumber(const char* line, int* pCursor, int last) const;
 
-    // The verdict on a pair: every rule is evaluated, the result is their conjunction.
+    // The verdict on a pair: no error in the rules model (CTleModel) of the two lines.
     bool CheckTle(const char* line1, const char* line2) const;
 
     // The epoch of line 1 as "2018-jan-04 12:13:27", or "unknown" when out of range

@@ -2,6 +2,7 @@
 // rules library's, and neither the quick path nor the cutting into blocks changes anything.
 #include "check/tlefastpath.h"
 #include "checktext.h"
+#include "rules/realsets.h"
 #include "rules/tlechecker.h"
 #include "testname.h"
 
@@ -15,39 +16,7 @@
 
 namespace {
 
-struct SReferenceSet {
-    std::size_t line1 = 0; // line number, from 1
-    std::string text1;
-    std::string text2;
-};
-
-// The rules' own reading: lines split at LF, CR LF or CR, a line 1 followed by a line 2.
-std::vector<SReferenceSet> ReferenceSets(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || text[i] == '\r') {
-            lines.push_back(current);
-            current.clear();
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            current += text[i];
-        }
-    }
-    if (!current.empty()) {
-        lines.push_back(current);
-    }
-    std::vector<SReferenceSet> sets;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i].rfind("1 ", 0) == 0 && lines[i + 1].rfind("2 ", 0) == 0) {
-            sets.push_back({i + 1, lines[i], lines[i + 1]});
-            ++i;
-        }
-    }
-    return sets;
-}
+using SReferenceSet = tletest::SRealPair;
 
 std::array<char, 81> Buffer(const std::string& line) {
     std::array<char, 81> b{};
@@ -60,7 +29,7 @@ class EveryRealSet : public testing::TestWithParam<const char*> {};
 TEST_P(EveryRealSet, HasTheRulesVerdictDigitsAndDate) {
     const std::string text = checktest::ReadFile(checktest::DataPath(GetParam()));
     ASSERT_FALSE(text.empty());
-    const std::vector<SReferenceSet> reference = ReferenceSets(text);
+    const std::vector<SReferenceSet> reference = tletest::PairsOf(text);
 
     std::vector<nlohmann::json> sets;
     std::istringstream json(checktest::Report(text, CTleReport::EFormat::Json));
@@ -74,8 +43,8 @@ TEST_P(EveryRealSet, HasTheRulesVerdictDigitsAndDate) {
 
     const CTleChecker checker;
     for (std::size_t k = 0; k < reference.size(); ++k) {
-        const auto b1 = Buffer(reference[k].text1);
-        const auto b2 = Buffer(reference[k].text2);
+        const auto b1 = Buffer(reference[k].line1);
+        const auto b2 = Buffer(reference[k].line2);
         int code1 = -1;
         int code2 = -1;
         checker.CheckSum(b1.data(), &code1);
@@ -84,8 +53,8 @@ TEST_P(EveryRealSet, HasTheRulesVerdictDigitsAndDate) {
         checker.GetTleDate(b1.data(), date);
 
         const auto& set = sets[k];
-        SCOPED_TRACE("line " + std::to_string(reference[k].line1));
-        EXPECT_EQ(set["line1"], reference[k].line1);
+        SCOPED_TRACE("line " + std::to_string(reference[k].number));
+        EXPECT_EQ(set["line1"], reference[k].number);
         EXPECT_EQ(set["valid"], checker.CheckTle(b1.data(), b2.data()));
         EXPECT_EQ(set["checksums"][0].is_null() ? -1 : set["checksums"][0].get<int>(), code1);
         EXPECT_EQ(set["checksums"][1].is_null() ? -1 : set["checksums"][1].get<int>(), code2);
@@ -93,7 +62,7 @@ TEST_P(EveryRealSet, HasTheRulesVerdictDigitsAndDate) {
 
         // For lines of 69, the quick path may only say "valid" where the rules do, vector and
         // scalar alike.
-        if (reference[k].text1.size() == 69 && reference[k].text2.size() == 69) {
+        if (reference[k].line1.size() == 69 && reference[k].line2.size() == 69) {
             const bool quick = tlefastpath::IsCleanValidPair(b1.data(), b2.data());
             EXPECT_EQ(quick, tlefastpath::IsCleanValidPairScalar(b1.data(), b2.data()));
             if (quick) {

@@ -65,7 +65,11 @@ const SFaultCase kFaultCases[] = {
      "#NOAA-06 (originally had convergence problem on single state vector)\n"
      "1 11416U          79318.07850216  .00002502           11328-2 0   681\n"
      "2 11416  98.7380 345.8233 0011358 235.3731 124.6417 14.22344451 19915",
+     "t.tle:2:46: error: columns 46-50: a blank in the second derivative of the mean motion, "
+     "each wants a digit\n"
      "t.tle:2:51: error: column 51 wants the exponent sign '-' or '+', found a blank\n"
+     "t.tle:2:52: error: column 52: a blank in the second derivative of the mean motion, wants "
+     "a digit\n"
      "t.tle:2:69: error: column 69 wants the checksum digit 2, found '1'\n"
      "1 sets read, 0 valid, 1 invalid\n"},
     {"name that begins with a digit", "1998-067PC\r\n" + kIss1 + "\r\n" + kIss2 + "\r\n",
@@ -78,24 +82,56 @@ const SFaultCase kFaultCases[] = {
      "2 sets read, 2 valid, 0 invalid\n"},
     {"no-break spaces at blank positions are notes, AO-91",
      "AO-91\n" + tletest::kAo91Line1 + "\n" + tletest::kAo91Line2 + "\n",
+     "t.tle:2:16: note: columns 16-17 hold byte 0xA0 where a blank belongs in the international "
+     "designator (the verdict accepts it)\n"
      "t.tle:2:33: note: column 33 holds byte 0xA0 where a blank belongs (the verdict accepts it)\n"
      "t.tle:2:44: note: column 44 holds byte 0xA0 where a blank belongs (the verdict accepts it)\n"
      "t.tle:2:53: note: column 53 holds byte 0xA0 where a blank belongs (the verdict accepts it)\n"
      "t.tle:2:64: note: column 64 holds byte 0xA0 where a blank belongs (the verdict accepts it)\n"
      "t.tle:3:8: note: column 8 holds byte 0xA0 where a blank belongs (the verdict accepts it)\n"
      "t.tle:3:34: note: column 34 holds byte 0xA0 where a blank belongs (the verdict accepts it)\n"
+     "t.tle:3:64: note: column 64 holds byte 0xA0 where a blank belongs in the revolution number "
+     "(the verdict accepts it)\n"
      "1 sets read, 1 valid, 0 invalid\n"},
     {"lines of two satellites", kIss1 + "\n" + kPoisk2 + "\n",
      "t.tle:2:3: error: catalog number 69180 differs from line 1's 25544\n"
      "1 sets read, 0 valid, 1 invalid\n"},
-    {"every fault of a line, not the first",
+    {"every fault of a line, not the first, in column order",
      kIss1 + "\n" + tletest::With(tletest::With(tletest::With(kIss2, 11, '5'), 16, 'x'), 7, '\t') +
          "\n",
      "t.tle:2:8: error: column 8 wants a blank, found byte 0x09\n"
-     "t.tle:2:17: error: column 17 wants a blank, found 'x'\n"
      "t.tle:2:12: error: column 12 wants '.', found '5'\n"
+     "t.tle:2:17: error: column 17 wants a blank, found 'x'\n"
      "t.tle:2:69: error: column 69 wants the checksum digit 9, found '4'\n"
      "1 sets read, 0 valid, 1 invalid\n"},
+    // The field rules, on typing mistakes that the checksum cannot see.
+    {"a letter O for a zero in the epoch and the eccentricity",
+     tletest::With(kIss1, 22, 'O') + "\n" + kIss2.substr(0, 26) + "OOO" + kIss2.substr(29) + "\n",
+     "t.tle:1:23: error: column 23: 'O' in the epoch, wants a digit\n"
+     "t.tle:2:27: error: columns 27-29: 'O' in the eccentricity, each wants a digit\n"
+     "1 sets read, 0 valid, 1 invalid\n"},
+    {"an l for a one in the argument of perigee",
+     kIss1 + "\n" + tletest::With(tletest::With(kIss2, 35, 'l'), 68, '3') + "\n",
+     "t.tle:2:36: error: column 36: 'l' in the argument of perigee, wants a digit\n"
+     "1 sets read, 0 valid, 1 invalid\n"},
+    {"values out of their ranges",
+     "1 25544X 98067A   26367.51748228  .00011776  00000+0  21767-3 0  9998\n"
+     "2 25544 181.0000  27.5746 0007245 114.7080 245.4664  0.00000000569014\n",
+     "t.tle:1:8: error: column 8: 'X' in the classification, wants U, C or S\n"
+     "t.tle:1:21: error: columns 21-23: 367 in the epoch, wants a day of the year from 001 to "
+     "366\n"
+     "t.tle:2:9: error: columns 9-16: 181.0000 in the inclination, wants at most 180\n"
+     "t.tle:2:53: error: columns 53-63: 0.00000000 in the mean motion, wants more than zero\n"
+     "1 sets read, 0 valid, 1 invalid\n"},
+    {"Alpha-5 catalog numbers compare by value",
+     "1 A0001U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9999\n"
+     "2 B0001  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569015\n",
+     "t.tle:2:3: error: catalog number 110001 differs from line 1's 100001\n"
+     "1 sets read, 0 valid, 1 invalid\n"},
+    {"leading zeros and leading blanks are the same catalog number",
+     "1 00005U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9993\n"
+     "2     5  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569019\n",
+     "1 sets read, 1 valid, 0 invalid\n"},
     {"a zero byte inside a line", kIss1 + "\n" + tletest::With(kIss2, 40, '\0') + "\n",
      "t.tle:2:41: error: column 41 holds a zero byte, which ends the line\n"
      "1 sets read, 0 valid, 1 invalid\n"},

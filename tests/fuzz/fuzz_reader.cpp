@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (e.kind != EEntryKind::Set) {
             continue;
         }
-        const CTleDiagnosis& d = scanner.Diagnose(data, e);
+        const CTleModel& d = scanner.Diagnose(data, e);
         const auto b1 = Buffer(scanner.Line1());
         const auto b2 = Buffer(scanner.Line2());
         if (d.IsValid() != checker.CheckTle(b1.data(), b2.data()) || d.IsValid() != e.valid) {

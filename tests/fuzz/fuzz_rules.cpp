@@ -1,11 +1,14 @@
 // Arbitrary bytes through every rule: two 81-byte zero-filled line buffers as the
-// program holds them, and the whole input as a zero-terminated text for CheckSum.
+// program holds them, the same bytes as two lines of any length for the rules model, and
+// the whole input as a zero-terminated text for CheckSum.
 #include "rules/tlechecker.h"
+#include "rules/tlemodel.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CTleChecker checker;
@@ -32,6 +35,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int value = checker.ReadNumber(line2, &fm, 7);
     if (value < 0 || fm < 0 || fm > 8) {
         __builtin_trap();
+    }
+
+    // The model on the bytes split at the first line feed (any length, any byte): invalid
+    // exactly when an error mark is drawn, every fault inside its line and in column order,
+    // and the verdict the checker's wherever the lines fit its buffers.
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    const size_t split = std::min(all.find('\n'), all.size());
+    const std::string_view text1 = all.substr(0, split);
+    const std::string_view text2 = all.substr(std::min(split + 1, all.size()));
+    CTleModel model;
+    model.Diagnose(text1, text2);
+    bool marked = false;
+    for (int line = 1; line <= 2; ++line) {
+        for (int i = 0; i < CTleModel::kColumns; ++i) {
+            marked |= model.IsErrorMark(line, i);
+            if (tlemodel::CellText(model, line, i).empty()) {
+                __builtin_trap();
+            }
+        }
+    }
+    if (marked == model.IsValid()) {
+        __builtin_trap();
+    }
+    const STleFault* previous = nullptr;
+    for (const STleFault& f : model) {
+        if (f.column < 1 || f.last < f.column || tlemodel::FaultMessage(f).empty() ||
+            (previous != nullptr && (previous->line > f.line ||
+                                     (previous->line == f.line && previous->column > f.column)))) {
+            __builtin_trap();
+        }
+        previous = &f;
+    }
+    const bool plain = text1.size() <= 80 && text2.size() <= 80 &&
+                       text1.find('\0') == std::string_view::npos &&
+                       text2.find('\0') == std::string_view::npos;
+    if (plain) {
+        char b1[81] = {};
+        char b2[81] = {};
+        std::memcpy(b1, text1.data(), text1.size());
+        std::memcpy(b2, text2.data(), text2.size());
+        if (checker.CheckTle(b1, b2) != model.IsValid()) {
+            __builtin_trap();
+        }
     }
 
     const std::string text(reinterpret_cast<const char*>(data), size);

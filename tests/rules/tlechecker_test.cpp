@@ -1,4 +1,5 @@
 #include "rules/tlechecker.h"
+#include "rules/tlemodel.h"
 #include "testname.h"
 #include "tlelines.h"
 
@@ -17,6 +18,16 @@ bool Verdict(const std::string& l1, const std::string& l2) {
     const auto b1 = Buffer(l1);
     const auto b2 = Buffer(l2);
     return checker.CheckTle(b1.data(), b2.data());
+}
+
+// A line with its checksum digit put right.
+std::string Sum(std::string line) {
+    line[68] = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
+    return line;
+}
+
+std::string Put(std::string line, size_t index, const std::string& text) {
+    return line.replace(index, text.size(), text);
 }
 
 // A real current-catalog set, with "+" exponent signs.
@@ -90,7 +101,46 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"line numbers swapped", kL2, kL1, false},
         PairCase{"line 1 without the blank after its number", With(kL1, 1, 'X'), kL2, false},
         PairCase{"different Norad IDs", kL1, With(With(kL2, 6, '8'), 68, '4'), false},
-        PairCase{"two empty lines", "", "", false}),
+        PairCase{"two empty lines", "", "", false},
+        // The field rules: each row breaks one field of the current set (a letter O for a
+        // zero and an l for a one leave the checksum as it was, or it is put right).
+        PairCase{"letter O for a zero in the epoch", With(kIss1, 22, 'O'), kIss2, false},
+        PairCase{"letter O in the eccentricity", kIss1, With(kIss2, 26, 'O'), false},
+        PairCase{"classification other than U, C, S", Sum(With(kIss1, 7, 'X')), kIss2, false},
+        PairCase{"classified and secret sets", Sum(With(kIss1, 7, 'C')), kIss2, true},
+        PairCase{"blank international designator", Sum(Put(kIss1, 9, "        ")), kIss2, true},
+        PairCase{"designator with a blank among its digits", Sum(Put(kIss1, 9, "98 67A  ")), kIss2,
+                 false},
+        PairCase{"lower-case designator piece", Sum(Put(kIss1, 9, "98067a  ")), kIss2, false},
+        PairCase{"epoch day 000", Sum(Put(kIss1, 20, "000")), kIss2, false},
+        PairCase{"epoch day 366", Sum(Put(kIss1, 20, "366")), kIss2, true},
+        PairCase{"epoch day 367", Sum(Put(kIss1, 20, "367")), kIss2, false},
+        PairCase{"first derivative with a minus sign", Sum(With(kIss1, 33, '-')), kIss2, true},
+        PairCase{"first derivative with a letter for its sign", Sum(With(kIss1, 33, 'x')), kIss2,
+                 false},
+        PairCase{"drag term with a blank among its digits", Sum(With(kIss1, 56, ' ')), kIss2,
+                 false},
+        PairCase{"exponent digit a blank", Sum(With(kIss1, 60, ' ')), kIss2, false},
+        PairCase{"blank ephemeris type", Sum(With(kIss1, 62, ' ')), kIss2, true},
+        PairCase{"letter ephemeris type", Sum(With(kIss1, 62, 'E')), kIss2, false},
+        PairCase{"element set number with a blank after a digit", Sum(Put(kIss1, 64, " 9 9")),
+                 kIss2, false},
+        PairCase{"inclination 180.0000", kIss1, Sum(Put(kIss2, 8, "180.0000")), true},
+        PairCase{"inclination 180.0001", kIss1, Sum(Put(kIss2, 8, "180.0001")), false},
+        PairCase{"right ascension 360.0000", kIss1, Sum(Put(kIss2, 17, "360.0000")), true},
+        PairCase{"mean anomaly 360.5000", kIss1, Sum(Put(kIss2, 43, "360.5000")), false},
+        PairCase{"an l for a one in the argument of perigee", kIss1, Sum(With(kIss2, 35, 'l')),
+                 false},
+        PairCase{"angle with a blank after its point", kIss1, Sum(With(kIss2, 12, ' ')), false},
+        PairCase{"mean motion zero", kIss1, Sum(Put(kIss2, 52, " 0.00000000")), false},
+        PairCase{"revolution number all blank", kIss1, Sum(Put(kIss2, 63, "     ")), true},
+        PairCase{"revolution number with a letter", kIss1, Sum(Put(kIss2, 63, "5690A")), false},
+        PairCase{"no-break spaces where field blanks are allowed",
+                 Sum(Put(Put(kIss1, 14, "\xA0\xA0\xA0"), 33, "\xA0")),
+                 Sum(Put(kIss2, 8,
+                         "\xA0"
+                         "51.6337")),
+                 true}),
     [](const auto& p) { return TestName(p.param.rule); });
 
 TEST(CheckSum, WritesTheDigitOnlyForLinesOf69) {
@@ -121,28 +171,55 @@ TEST(CheckSum, CountsDigitsAndMinusButNotPlus) {
     }
 }
 
-TEST(NoradId, IsComparedAsANumber) {
-    // 00005 on line 1 and "5    " on line 2 both read 5.
-    std::string l1 = kL1;
-    l1.replace(2, 5, "00005");
-    std::string l2 = kL2;
-    l2.replace(2, 5, "5    ");
-    int code = 0;
-    auto fix = [&](std::string& line) {
-        auto b = Buffer(line);
-        checker.CheckSum(b.data(), &code);
-        line[68] = static_cast<char>('0' + code);
-    };
-    fix(l1);
-    fix(l2);
-    EXPECT_TRUE(Verdict(l1, l2));
+struct CatalogCase {
+    const char* rule;
+    const char* field1;
+    const char* field2;
+    bool valid;
+};
+void PrintTo(const CatalogCase& param, std::ostream* os) {
+    *os << param.rule;
+}
 
-    // Both beginning with a letter read 0, whatever follows.
-    l1.replace(2, 5, "A1234");
-    l2.replace(2, 5, "B9876");
-    fix(l1);
-    fix(l2);
-    EXPECT_TRUE(Verdict(l1, l2));
+class CatalogTable : public testing::TestWithParam<CatalogCase> {};
+
+// The catalog numbers of both lines compare by value, each line's checksum put right.
+TEST_P(CatalogTable, ComparesByValue) {
+    const CatalogCase& c = GetParam();
+    const auto put = [](std::string line, const char* field) {
+        line.replace(2, 5, field);
+        line[68] = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
+        return line;
+    };
+    EXPECT_EQ(Verdict(put(kIss1, c.field1), put(kIss2, c.field2)), c.valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CatalogTable,
+    testing::Values(CatalogCase{"leading zeros and leading blanks", "00005", "    5", true},
+                    CatalogCase{"Alpha-5 numbers that differ", "A0001", "B0001", false},
+                    CatalogCase{"the same Alpha-5 number", "Z9999", "Z9999", true},
+                    CatalogCase{"blank-led numbers that differ", "   12", "   21", false},
+                    CatalogCase{"trailing blanks are no number", "5    ", "5    ", false},
+                    CatalogCase{"I is no Alpha-5 letter", "I0001", "I0001", false},
+                    CatalogCase{"O is no Alpha-5 letter", "O0001", "O0001", false},
+                    CatalogCase{"a letter after the first column", "1A001", "1A001", false},
+                    CatalogCase{"all blank", "     ", "     ", false}),
+    [](const auto& p) { return TestName(p.param.rule); });
+
+TEST(CatalogNumber, ReadsAlpha5AsItsNumber) {
+    const struct {
+        const char* field;
+        long long value;
+    } cases[] = {{"A0000", 100000}, {"H9999", 179999}, {"J0000", 180000}, {"N0001", 220001},
+                 {"P0000", 230000}, {"Z9999", 339999}, {"    5", 5},      {"99999", 99999}};
+    for (const auto& c : cases) {
+        std::string line = kIss1;
+        line.replace(2, 5, c.field);
+        CTleModel model;
+        model.Diagnose(line, kIss2);
+        EXPECT_EQ(model.CatalogNumber(1), c.value) << c.field;
+    }
 }
 
 TEST(ReadNumber, StopsAtTheFirstNonDigitAndLeavesTheCursorOnIt) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace tletest;
 
 namespace {
@@ -44,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Epochs, EpochTable,
                                          DateCase{"18059.00000000", "2018-feb-28 00:00:00", true},
                                          DateCase{"18060.00000000", "2018-mar-01 00:00:00", true},
                                          DateCase{"18365.99999999", "2018-dec-31 23:59:59", true},
+                                         // Whole seconds are exact, not one early.
+                                         DateCase{"04004.82500000", "2004-jan-04 19:48:00", true},
                                          DateCase{"00001.00000000", "2000-jan-01 00:00:00", true},
                                          DateCase{"29365.50000000", "2029-dec-31 12:00:00", true},
                                          // Leap years: a two-digit year divisible by 4.
@@ -93,4 +97,25 @@ TEST(GetMonthName, GivesThreeLettersOrZero) {
     EXPECT_STREQ(name, "0");
     checker.GetMonthName(13, name);
     EXPECT_STREQ(name, "0");
+}
+
+// Every second of the day: the first eight-digit fraction at or after it shows that very
+// second, and the 3,200 seconds that eight digits hold exactly (every 27th) among them.
+TEST(TimeOfDay, EverySecondGivesItsOwnSecond) {
+    const CTleChecker checker;
+    int exact = 0;
+    for (long long second = 0; second < 86400; ++second) {
+        const long long fraction = (second * 100000000 + 86399) / 86400;
+        exact += fraction * 86400 == second * 100000000 ? 1 : 0;
+        char epoch[16];
+        std::snprintf(epoch, sizeof epoch, "18004.%08lld", fraction);
+        const auto line = Buffer(WithEpoch(epoch));
+        CString text;
+        ASSERT_TRUE(checker.GetTleDate(line.data(), text)) << epoch;
+        char want[16];
+        std::snprintf(want, sizeof want, "%02lld:%02lld:%02lld", second / 3600, second / 60 % 60,
+                      second % 60);
+        ASSERT_EQ(text.str().substr(12), want) << epoch;
+    }
+    EXPECT_EQ(exact, 3200);
 }

@@ -1,0 +1,209 @@
+// The rules model: which faults a pair has, where, and what a grid marks.
+#include "realsets.h"
+#include "rules/tlechecker.h"
+#include "rules/tlemodel.h"
+#include "testname.h"
+#include "tlelines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace tletest;
+
+namespace {
+
+const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
+const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+
+std::string Put(std::string line, size_t index, const std::string& text) {
+    return line.replace(index, text.size(), text);
+}
+
+std::string Sum(std::string line) {
+    line[68] = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
+    return line;
+}
+
+// A fault as "line:column-last kind severity".
+std::vector<std::string> Faults(const std::string& line1, const std::string& line2) {
+    CTleModel model;
+    model.Diagnose(line1, line2);
+    std::vector<std::string> out;
+    for (const STleFault& f : model) {
+        out.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + "-" +
+                      std::to_string(f.last) + " " + tlemodel::KindName(f.kind) + " " +
+                      tlemodel::SeverityName(f.severity));
+    }
+    return out;
+}
+
+bool AnyErrorMark(const CTleModel& model) {
+    for (int line = 1; line <= 2; ++line) {
+        for (int i = 0; i < CTleModel::kColumns; ++i) {
+            if (model.IsErrorMark(line, i)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+struct FaultsCase {
+    const char* what;
+    std::string line1;
+    std::string line2;
+    std::vector<std::string> faults;
+};
+void PrintTo(const FaultsCase& param, std::ostream* os) {
+    *os << param.what;
+}
+
+class ModelFaults : public testing::TestWithParam<FaultsCase> {};
+
+TEST_P(ModelFaults, ListsEachLinesFaultsInColumnOrder) {
+    EXPECT_EQ(Faults(GetParam().line1, GetParam().line2), GetParam().faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ModelFaults,
+    testing::Values(FaultsCase{"a right set", kIss1, kIss2, {}},
+                    FaultsCase{"a run of the same fault is one fault over its columns",
+                               kIss1,
+                               Put(kIss2, 26, "OOO"),
+                               {"2:27-29 field error"}},
+                    FaultsCase{"a short line covers its missing columns",
+                               kIss1.substr(0, 60),
+                               kIss2,
+                               {"1:61-69 length error"}},
+                    FaultsCase{"a long line is reported past column 69",
+                               kIss1,
+                               kIss2 + "  ",
+                               {"2:70-71 length error"}},
+                    FaultsCase{"catalog numbers that differ cover line 2's catalog columns",
+                               kIss1,
+                               Put(Put(kIss2, 2, "25545"), 68, "5"),
+                               {"2:3-7 catalog-number error"}},
+                    FaultsCase{"faults of line 1 before those of line 2, each in column order",
+                               Put(Put(kIss1, 0, "7"), 50, " "),
+                               Put(Put(kIss2, 11, ","), 7, "x"),
+                               {"1:1-1 line-number error", "1:51-51 exponent-sign error",
+                                "1:69-69 checksum error", "2:8-8 blank error",
+                                "2:12-12 point error"}},
+                    FaultsCase{"a no-break space in a field's blank is a note",
+                               Put(kIss1, 33, "\xA0"),
+                               kIss2,
+                               {"1:34-34 field note"}},
+                    FaultsCase{"a value out of range covers its field",
+                               kIss1,
+                               Sum(Put(kIss2, 8, "190.0000")),
+                               {"2:9-16 field error"}}),
+    [](const auto& p) { return TestName(p.param.what); });
+
+TEST(ModelMarks, FixedPositionsKeepTheirPairsAndOtherErrorsAreFieldMarks) {
+    CTleModel model;
+    // Line 1: a letter O in the epoch and a blank for an exponent sign; line 2 cut short.
+    model.Diagnose(Put(Put(kIss1, 22, "O"), 50, " "), kIss2.substr(0, 30));
+    EXPECT_EQ(model.Mark(1, 22), EMark::Field);
+    EXPECT_EQ(model.Mark(1, 50), EMark::Sign);
+    // 'O' and a blank count as the '0' and '+' they replace: the checksum digit stays right.
+    EXPECT_EQ(model.Mark(1, 68), EMark::None);
+    EXPECT_EQ(model.Mark(1, 23), EMark::None);
+    // The missing columns of line 2: its fixed positions in their pairs, the rest as fields.
+    EXPECT_EQ(model.Mark(2, 29), EMark::None);
+    EXPECT_EQ(model.Mark(2, 30), EMark::Field);
+    EXPECT_EQ(model.Mark(2, 33), EMark::Blank);
+    EXPECT_EQ(model.Mark(2, 37), EMark::Point2);
+    EXPECT_EQ(model.Mark(2, 68), EMark::Checksum);
+    for (int i = 30; i < 69; ++i) {
+        EXPECT_TRUE(model.IsErrorMark(2, i)) << i;
+    }
+}
+
+TEST(ModelMarks, NoBreakSpacesAtFixedBlanksAreNoteMarks) {
+    CTleModel model;
+    model.Diagnose(kAo91Line1, kAo91Line2);
+    EXPECT_TRUE(model.IsValid());
+    EXPECT_EQ(model.Mark(1, 32), EMark::Blank);
+    EXPECT_FALSE(model.IsErrorMark(1, 32));
+    // A no-break space in a field's blank is a note without a mark.
+    EXPECT_EQ(model.Mark(1, 15), EMark::None);
+    EXPECT_FALSE(AnyErrorMark(model));
+}
+
+TEST(ModelMarks, CatalogMismatchMarksBothLinesAndALongLineItsLastCell) {
+    CTleModel model;
+    model.Diagnose(kIss1 + " ", Put(Put(kIss2, 2, "25545"), 68, "5"));
+    for (int i = 2; i <= 6; ++i) {
+        EXPECT_EQ(model.Mark(1, i), EMark::Field) << i;
+        EXPECT_EQ(model.Mark(2, i), EMark::Field) << i;
+    }
+    EXPECT_EQ(model.Mark(1, 68), EMark::Field);
+    EXPECT_TRUE(model.IsErrorMark(1, 68));
+    EXPECT_EQ(model.Length(1), 70);
+}
+
+TEST(ModelCells, SayTheColumnTheFieldAndEachFaultThere) {
+    CTleModel model;
+    model.Diagnose(kIss1, Put(kIss2, 26, "OOO"));
+    EXPECT_EQ(tlemodel::CellText(model, 2, 27),
+              "line 2, column 28: eccentricity\n"
+              "error: columns 27-29: 'O' in the eccentricity, each wants a digit");
+    EXPECT_EQ(tlemodel::CellText(model, 1, 0), "line 1, column 1: line number");
+
+    model.Diagnose(kIss1 + "xyz", kIss2);
+    EXPECT_EQ(tlemodel::CellText(model, 1, 68), "line 1, column 69: checksum\n"
+                                                "error: line 1 is 72 characters long, wants 69");
+}
+
+// Every fault is an error or a note with words; a pair is invalid exactly when at least one
+// cell carries an error mark, on the real sets and on sets broken in many ways.
+TEST(ModelInvariant, InvalidExactlyWhenAnErrorIsMarked) {
+    const std::vector<SRealPair> pairs = RealPairs();
+    ASSERT_EQ(pairs.size(), 40783u);
+    const std::string bytes = std::string(" 0123456789.-+AOlIx\t\xA0\xFF", 22) + '\0';
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    CTleModel model;
+    const auto check = [&](const std::string& l1, const std::string& l2) {
+        model.Diagnose(l1, l2);
+        ASSERT_EQ(!model.IsValid(), AnyErrorMark(model)) << l1 << "\n" << l2;
+        for (const STleFault& f : model) {
+            ASSERT_FALSE(tlemodel::FaultMessage(f).empty());
+        }
+    };
+    int valid = 0;
+    for (const SRealPair& p : pairs) {
+        check(p.line1, p.line2);
+        valid += model.IsValid() ? 1 : 0;
+        std::string l1 = p.line1;
+        std::string l2 = p.line2;
+        std::string& target = next(2) == 0 ? l1 : l2;
+        switch (next(4)) {
+        case 0:
+            if (!target.empty()) {
+                target[next(static_cast<std::uint32_t>(target.size()))] = bytes[next(23)];
+            }
+            break;
+        case 1:
+            target.resize(next(75));
+            break;
+        case 2:
+            target += bytes[next(23)];
+            break;
+        default:
+            std::swap(l1, l2);
+            break;
+        }
+        check(l1, l2);
+    }
+    // The guard: every real set that passed before the field rules still passes.
+    EXPECT_EQ(valid, 40589);
+}
