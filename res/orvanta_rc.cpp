@@ -6,6 +6,8 @@
 #include "mainframe32.xpm"
 #include "mainframe48.xpm"
 
+#include <iterator>
+
 namespace {
 
 constexpr DWORD kText = SS_LEFT | WS_GROUP;
@@ -94,6 +96,7 @@ const DLGTEMPLATE* const kDialogs[] = {&kAboutBox, &kMainDialog};
 
 const AFX_STRING_RESOURCE kStrings[] = {
     {IDS_ABOUTBOX, "&About Orvanta..."},
+    {IDS_REALIGN, "&Realign columns"},
 };
 
 const char* const* const kMainframeImages[] = {mainframe48_xpm, mainframe32_xpm, mainframe16_xpm};
@@ -102,7 +105,9 @@ const AFX_ICON_RESOURCE kIcons[] = {
 };
 
 const AFX_RESOURCE_TABLE kTable = {
-    kDialogs, 2, kStrings, 1, kIcons, 1,
+    kDialogs, static_cast<int>(std::size(kDialogs)),
+    kStrings, static_cast<int>(std::size(kStrings)),
+    kIcons,   static_cast<int>(std::size(kIcons)),
 };
 
 } // namespace

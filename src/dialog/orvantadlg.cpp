@@ -50,6 +50,10 @@ BOOL COrvantaDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+        CString strRealignMenu;
+        AfxLoadString(IDS_REALIGN, strRealignMenu);
+        pSysMenu->AppendMenu(MF_SEPARATOR);
+        pSysMenu->AppendMenu(MF_STRING, IDM_REALIGN, strRealignMenu);
         CString strAboutMenu;
         AfxLoadString(IDS_ABOUTBOX, strAboutMenu);
         if (!strAboutMenu.IsEmpty()) {
@@ -97,6 +101,8 @@ void COrvantaDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_REALIGN) {
+        RealignColumns();
     } else {
         CDialog::OnSysCommand(nID, lParam);
     }

@@ -27,10 +27,14 @@ public:
     void ClearTleDate();
 
     // The repairs of the TLE text: the fictive Norad ID (98000 plus the last three
-    // digits of m_nFictiveId) in both found lines, and the checksum digit in column 69.
+    // digits of m_nFictiveId) in both found lines, the checksum digit in column 69, and
+    // the realign of the element lines (the system menu's "Realign columns").
     void FormatFictiveId(int nNumber, char* szNorad);
     bool ReplaceNoradId();
     bool RepairCheckSums();
+    // Lays the fields of the two element lines out again at their columns (tlerealign);
+    // when the realign leaves them, a message says why. True when the lines changed.
+    bool RealignColumns();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

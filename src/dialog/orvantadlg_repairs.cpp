@@ -1,8 +1,12 @@
 #include "dialog/orvantadlg.h"
 
+#include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 void COrvantaDlg::FormatFictiveId(int nNumber, char* szNorad) {
     tlerepair::FormatFictiveId(nNumber, szNorad);
@@ -47,6 +51,54 @@ bool COrvantaDlg::RepairCheckSums() {
     }
     m_strTle.SetAt(pos1, static_cast<char>('0' + code1));
     m_strTle.SetAt(pos2, static_cast<char>('0' + code2));
+
+    UpdateData(FALSE);
+    ReadTleLines();
+    m_bValid = ValidateLines();
+    Invalidate(TRUE);
+    return true;
+}
+
+bool COrvantaDlg::RealignColumns() {
+    // The box's lines as the intake counts them: a final line break adds no line, and the
+    // element lines are the last two of two or three.
+    const std::string_view text(m_strTle.GetString(), static_cast<size_t>(m_strTle.GetLength()));
+    std::vector<std::string_view> lines;
+    for (size_t at = 0;;) {
+        const size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        at = end + 2;
+    }
+    if (lines.size() > 2 && lines.back().empty()) {
+        lines.pop_back();
+    }
+    if (lines.size() < 2 || lines.size() > 3) {
+        AfxMessageBox("The TLE box must hold two element lines, with or without a name line "
+                      "before them.",
+                      MB_ICONEXCLAMATION);
+        return false;
+    }
+    const size_t first = lines.size() - 2;
+    const tlerealign::SResult result = tlerealign::Realign(lines[first], lines[first + 1]);
+    if (!result.IsRealigned()) {
+        if (result.outcome != tlerealign::EOutcome::AlreadyValid) {
+            const std::string message =
+                "The columns were left as they were: " + result.reason + ".";
+            AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
+        }
+        return false;
+    }
+
+    // Everything before the element lines and after them stays as it was.
+    const size_t begin = static_cast<size_t>(lines[first].data() - text.data());
+    const size_t end =
+        static_cast<size_t>(lines[first + 1].data() - text.data()) + lines[first + 1].size();
+    const std::string realigned = std::string(text.substr(0, begin)) + result.line1 + "\r\n" +
+                                  result.line2 + std::string(text.substr(end));
+    m_strTle = CString(realigned.c_str());
 
     UpdateData(FALSE);
     ReadTleLines();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -235,6 +236,71 @@ TEST_F(WorkflowTest, CheckSumLeavesATwoLineSetAndARightSetAlone) {
         EXPECT_EQ(dlg.m_strTle, CString(kSet3.c_str()));
         EXPECT_TRUE(dlg.m_bValid);
         EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+    });
+}
+
+// Every run of blanks one blank, as a web page shows a set.
+std::string Collapsed(const std::string& line) {
+    std::string out;
+    for (const char c : line) {
+        if (c != ' ' || out.empty() || out.back() != ' ') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Opens the system menu from the keyboard (Shift+F10) and chooses the item with that text,
+// going down to it with the arrow keys.
+void ChooseFromSystemMenu(const CDialog& dlg, const QString& item) {
+    guitest::WhenModal(dlg.GetSafeHwnd(), [item](QWidget* pPopup) {
+        auto* pMenu = qobject_cast<QMenu*>(pPopup);
+        ASSERT_NE(pMenu, nullptr);
+        for (int i = 0; i < pMenu->actions().size() &&
+                        (pMenu->activeAction() == nullptr || pMenu->activeAction()->text() != item);
+             ++i) {
+            QTest::keyClick(pMenu, Qt::Key_Down);
+        }
+        ASSERT_NE(pMenu->activeAction(), nullptr);
+        EXPECT_EQ(pMenu->activeAction()->text(), item);
+        QTest::keyClick(pMenu, Qt::Key_Return);
+    });
+    QTest::keyClick(Control(dlg, IDOK), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::qWait(20);
+}
+
+TEST_F(WorkflowTest, RealignColumnsMendsACollapsedPaste) {
+    RunModal(dlg, [&] {
+        Paste("AO-91\r\n" + Collapsed(kLine1) + "\r\n" + Collapsed(kLine2));
+        EXPECT_FALSE(dlg.m_bValid);
+        ChooseFromSystemMenu(dlg, "&Realign columns");
+        EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+        EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
+        EXPECT_TRUE(MessageLog::Messages().empty());
+
+        // Saved, the realigned set is the original bytes.
+        Click(IDC_SAVE);
+        EXPECT_EQ(File("launch.txt"), "LAUNCH\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n");
+    });
+}
+
+TEST_F(WorkflowTest, RealignColumnsLeavesWhatItCannotMendAndSaysWhy) {
+    RunModal(dlg, [&] {
+        // A digit of the epoch lost besides the blanks: no layout keeps the checksum.
+        std::string line1 = Collapsed(kLine1);
+        line1.erase(line1.find("50934508"), 1);
+        const std::string text = line1 + "\r\n" + Collapsed(kLine2);
+        Paste(text);
+        ChooseFromSystemMenu(dlg, "&Realign columns");
+        EXPECT_EQ(dlg.m_strTle, CString(text.c_str()));
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"The columns were left as they were: line 1: "
+                                            "\"18004.093450\" does not fit the epoch, which "
+                                            "wants five digits, a point and eight digits."}));
     });
 }
 
