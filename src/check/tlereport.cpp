@@ -226,6 +226,7 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
         nlohmann::ordered_json o;
         o["line"] = firstLine + ref.index;
         o["column"] = f.column;
+        o["last_column"] = f.last;
         o["severity"] = tlemodel::SeverityName(f.severity);
         o["kind"] = tlemodel::KindName(f.kind);
         o["message"] = tlemodel::FaultMessage(f);

@@ -45,6 +45,29 @@ constexpr ColourPair kPointFault1{kGreen, kYellow};
 constexpr ColourPair kMinusFault{kBlue, kYellow};
 constexpr ColourPair kPointFault2{kBlue, kYellow};
 constexpr ColourPair kChecksumFault{kWhite, kBlack};
+// Every other error: a field's column, the line number, the catalog number, the missing
+// columns of a short line and column 69 of a long one.
+constexpr ColourPair kFieldFault{kWhite, RGB(176, 0, 176)};
+
+ColourPair MarkPair(EMark mark) {
+    switch (mark) {
+    case EMark::Blank:
+        return kBlankFault;
+    case EMark::Point1:
+        return kPointFault1;
+    case EMark::Sign:
+        return kMinusFault;
+    case EMark::Point2:
+        return kPointFault2;
+    case EMark::Checksum:
+        return kChecksumFault;
+    case EMark::Field:
+        return kFieldFault;
+    case EMark::None:
+        break;
+    }
+    return kNormal;
+}
 
 void SetPair(CDC* pDC, const ColourPair& pair) {
     pDC->SetTextColor(pair.text);
@@ -56,26 +79,6 @@ void CreateGridFont(CFont& font, int nHeight, int nWeight) {
                     CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
 }
 
-// Walks one position table along the columns: the entry under the cursor is the next
-// position of its kind, and the cursor rests on the zero after the last entry, which no
-// later column matches.
-class CPositionCursor {
-public:
-    CPositionCursor(const int* pTable, int nCount) : m_pTable(pTable), m_nCount(nCount) {}
-
-    bool IsAt(int nIndex) const { return m_pTable[m_nCursor] == nIndex; }
-    void Advance() {
-        if (m_nCursor < m_nCount) {
-            ++m_nCursor;
-        }
-    }
-
-private:
-    const int* m_pTable;
-    int m_nCount;
-    int m_nCursor = 0;
-};
-
 // Bytes from 0x80 up are no characters of the format: the debug view shows them as
 // nothing and tests them as the zero byte.
 char DebugCell(char c) {
@@ -85,6 +88,9 @@ char DebugCell(char c) {
 CString CellText(char c) {
     return c == '\0' ? CString() : CString(c);
 }
+
+// Shown after the character in column 69 of a line that goes on: more follows.
+constexpr char kMoreFollows = '\xBB';
 
 struct GridLayout {
     int step;
@@ -110,6 +116,7 @@ GridLayout LayOutGrid(const CRect& rcView, int hs, int hb) {
 CTleGraphic::CTleGraphic() {
     std::memset(m_szLine1, 0, sizeof(m_szLine1));
     std::memset(m_szLine2, 0, sizeof(m_szLine2));
+    m_model.Diagnose({}, {});
 }
 
 void CTleGraphic::SetLines(const char* line1, const char* line2) {
@@ -119,6 +126,8 @@ void CTleGraphic::SetLines(const char* line1, const char* line2) {
     std::memcpy(m_szLine1, line1, n1);
     const size_t n2 = std::min(std::strlen(line2), static_cast<size_t>(kColumns));
     std::memcpy(m_szLine2, line2, n2);
+    // The rules model sees the lines whole, so a line too long is marked as one.
+    m_model.Diagnose(line1, line2);
 }
 
 bool CTleGraphic::GetSums(int* pCode1, int* pCode2) const {
@@ -147,17 +156,12 @@ void CTleGraphic::DrawDebug(CDC* pDC, CRect rcView) const {
 
     pDC->Rectangle(rcView);
 
+    // The sums are traced on every paint; the checksum marks are the model's.
     int code1 = 0;
     int code2 = 0;
     GetSums(&code1, &code2);
 
     const GridLayout grid = LayOutGrid(rcView, hs, hb);
-    CPositionCursor spaces1(CTleChecker::nSpaces1, CTleChecker::nSpaces1Count);
-    CPositionCursor dots1(CTleChecker::nDots1, CTleChecker::nDots1Count);
-    CPositionCursor coma1(CTleChecker::nComa1, CTleChecker::nComa1Count);
-    CPositionCursor spaces2(CTleChecker::nSpaces2, CTleChecker::nSpaces2Count);
-    CPositionCursor dots2(CTleChecker::nDots2, CTleChecker::nDots2Count);
-
     CString str;
     for (int i = 0; i < kColumns; ++i) {
         const int x = grid.X(i);
@@ -167,52 +171,19 @@ void CTleGraphic::DrawDebug(CDC* pDC, CRect rcView) const {
         pDC->TextOut(x, grid.y0, str);
         pDC->SelectObject(&fontBig);
 
-        // Line 1: of the position tests, the first that holds is the only one taken.
-        SetPair(pDC, kNormal);
-        char c = DebugCell(m_szLine1[i]);
-        str = CellText(c);
-        if (spaces1.IsAt(i)) {
-            if (c != ' ') {
-                SetPair(pDC, kBlankFault);
+        // Each cell in the colour pair of the rules model's mark.
+        for (int line = 1; line <= 2; ++line) {
+            SetPair(pDC, kNormal);
+            str = CellText(DebugCell((line == 1 ? m_szLine1 : m_szLine2)[i]));
+            if (i == kColumns - 1 && m_model.Length(line) > kColumns) {
+                str += kMoreFollows;
             }
-            spaces1.Advance();
-        } else if (dots1.IsAt(i)) {
-            if (c != '.') {
-                SetPair(pDC, kPointFault1);
+            const EMark mark = m_model.Mark(line, i);
+            if (mark != EMark::None) {
+                SetPair(pDC, MarkPair(mark));
             }
-            dots1.Advance();
-        } else if (coma1.IsAt(i)) {
-            if (!CTleChecker::IsExponentSign(c)) {
-                SetPair(pDC, kMinusFault);
-            }
-            coma1.Advance();
-        } else if (i == CTleChecker::kChecksumIndex) {
-            if (c != '0' + code1) {
-                SetPair(pDC, kChecksumFault);
-            }
+            pDC->TextOut(x, line == 1 ? grid.y1 : grid.y2, str);
         }
-        pDC->TextOut(x, grid.y1, str);
-
-        // Line 2 has no exponent-sign positions.
-        SetPair(pDC, kNormal);
-        c = DebugCell(m_szLine2[i]);
-        str = CellText(c);
-        if (spaces2.IsAt(i)) {
-            if (c != ' ') {
-                SetPair(pDC, kBlankFault);
-            }
-            spaces2.Advance();
-        } else if (dots2.IsAt(i)) {
-            if (c != '.') {
-                SetPair(pDC, kPointFault2);
-            }
-            dots2.Advance();
-        } else if (i == CTleChecker::kChecksumIndex) {
-            if (c != '0' + code2) {
-                SetPair(pDC, kChecksumFault);
-            }
-        }
-        pDC->TextOut(x, grid.y2, str);
 
         SetPair(pDC, kNormal);
     }

@@ -2,6 +2,7 @@
 
 #include "afx/core/gdi.h"
 #include "rules/tlechecker.h"
+#include "rules/tlemodel.h"
 
 class CDC;
 
@@ -9,8 +10,11 @@ class CDC;
 // own copy of the two lines last taken from the text box, computes their checksum digits
 // and paints three views onto the surfaces that the dialog hands it on every paint.
 //
-// The debug view colours every character that stands where the format wants a blank, a
-// point, an exponent sign or the checksum digit and is not that character; the template
+// The debug view colours every cell as the rules model (CTleModel) marks it: a character
+// that stands where the format wants a blank, a point, an exponent sign or the checksum
+// digit and is not that character in the pair of its kind, every other error (a field,
+// the line number, the catalog number, missing columns, more than 69) in the field pair;
+// the template
 // view shows a known-good set of AO-91 in the same grid for comparison; the badge shows
 // the dialog's verdict. Painters keep nothing between calls: fonts are created, selected
 // back and destroyed within each call.
@@ -19,7 +23,7 @@ public:
     CTleGraphic();
 
     // Replaces both held lines; each is cut to its first 69 characters, the rest of the
-    // buffer is zero.
+    // buffer is zero. The rules model of the whole lines is kept for the debug view.
     void SetLines(const char* line1, const char* line2);
 
     // Writes the checksum digit of each held line of 69 characters (a line of any other
@@ -38,4 +42,6 @@ public:
     char m_szLine1[81];
     char m_szLine2[81];
     CTleChecker m_checker;
+    // What the debug view marks, made by SetLines from the lines before they were cut.
+    CTleModel m_model;
 };

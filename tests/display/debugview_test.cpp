@@ -100,8 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"wrong checksum digit of line 1", kLine1, 68, '4', kChecksumFault},
         FaultCase{"letter as checksum of line 2", kLine2, 68, 'X', kChecksumFault},
         FaultCase{"minus at blank column 2 of line 2", kLine2, 1, '-', kBlankFault},
-        // Line 2 has no exponent signs: columns 51 and 60 there are ordinary characters.
-        FaultCase{"letter at column 60 of line 2", kLine2, 59, 'Q', kNormal}),
+        // Line 2 has no exponent signs: a letter in column 60 is a fault of the mean motion.
+        FaultCase{"letter at column 60 of line 2 is a field fault", kLine2, 59, 'Q', kFieldFault},
+        FaultCase{"letter O in the eccentricity", kLine2, 27, 'O', kFieldFault},
+        FaultCase{"classification other than U, C, S", kLine1, 7, 'X', kFieldFault},
+        FaultCase{"wrong line number", kLine1, 0, '3', kFieldFault}),
     [](const auto& param) { return TestName(param.param.name); });
 
 TEST(DebugView, NoBreakSpacesSetTheBlankPairButDrawNothing) {
@@ -119,36 +122,62 @@ TEST(DebugView, NoBreakSpacesSetTheBlankPairButDrawNothing) {
     EXPECT_EQ(PairOf(Cell(texts, kLine1, 15)), kNormal);
 }
 
-TEST(DebugView, ShortLineEndsInNothingAndColumn69IsAChecksumFault) {
+TEST(DebugView, ShortLineMarksItsMissingColumns) {
     const std::string line1 = Plain(kAo91Line1).substr(0, 60);
     const auto texts = DrawDebugOf(line1, Plain(kAo91Line2));
     for (int i = 60; i < 69; ++i) {
         EXPECT_EQ(Cell(texts, kLine1, i).text, "") << "column " << i + 1;
     }
-    // With code 0 a '0' in column 69 would pass, but a short line holds the zero byte there.
+    // The fixed positions keep their pairs; a short line holds the zero byte in column 69.
+    EXPECT_EQ(PairOf(Cell(texts, kLine1, 61)), kBlankFault);
+    EXPECT_EQ(PairOf(Cell(texts, kLine1, 63)), kBlankFault);
     EXPECT_EQ(PairOf(Cell(texts, kLine1, 68)), kChecksumFault);
-    EXPECT_EQ(FaultCells(texts),
-              (std::set<std::pair<int, int>>{{kLine1, 61}, {kLine1, 63}, {kLine1, 68}}));
-    EXPECT_EQ(PairOf(Cell(texts, kLine2, 68)), kNormal);
+    std::set<std::pair<int, int>> missing;
+    for (int i = 60; i < 69; ++i) {
+        missing.emplace(kLine1, i);
+        if (i != 61 && i != 63 && i != 68) {
+            EXPECT_EQ(PairOf(Cell(texts, kLine1, i)), kFieldFault) << "column " << i + 1;
+        }
+    }
+    EXPECT_EQ(FaultCells(texts), missing);
 }
 
-TEST(DebugView, EmptyLinesShowOnlyTheNumbersButSetEveryFaultPair) {
+TEST(DebugView, LongLineShowsThatMoreFollowsInColumn69) {
+    const auto texts = DrawDebugOf(Plain(kAo91Line1), Plain(kAo91Line2) + "  ");
+    EXPECT_EQ(Cell(texts, kLine2, 68).text, "3\xBB");
+    EXPECT_EQ(PairOf(Cell(texts, kLine2, 68)), kFieldFault);
+    EXPECT_EQ(FaultCells(texts), (std::set<std::pair<int, int>>{{kLine2, 68}}));
+    EXPECT_EQ(Cell(texts, kLine1, 68).text, "9");
+}
+
+TEST(DebugView, CatalogMismatchMarksTheCatalogColumnsOfBothLines) {
+    const auto texts =
+        DrawDebugOf(Plain(kAo91Line1), WithChecksum(With(Plain(kAo91Line2), 6, '8')));
+    std::set<std::pair<int, int>> cells;
+    for (int i = 2; i <= 6; ++i) {
+        cells.emplace(kLine1, i);
+        cells.emplace(kLine2, i);
+        EXPECT_EQ(PairOf(Cell(texts, kLine1, i)), kFieldFault);
+    }
+    EXPECT_EQ(FaultCells(texts), cells);
+}
+
+TEST(DebugView, EmptyLinesShowOnlyTheNumbersButMarkEveryColumn) {
     const auto texts = DrawDebugOf("", "");
-    int faults1 = 0;
-    int faults2 = 0;
     for (int i = 0; i < 69; ++i) {
         char number[4];
         std::snprintf(number, sizeof(number), "%2d", i + 1);
         EXPECT_EQ(Cell(texts, kNumbers, i).text, number);
         EXPECT_EQ(Cell(texts, kLine1, i).text, "");
         EXPECT_EQ(Cell(texts, kLine2, i).text, "");
-        faults1 += PairOf(Cell(texts, kLine1, i)) == kNormal ? 0 : 1;
-        faults2 += PairOf(Cell(texts, kLine2, i)) == kNormal ? 0 : 1;
+        EXPECT_FALSE(PairOf(Cell(texts, kLine1, i)) == kNormal) << i;
+        EXPECT_FALSE(PairOf(Cell(texts, kLine2, i)) == kNormal) << i;
     }
-    EXPECT_EQ(faults1, 8 + 2 + 2 + 1);
-    EXPECT_EQ(faults2, 7 + 5 + 1);
     EXPECT_EQ(PairOf(Cell(texts, kLine1, 50)), kMinusFault);
+    EXPECT_EQ(PairOf(Cell(texts, kLine1, 23)), kPointFault1);
+    EXPECT_EQ(PairOf(Cell(texts, kLine2, 1)), kBlankFault);
     EXPECT_EQ(PairOf(Cell(texts, kLine2, 68)), kChecksumFault);
+    EXPECT_EQ(PairOf(Cell(texts, kLine2, 30)), kFieldFault);
 }
 
 struct LayoutCase {

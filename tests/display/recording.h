@@ -30,6 +30,7 @@ constexpr Pair kPointFault1{RGB(0, 255, 0), RGB(255, 255, 0)};
 constexpr Pair kMinusFault{RGB(0, 0, 255), RGB(255, 255, 0)};
 constexpr Pair kPointFault2{RGB(0, 0, 255), RGB(255, 255, 0)};
 constexpr Pair kChecksumFault{RGB(255, 255, 255), RGB(0, 0, 0)};
+constexpr Pair kFieldFault{RGB(255, 255, 255), RGB(176, 0, 176)};
 
 inline std::vector<CRecordedOp> OpsOf(const std::vector<CRecordedOp>& ops, CRecordedOp::Kind kind) {
     std::vector<CRecordedOp> out;
