@@ -19,8 +19,11 @@ public:
 
     // The intake: the box's lines into the buffers and everything that depends on
     // them. True when the box has two or three lines and every element line has 69
-    // characters; with another number of lines nothing changes.
+    // characters; with another number of lines the buffers are emptied, so the
+    // display shows no set.
     bool ReadTleLines();
+    // The box's number of lines; a final line break adds none.
+    int CountTleLines() const;
     bool ShowSums();
     bool ValidateLines();
     void ShowTleDate();

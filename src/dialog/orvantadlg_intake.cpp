@@ -5,18 +5,29 @@
 #include <algorithm>
 #include <cstring>
 
-bool COrvantaDlg::ReadTleLines() {
-    const int nLines = m_editTle.GetLineCount();
-    if (nLines < 2 || nLines > 3) {
-        return false;
+int COrvantaDlg::CountTleLines() const {
+    // Text copied from an editor or a web page nearly always ends with a line break;
+    // the empty line after it is no line of the text.
+    int nLines = m_editTle.GetLineCount();
+    char chFirst = 0;
+    if (nLines > 1 && m_editTle.GetLine(nLines - 1, &chFirst, 1) == 0) {
+        --nLines;
     }
+    return nLines;
+}
+
+bool COrvantaDlg::ReadTleLines() {
+    const int nLines = CountTleLines();
     std::memset(m_szLine1, 0, sizeof m_szLine1);
     std::memset(m_szLine2, 0, sizeof m_szLine2);
     std::memset(m_szSatName, 0, sizeof m_szSatName);
 
-    bool bResult = true;
+    // Another number of lines is no set: the buffers stay empty, so that the display,
+    // the sums, the verdict and the date show what the box holds, not an earlier set.
+    const bool bSet = nLines == 2 || nLines == 3;
+    bool bResult = bSet;
     char szBuff[81];
-    for (int k = 0; k < nLines; ++k) {
+    for (int k = 0; bSet && k < nLines; ++k) {
         const int len = m_editTle.GetLine(k, szBuff, 80);
         // In a three-line text the first line is the name, which is never measured.
         const bool bElement = nLines == 2 || k > 0;

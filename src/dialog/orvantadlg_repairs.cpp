@@ -43,6 +43,14 @@ bool COrvantaDlg::RepairCheckSums() {
     if (!ReadTleLines()) {
         return false;
     }
+    // The digits go where the intake found the element lines, and nowhere else: a name
+    // line that begins like a line 1 must not take its place.
+    if (m_strTle.str().compare(static_cast<size_t>(found.line1), CTleChecker::kLineLength,
+                               m_szLine1) != 0 ||
+        m_strTle.str().compare(static_cast<size_t>(found.line2), CTleChecker::kLineLength,
+                               m_szLine2) != 0) {
+        return false;
+    }
 
     int code1 = -1;
     int code2 = -1;

@@ -5,7 +5,13 @@
 
 void COrvantaDlg::OnBnClickedSave() {
     UpdateData(TRUE);
-    if (m_strTle.GetLength() < 3) {
+    // Only a set that the intake read is saved: the buffers hold nothing else, and an
+    // earlier launch.txt must not be replaced by empty lines.
+    const int nLines = CountTleLines();
+    if (nLines != 2 && nLines != 3) {
+        AfxMessageBox("The TLE box must hold two element lines, with or without a name line "
+                      "before them.",
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
 

@@ -7,15 +7,18 @@ namespace tlerepair {
 LineStarts FindLines(const CString& text) {
     LineStarts found;
     const int len = text.GetLength();
-    for (int i = 0; i < len - 2; ++i) {
-        if (text.GetAt(i) != '\n' || text.GetAt(i + 2) != ' ') {
+    // i is the index of a line's number character: the text's first one, or one after
+    // a line feed.
+    for (int i = 0; i + 1 < len; ++i) {
+        const bool bLineStart = i == 0 || text.GetAt(i - 1) == '\n';
+        if (!bLineStart || text.GetAt(i + 1) != ' ') {
             continue;
         }
-        const char number = text.GetAt(i + 1);
+        const char number = text.GetAt(i);
         if (number == '1') {
-            found.line1 = i + 1;
-        } else if (number == '2') {
-            found.line2 = i + 1;
+            found.line1 = i;
+        } else if (number == '2' && i > 0) {
+            found.line2 = i;
             break;
         }
     }

@@ -6,9 +6,11 @@
 namespace tlerepair {
 
 // Where the element lines of a text begin: the index of their line-number character,
-// or -1 when not found. A line is found only after a line feed ("\n1 ", "\n2 "), so the
-// first line of a text never is: in a two-line set without a name line, line 1 is not
-// found. Line 1 is the last "\n1 " before the first "\n2 "; the search stops at line 2.
+// or -1 when not found. A line begins the text or follows a line feed, and starts with
+// its number and a blank ("1 ", "2 "). Line 1 is the last such line 1 before the first
+// line 2; the search stops at line 2. The text's first line is never taken as line 2:
+// no line 1 could stand before it, and a name line that begins with "2 " must not hide
+// the set's own line 2.
 struct LineStarts {
     int line1 = -1;
     int line2 = -1;

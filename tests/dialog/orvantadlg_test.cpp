@@ -195,46 +195,74 @@ TEST_F(OrvantaDlgTest, PastedNoBreakSpaceArrivesAsByteA0) {
     });
 }
 
-// One line or four: nothing changes, the last two- or three-line state stays.
-TEST_F(OrvantaDlgTest, OneOrFourLinesChangeNothing) {
+// One line or four is no set: the buffers are emptied and nothing of the earlier set
+// stays on show.
+TEST_F(OrvantaDlgTest, OneOrFourLinesShowNoSet) {
     RunModal(dlg, [&] {
         Type(Tle(), "AO-91\n" + kLine1 + "\n" + kLine2);
         ASSERT_TRUE(dlg.m_bValid);
-        const std::string line1 = Buffer(dlg.m_szLine1, 81);
 
-        Type(Tle(), "\n"); // four lines
+        Type(Tle(), "\nx"); // four lines
         EXPECT_FALSE(dlg.ReadTleLines());
-        EXPECT_TRUE(dlg.m_bValid);
-        EXPECT_EQ(Buffer(dlg.m_szLine1, 81), line1);
-        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
-        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        EXPECT_FALSE(dlg.m_bValid);
+        for (const char* psz : {dlg.m_szLine1, dlg.m_szLine2, dlg.m_graphic.m_szLine1}) {
+            EXPECT_EQ(Buffer(psz, 81), "");
+            EXPECT_TRUE(AllZeroAfter(psz, 81));
+        }
+        EXPECT_EQ(Buffer(dlg.m_szSatName, 48), "");
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "0");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "0");
+        EXPECT_EQ(Text(dlg, IDC_DATE), " ");
 
+        QTest::keyClick(Tle(), Qt::Key_Backspace);
+        QTest::keyClick(Tle(), Qt::Key_Backspace);
+        ASSERT_TRUE(dlg.m_bValid) << "back to three lines";
         guitest::SelectAllAndDelete(Tle());
         Type(Tle(), "1 43017U"); // one line
         EXPECT_FALSE(dlg.ReadTleLines());
-        EXPECT_TRUE(dlg.m_bValid);
-        EXPECT_EQ(Buffer(dlg.m_szLine1, 81), line1);
-        EXPECT_EQ(Buffer(dlg.m_szSatName, 48), "AO-91");
-        EXPECT_EQ(Text(dlg, IDC_SUM2), "3");
-        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(Buffer(dlg.m_szLine1, 81), "");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "0");
+        EXPECT_EQ(Text(dlg, IDC_DATE), " ");
     });
 }
 
-TEST_F(OrvantaDlgTest, TwoLineSetWithTrailingBreakReadsAsThreeLines) {
+struct BreakCase {
+    std::string description;
+    std::string text; // typed, '\n' as Ctrl+Enter
+    bool bValid;
+    std::string name;
+    std::string line2;
+};
+void PrintTo(const BreakCase& param, std::ostream* os) {
+    *os << param.description;
+}
+
+class FinalBreakTest : public OrvantaDlgTest, public ::testing::WithParamInterface<BreakCase> {};
+
+// A final line break adds no line; a second one, or an empty first line, still counts.
+TEST_P(FinalBreakTest, CountsTheLinesOfTheText) {
+    const BreakCase& c = GetParam();
     RunModal(dlg, [&] {
-        Type(Tle(), kLine1 + "\n" + kLine2 + "\n");
-        EXPECT_FALSE(dlg.ReadTleLines());
-        EXPECT_EQ(Buffer(dlg.m_szSatName, 48), kLine1.substr(0, 47));
-        EXPECT_EQ(Buffer(dlg.m_szLine1, 81), kLine2);
-        EXPECT_EQ(Buffer(dlg.m_szLine2, 81), "");
-        EXPECT_TRUE(AllZeroAfter(dlg.m_szSatName, 48));
-        EXPECT_TRUE(AllZeroAfter(dlg.m_szLine2, 81));
-        EXPECT_FALSE(dlg.m_bValid);
-        EXPECT_EQ(Text(dlg, IDC_DATE), " ");
-        EXPECT_EQ(Text(dlg, IDC_SUM1), "3"); // line 2's digit, now held as line 1
-        EXPECT_EQ(Text(dlg, IDC_SUM2), "0"); // an empty line shows 0
+        Type(Tle(), c.text);
+        EXPECT_EQ(dlg.ReadTleLines(), c.bValid);
+        EXPECT_EQ(dlg.m_bValid, c.bValid);
+        EXPECT_EQ(Buffer(dlg.m_szSatName, 48), c.name);
+        EXPECT_EQ(Buffer(dlg.m_szLine2, 81), c.line2);
+        EXPECT_EQ(Text(dlg, IDC_DATE), c.bValid ? "2018-jan-04 12:13:27" : " ");
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Intake, FinalBreakTest,
+    ::testing::Values(
+        BreakCase{"three lines and a final break", "AO-91\n" + kLine1 + "\n" + kLine2 + "\n", true,
+                  "AO-91", kLine2},
+        BreakCase{"two lines and a final break", kLine1 + "\n" + kLine2 + "\n", true, "", kLine2},
+        BreakCase{"empty first line", "\n" + kLine1 + "\n" + kLine2 + "\n", true, "", kLine2},
+        BreakCase{"two lines and two final breaks", kLine1 + "\n" + kLine2 + "\n\n", false,
+                  kLine1.substr(0, 47), ""}),
+    [](const auto& p) { return TestName(p.param.description); });
 
 // A name too long to type (the box takes 180 characters) arrives as the Clipboard
 // button brings it: written by the program, then read.

@@ -37,6 +37,8 @@ const std::string kLine2 = Plain(kAo91Line2);
 const std::string kSet3 = "AO-91\r\n" + kLine1 + "\r\n" + kLine2;
 const std::string kSet2 = kLine1 + "\r\n" + kLine2;
 const std::string kLine1WrongSum = kLine1.substr(0, 68) + "4";
+const std::string kNoSetMessage =
+    "The TLE box must hold two element lines, with or without a name line before them.";
 
 constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr QRgb kBlue = qRgb(0, 0, 255);
@@ -191,19 +193,28 @@ TEST_F(WorkflowTest, FictiveNoradIdOnAThreeLineSetRepairsBothLines) {
     });
 }
 
-TEST_F(WorkflowTest, FictiveNoradIdOnATwoLineSetReachesLine2Only) {
+// A bare two-line set whose catalog number and both checksums are wrong.
+TEST_F(WorkflowTest, FictiveNoradIdMakesABareTwoLineSetValid) {
     RunModal(dlg, [&] {
-        Paste(kSet2);
+        std::string line1 = kLine1;
+        line1.replace(2, 5, "12345");
+        line1[68] = '0';
+        std::string line2 = kLine2;
+        line2[68] = '0';
+        Paste(line1 + "\r\n" + line2);
+        EXPECT_FALSE(dlg.m_bValid);
         SetNumber("5");
         Click(IDC_FICTIVE_ID);
         Settle();
         const std::string text = TleText();
-        EXPECT_EQ(text.substr(0, 69), kLine1);
-        std::string line2 = kLine2;
-        line2.replace(2, 5, "98005");
-        EXPECT_EQ(text.substr(70, 69), line2) << "the checksum digit is left as it was";
-        EXPECT_FALSE(dlg.m_bValid);
-        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kYellow), 100);
+        EXPECT_EQ(text.substr(0, 7), "1 98005");
+        EXPECT_EQ(text.substr(70, 7), "2 98005");
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), std::string(1, text[68]));
+        EXPECT_EQ(Text(dlg, IDC_SUM2), std::string(1, text[70 + 68]));
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+        EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
     });
 }
 
@@ -219,16 +230,15 @@ TEST_F(WorkflowTest, CheckSumRepairsAWrongDigitOnLine1) {
     });
 }
 
-// The repair finds a line only after a line feed: a two-line set's line 1 is never found,
-// so nothing changes; a right set has nothing to change.
-TEST_F(WorkflowTest, CheckSumLeavesATwoLineSetAndARightSetAlone) {
+// Line 1 of a bare two-line set is reached as well; a right set has nothing to change.
+TEST_F(WorkflowTest, CheckSumRepairsABareTwoLineSetAndLeavesARightSetAlone) {
     RunModal(dlg, [&] {
-        const std::string twoLines = kLine1WrongSum + "\r\n" + kLine2;
-        Paste(twoLines);
+        Paste(kLine1WrongSum + "\r\n" + kLine2);
+        EXPECT_FALSE(dlg.m_bValid);
         Click(IDC_CHECKSUM);
         Settle();
-        EXPECT_EQ(dlg.m_strTle, CString(twoLines.c_str()));
-        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(dlg.m_strTle, CString(kSet2.c_str()));
+        EXPECT_TRUE(dlg.m_bValid);
 
         Paste(kSet3);
         Click(IDC_CHECKSUM);
@@ -287,6 +297,32 @@ TEST_F(WorkflowTest, RealignColumnsMendsACollapsedPaste) {
     });
 }
 
+// The digits go only where the intake read the element lines: a name line that begins
+// like a line 1, before a line 1 that does not, is not taken for it.
+TEST_F(WorkflowTest, CheckSumWritesOnlyIntoTheLinesTheIntakeRead) {
+    RunModal(dlg, [&] {
+        const std::string text = "1 NAME\r\nX" + kLine1WrongSum.substr(1) + "\r\n" + kLine2;
+        Paste(text);
+        Click(IDC_CHECKSUM);
+        Settle();
+        EXPECT_EQ(dlg.m_strTle, CString(text.c_str()));
+    });
+}
+
+// Copied from an editor or a web page, a set nearly always brings its final line break.
+TEST_F(WorkflowTest, ASetWithItsFinalLineBreakIsRead) {
+    RunModal(dlg, [&] {
+        Paste(kSet3 + "\r\n");
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+        EXPECT_EQ(std::string(dlg.m_graphic.m_szLine2), kLine2);
+        Click(IDC_SAVE);
+        EXPECT_EQ(File("launch.txt"), "LAUNCH\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n");
+    });
+}
+
 TEST_F(WorkflowTest, RealignColumnsLeavesWhatItCannotMendAndSaysWhy) {
     RunModal(dlg, [&] {
         // A digit of the epoch lost besides the blanks: no layout keeps the checksum.
@@ -301,6 +337,36 @@ TEST_F(WorkflowTest, RealignColumnsLeavesWhatItCannotMendAndSaysWhy) {
                   std::vector<std::string>({"The columns were left as they were: line 1: "
                                             "\"18004.093450\" does not fit the epoch, which "
                                             "wants five digits, a point and eight digits."}));
+    });
+}
+
+// Four lines after a valid set: the box holds no set, so the grid, sums, date and badge
+// say so, and Save keeps the earlier file.
+TEST_F(WorkflowTest, FourLinesShowNoSetAndSaveKeepsTheEarlierFile) {
+    RunModal(dlg, [&] {
+        Settle();
+        const QImage emptyGrid = Control(dlg, IDC_DEBUG)->grab().toImage();
+        Paste(kSet3);
+        Click(IDC_SAVE);
+        const std::string saved = File("launch.txt");
+        ASSERT_EQ(saved.size(), 150u);
+        ASSERT_TRUE(dlg.m_bValid);
+
+        QTest::keyClick(Tle(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(Tle(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(Tle(), "1 ");
+        Settle();
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "0");
+        EXPECT_EQ(Text(dlg, IDC_DATE), " ");
+        QWidget* pBadge = Control(dlg, IDC_VERDICT);
+        EXPECT_GT(CountColour(pBadge, kYellow), 100) << "INVALID";
+        EXPECT_EQ(CountColour(pBadge, kBlue), 0);
+        EXPECT_EQ(Control(dlg, IDC_DEBUG)->grab().toImage(), emptyGrid) << "no set in the grid";
+
+        Click(IDC_SAVE);
+        EXPECT_EQ(MessageLog::Texts(), std::vector<std::string>({kNoSetMessage}));
+        EXPECT_EQ(File("launch.txt"), saved);
     });
 }
 
@@ -326,12 +392,17 @@ TEST_F(WorkflowTest, SaveWritesTheLaunchFileLabelAndProfile) {
     });
 }
 
-TEST_F(WorkflowTest, SaveWithTwoCharactersWritesNothing) {
+// Before any set was read, and for text of one line, Save writes nothing and says why.
+TEST_F(WorkflowTest, SaveOfTextThatIsNoSetIsRefused) {
+    WriteEarlierLaunchFile();
     RunModal(dlg, [&] {
+        Click(IDC_SAVE);
         QTest::keyClicks(Tle(), "1 ");
         Click(IDC_SAVE);
-        EXPECT_EQ(File("launch.txt"), "<none>");
+        EXPECT_EQ(MessageLog::Texts(), std::vector<std::string>(2, kNoSetMessage));
+        EXPECT_EQ(File("launch.txt"), "earlier");
         EXPECT_EQ(Text(dlg, IDC_FILE), "-");
+        EXPECT_EQ(Profile(), "");
     });
 }
 
@@ -364,14 +435,14 @@ TEST_F(WorkflowTest, ClipboardButtonReplacesTheText) {
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
         EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
 
-        // No text on the clipboard: the box is emptied, the displays keep the last set,
-        // and the badge shows only its frame.
+        // No text on the clipboard: the box is emptied, the displays show no set, and
+        // the badge shows only its frame.
         QGuiApplication::clipboard()->setMimeData(new QMimeData);
         Click(IDC_CLIPBOARD);
         Settle();
         EXPECT_EQ(TleText(), "");
-        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
-        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "0");
+        EXPECT_EQ(Text(dlg, IDC_DATE), " ");
         QWidget* pBadge = Control(dlg, IDC_VERDICT);
         EXPECT_EQ(CountColour(pBadge, kBlue), 0);
         EXPECT_EQ(CountColour(pBadge, kYellow), 0);
