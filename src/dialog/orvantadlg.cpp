@@ -72,6 +72,13 @@ BOOL COrvantaDlg::OnInitDialog() {
                          "Courier New");
     m_editTle.SetFont(&m_fontTle, TRUE);
 
+    // Hovering a cell of the debug grid tells its column, its field and the faults there.
+    if (auto* pDebug = dynamic_cast<CStatic*>(GetDlgItem(IDC_DEBUG))) {
+        pDebug->SetToolTipHandler([this](CDC* pDC, CRect rcClient, CPoint point) {
+            return m_graphic.GetDebugTip(pDC, rcClient, point);
+        });
+    }
+
     if (auto* pSpin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_SPIN))) {
         pSpin->SetRange32(0, 99999);
         pSpin->SetPos(m_nFictiveId);

@@ -193,6 +193,37 @@ void CTleGraphic::DrawDebug(CDC* pDC, CRect rcView) const {
     fontBig.DeleteObject();
 }
 
+CString CTleGraphic::GetDebugTip(CDC* pDC, CRect rcView, CPoint point) const {
+    CFont fontSmall;
+    CFont fontBig;
+    CreateGridFont(fontSmall, 12, FW_NORMAL);
+    CreateGridFont(fontBig, 19, FW_BOLD);
+    CFont* pEntryFont = pDC->SelectObject(&fontSmall);
+    const int hs = GetRowHeight(pDC);
+    pDC->SelectObject(&fontBig);
+    const int hb = GetRowHeight(pDC);
+    pDC->SelectObject(pEntryFont);
+    fontSmall.DeleteObject();
+    fontBig.DeleteObject();
+
+    // A cell reaches from its column's x to the next column's, and down one big row.
+    const GridLayout grid = LayOutGrid(rcView, hs, hb);
+    int line = 0;
+    if (point.y >= grid.y1 && point.y < grid.y1 + hb) {
+        line = 1;
+    } else if (point.y >= grid.y2 && point.y < grid.y2 + hb) {
+        line = 2;
+    }
+    if (line == 0 || grid.step <= 0 || point.x < grid.X(0)) {
+        return CString();
+    }
+    const int index = (point.x - grid.X(0)) / grid.step;
+    if (index >= kColumns) {
+        return CString();
+    }
+    return CString(tlemodel::CellText(m_model, line, index).c_str());
+}
+
 void CTleGraphic::DrawTemplate(CDC* pDC, CRect rcView) const {
     char szTemplate1[kColumns + 1];
     char szTemplate2[kColumns + 1];

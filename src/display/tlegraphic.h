@@ -36,6 +36,10 @@ public:
     int GetRowHeight(CDC* pDC) const;
 
     void DrawDebug(CDC* pDC, CRect rcView) const;
+    // What the debug view's cell under a point tells: its line and column, the field there
+    // and each fault there in orvanta-check's words. Empty outside the two line rows. The
+    // grid is laid out with the fonts measured on pDC, as DrawDebug lays it out.
+    CString GetDebugTip(CDC* pDC, CRect rcView, CPoint point) const;
     void DrawTemplate(CDC* pDC, CRect rcView) const;
     void DrawVerdict(CDC* pDC, CRect rcView, bool valid, int textLength) const;
 

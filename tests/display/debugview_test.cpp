@@ -234,3 +234,28 @@ TEST(DebugView, FirstNumberTakesTheEntryColoursAndTheRestAreBlackOnWhite) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DebugViewTip, NamesTheCellUnderThePointWithItsFaults) {
+    CTleGraphic graphic;
+    const std::string line2 = With(With(With(Plain(kAo91Line2), 26, 'O'), 27, 'O'), 28, 'O');
+    graphic.SetLines(Plain(kAo91Line1).c_str(), line2.c_str());
+    CRecordingDC dc;
+    // Recording metrics: the line 1 row from y 36 to 57, line 2 from 58 to 79; step 10.
+    EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15 + 27 * 10 + 5, 60}),
+              "line 2, column 28: eccentricity\n"
+              "error: columns 27-29: 'O' in the eccentricity, each wants a digit");
+    EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15, 36}), "line 1, column 1: line number");
+    EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15 + 68 * 10 + 9, 57}),
+              "line 1, column 69: checksum");
+    // The numbers row, left of the first column and right of the last: nothing.
+    EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{100, 20}), "");
+    EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{14, 40}), "");
+    EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15 + 69 * 10, 40}), "");
+    // The fonts it measured with are gone and the entry font is back.
+    EXPECT_EQ(OpsOf(dc.Ops(), CRecordedOp::Kind::CreateFont).size(),
+              OpsOf(dc.Ops(), CRecordedOp::Kind::DeleteObject).size());
+}
+
+} // namespace

@@ -101,6 +101,23 @@ int CStatic::ReleaseDC(CDC* pDC) {
     return 1;
 }
 
+void CStatic::SetToolTipHandler(
+    std::function<CString(CDC* pDC, CRect rcClient, CPoint point)> handler) {
+    auto* pStatic = dynamic_cast<CAfxStatic*>(GetSafeHwnd());
+    if (pStatic == nullptr) {
+        return;
+    }
+    pStatic->SetToolTipHandler([pStatic, handler = std::move(handler)](QPoint point) {
+        // A surface of the control's size to measure on; nothing drawn on it is shown.
+        const QSize size = pStatic->contentsRect().size();
+        QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        const std::unique_ptr<CDC> pDC = CreateImageDC(image);
+        const CString text = handler(pDC.get(), CRect(0, 0, size.width(), size.height()),
+                                     CPoint{point.x(), point.y()});
+        return QStringFromCString(text);
+    });
+}
+
 void CStatic::SetOverlayImage(const QImage& image) {
     if (auto* pStatic = dynamic_cast<CAfxStatic*>(GetSafeHwnd())) {
         pStatic->SetOverlay(image);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     ~CStatic() override;
 
     void SetOverlayImage(const QImage& image);
+    // Hovering the control shows the handler's text for the point (client coordinates),
+    // none when it is empty; the handler may measure text on the surface it is given.
+    void SetToolTipHandler(std::function<CString(CDC* pDC, CRect rcClient, CPoint point)> handler);
 
     CDC* GetDC() override;
     int ReleaseDC(CDC* pDC) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextBlock>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -301,6 +303,25 @@ void CAfxStatic::SetOverlay(const QImage& image) {
 
 void CAfxStatic::SetClickHandler(std::function<void()> onClick) {
     m_onClick = std::move(onClick);
+}
+
+void CAfxStatic::SetToolTipHandler(std::function<QString(QPoint)> toolTip) {
+    m_toolTip = std::move(toolTip);
+}
+
+bool CAfxStatic::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && m_toolTip) {
+        const auto* pHelp = static_cast<QHelpEvent*>(e);
+        const QString text = m_toolTip(pHelp->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(pHelp->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QLabel::event(e);
 }
 
 void CAfxStatic::paintEvent(QPaintEvent* e) {

@@ -116,8 +116,11 @@ public:
 
     void SetOverlay(const QImage& image);
     void SetClickHandler(std::function<void()> onClick);
+    // The tooltip text at a point of the control; an empty text shows none.
+    void SetToolTipHandler(std::function<QString(QPoint)> toolTip);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -125,6 +128,7 @@ protected:
 private:
     QImage m_overlay;
     std::function<void()> m_onClick;
+    std::function<QString(QPoint)> m_toolTip;
     bool m_bPressed = false;
 };
 

@@ -1,0 +1,78 @@
+// The debug grid explains itself: a real mouse resting on a cell shows the cell's column,
+// its field and each fault there, in orvanta-check's words.
+#include "dialog/orvantadlg.h"
+
+#include "afx/qt/draw/qtdc.h"
+#include "afx/qt/window/guitest.h"
+#include "resource.h"
+
+#include <QImage>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using guitest::Control;
+using guitest::RunModal;
+using guitest::Type;
+
+namespace {
+
+const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
+// Three letters O typed for zeros in the eccentricity: the checksum cannot see them.
+const std::string kIss2 = "2 25544  51.6337  27.5746 OOO7245 114.7080 245.4664 15.49496548569014";
+
+bool WaitForToolTip() {
+    for (int k = 0; k < 100 && !QToolTip::isVisible(); ++k) {
+        QTest::qWait(30);
+    }
+    return QToolTip::isVisible();
+}
+
+// The middle of a cell of the debug grid: its column step from the width, its row from the
+// first height at which the display names that line.
+QPoint CellCentre(const COrvantaDlg& dlg, QWidget* pDebug, int line, int index) {
+    const QSize size = pDebug->contentsRect().size();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const std::unique_ptr<CDC> pDC = CreateImageDC(image);
+    const CRect rcView(0, 0, size.width(), size.height());
+    const int step = size.width() / 68;
+    const int x = 15 + index * step + step / 2;
+    const std::string prefix = "line " + std::to_string(line) + ",";
+    for (int y = 0; y < size.height(); ++y) {
+        const CString tip = dlg.m_graphic.GetDebugTip(pDC.get(), rcView, CPoint{x, y});
+        if (std::string(tip.GetString()).rfind(prefix, 0) == 0) {
+            return {x, y + 4};
+        }
+    }
+    ADD_FAILURE() << "no row of line " << line;
+    return {x, 0};
+}
+
+TEST(DebugGridTip, RestingOnACellShowsItsColumnFieldAndFaults) {
+    COrvantaDlg dlg;
+    RunModal(dlg, [&] {
+        Type(Control(dlg, IDC_TLE), kIss1 + "\n" + kIss2);
+        EXPECT_FALSE(dlg.m_bValid);
+        QWidget* pDebug = Control(dlg, IDC_DEBUG);
+        ASSERT_NE(pDebug, nullptr);
+
+        QTest::mouseMove(pDebug, CellCentre(dlg, pDebug, 2, 27));
+        ASSERT_TRUE(WaitForToolTip());
+        EXPECT_EQ(QToolTip::text().toStdString(),
+                  "line 2, column 28: eccentricity\n"
+                  "error: columns 27-29: 'O' in the eccentricity, each wants a digit");
+
+        // A right cell names its column and field only.
+        QTest::mouseMove(pDebug, CellCentre(dlg, pDebug, 1, 8));
+        for (int k = 0; k < 100 && QToolTip::text().startsWith("line 2"); ++k) {
+            QTest::qWait(30);
+        }
+        EXPECT_EQ(QToolTip::text().toStdString(), "line 1, column 9: blank");
+        QToolTip::hideText();
+    });
+}
+
+} // namespace
