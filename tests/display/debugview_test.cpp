@@ -165,7 +165,7 @@ TEST(DebugView, CatalogMismatchMarksTheCatalogColumnsOfBothLines) {
 TEST(DebugView, EmptyLinesShowOnlyTheNumbersButMarkEveryColumn) {
     const auto texts = DrawDebugOf("", "");
     for (int i = 0; i < 69; ++i) {
-        char number[4];
+        char number[12];
         std::snprintf(number, sizeof(number), "%2d", i + 1);
         EXPECT_EQ(Cell(texts, kNumbers, i).text, number);
         EXPECT_EQ(Cell(texts, kLine1, i).text, "");
