@@ -28,6 +28,9 @@ namespace {
 using checkrun::kFilePieceBytes;
 using checkrun::kParallelBytes;
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+// Entries a scan keeps before it stops at a set boundary; the rest of the piece is then
+// scanned as it is reported. Bounds what a piece of many short faulty lines holds.
+constexpr std::size_t kMaxEntries = 4096;
 
 std::string Cause(int error) {
     return std::strerror(error);
@@ -109,6 +112,7 @@ private:
             m_totals.valid += m_fileTotals.valid;
             m_totals.orphans += m_fileTotals.orphans;
             m_totals.strays += m_fileTotals.strays;
+            m_totals.tooLong += m_fileTotals.tooLong;
             m_repairCount.sets += m_fileRepairCount.sets;
             m_repairCount.valid += m_fileRepairCount.valid;
             m_repairCount.changedLines += m_fileRepairCount.changedLines;
@@ -120,8 +124,9 @@ private:
     bool Report(const std::string& name, SPiece& piece, std::FILE* dest);
     void Scan(SPiece& piece) const {
         piece.source->Load(piece);
-        if (piece.error == 0) {
-            piece.scanner.Scan(piece.data, piece.size, m_keep, piece.result);
+        piece.result.Clear();
+        if (piece.error == 0 && !piece.skip) {
+            piece.scanner.Scan(piece.data, piece.size, m_keep, piece.result, kMaxEntries);
         }
     }
     bool StartWorkers();
@@ -218,26 +223,47 @@ bool CRun::StartWorkers() {
 // Takes the totals of a scanned piece and appends its report, or its repaired text.
 bool CRun::Report(const std::string& name, SPiece& piece, std::FILE* dest) {
     if (piece.error != 0) {
-        Error(name, "cannot read: " + Cause(piece.error));
+        Error(name, piece.error == ENOMEM ? "out of memory" : "cannot read: " + Cause(piece.error));
         return false;
     }
-    const SScanResult& result = piece.result;
-    m_fileTotals.Add(result);
-    if (m_bRepair) {
-        const std::uint64_t before = m_fileRepairCount.changedLines;
-        m_repairer.RepairBlock(piece.data, piece.size, result, m_text, m_fileRepairCount);
-        m_bChanged |= m_fileRepairCount.changedLines != before;
-        for (const SRepairNote& note : m_repairer.Notes()) {
-            std::string reason;
-            tlelinetext::AppendUtf8(reason, note.reason);
-            std::fprintf(m_err, "%s:%llu: warning: not realigned: %s\n", name.c_str(),
-                         static_cast<unsigned long long>(m_nLine + note.lineIndex), reason.c_str());
+    if (piece.skip) {
+        // The rest of a too long line, reported from its head: a repair keeps it as it is.
+        if (m_bRepair) {
+            m_text.append(piece.data, piece.size);
         }
-    } else {
-        m_report.AddBlock(m_text, name, piece.data, m_nLine, result, piece.scanner);
+        return m_text.size() <= kFlushBytes || Write(dest, name);
     }
-    m_nLine += result.lines;
-    return m_text.size() <= kFlushBytes || Write(dest, name);
+    const char* data = piece.data;
+    std::size_t size = piece.size;
+    for (;;) {
+        const SScanResult& result = piece.result;
+        m_fileTotals.Add(result);
+        if (m_bRepair) {
+            const std::uint64_t before = m_fileRepairCount.changedLines;
+            m_repairer.RepairBlock(data, result.end, result, m_text, m_fileRepairCount);
+            m_bChanged |= m_fileRepairCount.changedLines != before;
+            for (const SRepairNote& note : m_repairer.Notes()) {
+                std::string reason;
+                tlelinetext::AppendUtf8(reason, note.reason);
+                std::fprintf(m_err, "%s:%llu: warning: not realigned: %s\n", name.c_str(),
+                             static_cast<unsigned long long>(m_nLine + note.lineIndex),
+                             reason.c_str());
+            }
+        } else {
+            m_report.AddBlock(m_text, name, data, m_nLine, result, piece.scanner);
+        }
+        m_nLine += result.lines;
+        if (m_text.size() > kFlushBytes && !Write(dest, name)) {
+            return false;
+        }
+        if (result.end >= size) {
+            return true;
+        }
+        // The scan stopped at its limit: the rest, here.
+        data += result.end;
+        size -= result.end;
+        piece.scanner.Scan(data, size, m_keep, piece.result, kMaxEntries);
+    }
 }
 
 // Cuts the input into pieces and reports them in order. A small input stays on this
@@ -405,6 +431,10 @@ int CRun::Run() {
             std::fprintf(m_err, ", %llu element lines without a partner",
                          static_cast<unsigned long long>(m_totals.orphans));
         }
+        if (m_totals.tooLong > 0) {
+            std::fprintf(m_err, ", %llu lines too long",
+                         static_cast<unsigned long long>(m_totals.tooLong));
+        }
         std::fputc('\n', m_err);
     } else {
         m_report.AddSummary(m_text, m_totals);
@@ -418,7 +448,7 @@ int CRun::Run() {
     }
     const std::uint64_t invalid =
         m_bRepair ? m_repairCount.sets - m_repairCount.valid : m_totals.Invalid();
-    return invalid > 0 || m_totals.orphans > 0 ? kExitInvalid : kExitValid;
+    return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 ? kExitInvalid : kExitValid;
 }
 
 } // namespace

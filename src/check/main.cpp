@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace {
@@ -120,8 +121,10 @@ int main(int argc, char** argv) {
     CFileReplacement::RemoveOnSignals();
     try {
         return RunCheck(options, stdout, stderr);
+    } catch (const std::bad_alloc&) {
+        std::fputs("orvanta-check: out of memory\n", stderr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvanta-check: %s\n", e.what());
-        return kExitError;
     }
+    return kExitError;
 }

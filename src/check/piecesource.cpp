@@ -2,6 +2,7 @@
 
 #include "check/checkrun.h"
 #include "check/tlelinetext.h"
+#include "check/tlescanner.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,8 +17,12 @@ namespace {
 using checkrun::kFilePieceBytes;
 using checkrun::kParallelBytes;
 
-// The first look for a set boundary near a piece's nominal end; it doubles until one comes.
-constexpr std::size_t kCutWindowBytes = std::size_t{4} << 10;
+using tlescan::kMaxLineBytes;
+
+// The first look for a set boundary near a piece's nominal end; it doubles until one comes,
+// which takes a few lines at most: at most 32 KB, as no line is read longer than 4 KB.
+constexpr std::size_t kCutWindowBytes = std::size_t{8} << 10;
+static_assert(kCutWindowBytes > kMaxLineBytes + 2);
 // A pipe or a terminal is read 1 MB at a time; each read then is cut into a piece.
 constexpr std::size_t kReadBytes = std::size_t{1} << 20;
 constexpr std::size_t kTailBytes = std::size_t{64} << 10;
@@ -73,20 +78,57 @@ CFileSource::CFileSource(int fd, std::uint64_t start, std::uint64_t end)
 }
 
 bool CFileSource::Next(SPiece& piece) {
+    piece.skip = false;
     if (m_nError != 0 || m_nAt >= m_nEnd) {
         return false;
     }
-    const std::uint64_t cut = Cut(m_nAt + kFilePieceBytes);
+    if (m_bSkipping) {
+        return NextSkip(piece);
+    }
+    bool head = false;
+    const std::uint64_t cut = Cut(m_nAt + kFilePieceBytes, head);
     if (m_nError != 0) {
         return false;
     }
     piece.offset = m_nAt;
     piece.size = static_cast<std::size_t>(cut - m_nAt);
     m_nAt = cut;
+    m_bSkipping = head;
+    return true;
+}
+
+// Reads the next stretch of a too long line here: the search for its end reads it anyway.
+bool CFileSource::NextSkip(SPiece& piece) {
+    // One byte more than is looked at, for an LF after a CR at the end.
+    const auto want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kFilePieceBytes + 1, m_nEnd - m_nAt));
+    if (piece.buffer.size() < want) {
+        piece.buffer.resize(want);
+    }
+    const std::size_t have = ReadAt(m_fd, piece.buffer.data(), want, m_nAt, m_nError);
+    if (m_nError != 0 || have == 0) {
+        return false;
+    }
+    const char* data = piece.buffer.data();
+    const std::size_t look = std::min(have, kFilePieceBytes);
+    const std::size_t eol = tlescan::FindLineEnd(data, look, 0);
+    std::size_t size = look;
+    if (eol < look) {
+        size = tlescan::SkipLineEnd(data, have, eol);
+        m_bSkipping = false;
+    }
+    piece.skip = true;
+    piece.data = data;
+    piece.size = size;
+    piece.offset = m_nAt;
+    m_nAt += size;
     return true;
 }
 
 void CFileSource::Load(SPiece& piece) const {
+    if (piece.skip) {
+        return;
+    }
     if (piece.buffer.size() < piece.size) {
         piece.buffer.resize(piece.size);
     }
@@ -102,8 +144,10 @@ bool CFileSource::Wide(std::uint64_t) const {
 // The file offset of the first set boundary at or after from, as
 // CTleScanner::FindBoundary finds it in the whole text, or the end. The boundary
 // depends only on the bytes from there on, so a window that starts one byte early
-// finds it; one that ends too soon finds none, and is doubled.
-std::uint64_t CFileSource::Cut(std::uint64_t from) {
+// finds it; one that ends too soon finds none, and is doubled. When the line at from runs
+// on past the first window, it is too long: the piece then ends with its head (head set),
+// and the rest of it is skipped.
+std::uint64_t CFileSource::Cut(std::uint64_t from, bool& head) {
     if (from >= m_nEnd) {
         return m_nEnd;
     }
@@ -126,6 +170,10 @@ std::uint64_t CFileSource::Cut(std::uint64_t from) {
             // The window reached the end of the file (or of what is left of it).
             return m_nEnd;
         }
+        if (tlescan::FindLineEnd(m_window.data(), have, 1) == have) {
+            head = true;
+            return from + kMaxLineBytes + 1;
+        }
     }
 }
 
@@ -136,48 +184,84 @@ CStreamSource::CStreamSource(int fd) : m_fd(fd) {
 }
 
 bool CStreamSource::Next(SPiece& piece) {
-    if (m_bEof) {
-        return false;
-    }
+    piece.skip = false;
     std::vector<char>& buffer = piece.buffer;
-    if (buffer.size() < std::max(kReadBytes, m_nCarry * 2)) {
-        buffer.resize(std::max(kReadBytes, m_nCarry * 2));
+    // Room for what is carried over and at least half a read more.
+    const std::size_t room = std::max(kReadBytes, m_nCarry + kReadBytes / 2);
+    if (buffer.size() < room) {
+        buffer.resize(room);
     }
     if (m_nCarry > 0) {
         std::memcpy(buffer.data(), m_pCarry, m_nCarry);
     }
     std::size_t have = m_nCarry;
+    m_nCarry = 0;
     m_nError = Fill(m_fd, buffer, have, m_bEof);
-    std::size_t start = 0;
-    for (;;) {
-        if (m_nError != 0) {
-            m_bEof = true;
-            return false;
-        }
-        if (m_bFirst && std::string_view(buffer.data(), have).starts_with(tlelinetext::kBom)) {
-            m_bBom = true;
-            start = tlelinetext::kBom.size();
-        }
-        const char* data = buffer.data() + start;
-        const std::size_t size = have - start;
-        std::size_t cut = size;
-        if (!m_bEof) {
-            // The last boundary near the end first, so little is carried over.
-            cut = CTleScanner::FindBoundary(data, size, size - std::min(size / 2, kTailBytes));
-            if (cut == size) {
-                cut = CTleScanner::FindBoundary(data, size, size / 2);
-            }
-            if (cut == size) {
-                buffer.resize(buffer.size() * 2);
-                m_nError = Fill(m_fd, buffer, have, m_bEof);
-                continue;
-            }
-        }
-        m_bFirst = false;
-        piece.data = data;
-        piece.size = cut;
-        m_pCarry = data + cut;
-        m_nCarry = size - cut;
-        return true;
+    if (m_nError != 0) {
+        m_bEof = true;
+        return false;
     }
+    if (have == 0) {
+        return false;
+    }
+    if (m_bSkipping) {
+        return Skip(piece, have);
+    }
+    std::size_t start = 0;
+    if (m_bFirst && std::string_view(buffer.data(), have).starts_with(tlelinetext::kBom)) {
+        m_bBom = true;
+        start = tlelinetext::kBom.size();
+    }
+    m_bFirst = false;
+    const char* data = buffer.data() + start;
+    const std::size_t size = have - start;
+    std::size_t cut = size;
+    if (!m_bEof) {
+        // The last boundary near the end first, so little is carried over.
+        cut = CTleScanner::FindBoundary(data, size, size - std::min(size / 2, kTailBytes));
+        if (cut == size) {
+            cut = CTleScanner::FindBoundary(data, size, 1);
+        }
+        if (cut == size) {
+            // None at all in a full buffer: its first line is too long. It runs past the
+            // buffer, which then is its head, or ends with too little after it to tell;
+            // a line after a too long one always starts a piece.
+            const std::size_t eol = tlescan::FindLineEnd(data, size, 0);
+            if (eol == size) {
+                m_bSkipping = true;
+            } else if (data[eol] == '\r' && eol + 1 == size) {
+                m_bSkipping = m_bAfterCr = true;
+            } else {
+                cut = tlescan::SkipLineEnd(data, size, eol);
+            }
+        }
+    }
+    piece.data = data;
+    piece.size = cut;
+    m_pCarry = data + cut;
+    m_nCarry = size - cut;
+    return true;
+}
+
+// A stretch of a too long line past its head, up to and with its line end.
+bool CStreamSource::Skip(SPiece& piece, std::size_t have) {
+    const char* data = piece.buffer.data();
+    std::size_t end = have;
+    if (m_bAfterCr) {
+        m_bAfterCr = m_bSkipping = false;
+        end = data[0] == '\n' ? 1 : 0;
+    } else if (const std::size_t eol = tlescan::FindLineEnd(data, have, 0); eol < have) {
+        if (data[eol] == '\r' && eol + 1 == have) {
+            m_bAfterCr = true;
+        } else {
+            end = tlescan::SkipLineEnd(data, have, eol);
+            m_bSkipping = false;
+        }
+    }
+    piece.skip = true;
+    piece.data = data;
+    piece.size = end;
+    m_pCarry = data + end;
+    m_nCarry = have - end;
+    return true;
 }

@@ -9,6 +9,11 @@
 // The inputs of orvanta-check cut into pieces of whole sets, in file order: a regular file
 // by positions, read by the thread that scans each piece; a pipe, a terminal or a device
 // read in turn.
+//
+// No line is held whole: a piece ends with the head of a line longer than
+// tlescan::kMaxLineBytes (the scanner reports it from there), and the rest of that line
+// follows as skip pieces of bounded size. What a source holds stays under a few
+// megabytes whatever the input.
 
 class CPieceSource;
 
@@ -23,6 +28,9 @@ struct SPiece {
     const CPieceSource* source = nullptr;
     int error = 0; // of that read
     bool scanned = false;
+    // The bytes of a too long line after its head (which ended the piece before), up to
+    // and with its line end: read already, never scanned, copied as they are by a repair.
+    bool skip = false;
 };
 
 // Cuts an input into pieces of whole sets, in file order.
@@ -63,18 +71,19 @@ public:
     bool Wide(std::uint64_t n) const override;
 
 private:
-    std::uint64_t Cut(std::uint64_t from);
+    std::uint64_t Cut(std::uint64_t from, bool& head);
+    bool NextSkip(SPiece& piece);
 
     int m_fd;
     std::uint64_t m_nAt;
     std::uint64_t m_nEnd;
     std::uint64_t m_nSize;
     std::vector<char> m_window;
+    bool m_bSkipping = false; // inside a too long line, past its head
 };
 
 // A pipe, a terminal or a device, read in turn: each piece is read here into its own
-// buffer, which starts with what followed the last set boundary of the piece before. A
-// stretch with no boundary in it (a very long line) makes a buffer grow until one comes.
+// buffer, which starts with what followed the last set boundary of the piece before.
 class CStreamSource : public CPieceSource {
 public:
     explicit CStreamSource(int fd);
@@ -84,9 +93,13 @@ public:
     bool Wide(std::uint64_t n) const override { return n > 0; }
 
 private:
+    bool Skip(SPiece& piece, std::size_t have);
+
     int m_fd;
     bool m_bEof = false;
     bool m_bFirst = true;
+    bool m_bSkipping = false;       // inside a too long line, past its head
+    bool m_bAfterCr = false;        // and its line end so far a CR, which an LF may follow
     const char* m_pCarry = nullptr; // in the buffer of the piece before
     std::size_t m_nCarry = 0;
 };

@@ -98,6 +98,9 @@ const char* EntryMessage(EEntryKind kind) {
         return "error: line 2 of a set without a line 1 before it";
     case EEntryKind::Stray:
         return "warning: line belongs to no set";
+    case EEntryKind::TooLong:
+        static_assert(tlescan::kMaxLineBytes == 4096);
+        return "error: line is longer than 4096 bytes; the rest of it is skipped";
     case EEntryKind::Set:
         break;
     }
@@ -112,6 +115,8 @@ const char* EntryType(EEntryKind kind) {
         return "orphan-line-2";
     case EEntryKind::Stray:
         return "stray";
+    case EEntryKind::TooLong:
+        return "too-long";
     case EEntryKind::Set:
         break;
     }

@@ -18,7 +18,8 @@ struct STotals {
     std::uint64_t sets = 0;
     std::uint64_t valid = 0;
     std::uint64_t orphans = 0;
-    std::uint64_t strays = 0;
+    std::uint64_t strays = 0; // too long lines included
+    std::uint64_t tooLong = 0;
     std::uint64_t repairedLines = 0;
 
     std::uint64_t Invalid() const { return sets - valid; }
@@ -27,6 +28,7 @@ struct STotals {
         valid += r.valid;
         orphans += r.orphans;
         strays += r.strays;
+        tooLong += r.tooLong;
     }
 };
 

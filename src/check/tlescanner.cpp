@@ -51,14 +51,27 @@ namespace {
 
 constexpr std::size_t kLength = CTleChecker::kLineLength;
 
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
 bool IsLineEndOrEnd(const char* data, std::size_t size, std::size_t at) {
     return at == size || data[at] == '\n' || data[at] == '\r';
+}
+
+// The end of the line at next when it is the partner of a line 1 before it: a line 2 not
+// too long, the buffer's end taken as a line end. kNone otherwise.
+std::size_t PartnerEnd(const char* data, std::size_t size, std::size_t next) {
+    if (next + 1 >= size || data[next] != '2' || data[next + 1] != ' ') {
+        return kNone;
+    }
+    const std::size_t eol = FindLineEnd(data, size, next);
+    return eol - next <= tlescan::kMaxLineBytes ? eol : kNone;
 }
 
 } // namespace
 
 void SScanResult::Clear() {
-    sets = valid = orphans = strays = lines = 0;
+    sets = valid = orphans = strays = tooLong = lines = 0;
+    end = 0;
     entries.clear();
 }
 
@@ -69,7 +82,8 @@ const CTleModel& CTleScanner::Diagnose(const char* data, const SScanEntry& entry
     return m_diagnosis;
 }
 
-void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResult& result) {
+void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResult& result,
+                       std::size_t maxEntries) {
     result.Clear();
     const bool all = keep == EKeep::All;
     std::size_t p = 0;
@@ -88,7 +102,9 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
     };
     // A line that belongs to no set.
     const auto outside = [&result](EEntryKind kind, const SLineRef& ref) {
-        ++(kind == EEntryKind::Stray ? result.strays : result.orphans);
+        ++(kind == EEntryKind::OrphanLine1 || kind == EEntryKind::OrphanLine2 ? result.orphans
+                                                                              : result.strays);
+        result.tooLong += kind == EEntryKind::TooLong ? 1 : 0;
         SScanEntry e;
         e.kind = kind;
         e.line1 = ref;
@@ -102,6 +118,16 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
     };
 
     while (p < size) {
+        if (result.entries.size() >= maxEntries) {
+            // A line start with no name waiting for its set is a set boundary, and so is
+            // the start of a name still waiting: it is read again by the next scan.
+            if (hasPending) {
+                p = pending.offset;
+                line = pending.index;
+                hasPending = false;
+            }
+            break;
+        }
         // The common case first: a line 1 and a line 2 of exactly 69 bytes each.
         if (size - p > kLength && data[p] == '1' && data[p + 1] == ' ' &&
             (data[p + kLength] == '\n' || data[p + kLength] == '\r')) {
@@ -128,9 +154,11 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
         const std::size_t next = SkipLineEnd(data, size, eol);
         ++line;
 
-        if (StartsWith(data + p, current.length, '1')) {
-            if (next + 1 < size && data[next] == '2' && data[next + 1] == ' ') {
-                const std::size_t eol2 = FindLineEnd(data, size, next);
+        if (current.length > tlescan::kMaxLineBytes) {
+            flush();
+            outside(EEntryKind::TooLong, SLineRef{p, tlescan::kMaxLineBytes, current.index});
+        } else if (StartsWith(data + p, current.length, '1')) {
+            if (const std::size_t eol2 = PartnerEnd(data, size, next); eol2 != kNone) {
                 SScanEntry e = set(current, SLineRef{next, eol2 - next, line});
                 ++line;
                 p = SkipLineEnd(data, size, eol2);
@@ -160,6 +188,7 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
     }
     flush();
     result.lines = line;
+    result.end = p < size ? p : size;
 }
 
 std::size_t CTleScanner::FindBoundary(const char* data, std::size_t size, std::size_t from) {
@@ -178,23 +207,35 @@ std::size_t CTleScanner::FindBoundary(const char* data, std::size_t size, std::s
         const std::size_t eol = FindLineEnd(data, size, p);
         const std::size_t length = eol - p;
         const std::size_t next = SkipLineEnd(data, size, eol);
+        // A too long line splits nothing wherever it stands, and shows as such from its
+        // first bytes.
+        if (length > tlescan::kMaxLineBytes) {
+            return p;
+        }
+        if (eol == size) {
+            // Whether it is too long is not seen yet, nor is anything after it.
+            return size;
+        }
         const bool isLine1 = StartsWith(data + p, length, '1');
         const bool isLine2 = StartsWith(data + p, length, '2');
         if (havePrevious) {
-            // Whether a line 1 has its partner is seen from the next line's first two
-            // bytes; one byte other than '2' already tells it has none.
-            if (isLine1 && (next >= size || (next + 1 == size && data[next] == '2'))) {
-                // Not seen yet, and no later place is decided either: none is found, so
-                // a longer text never finds an earlier boundary than a shorter one.
-                return size;
-            }
-            if (isLine1 && next + 1 < size && data[next] == '2' && data[next + 1] == ' ') {
-                return previousIsText ? previousStart : p;
+            if (isLine1) {
+                // Whether a line 1 has its partner is seen from the next line's first two
+                // bytes and its length; one byte other than '2' already tells it has none.
+                const std::size_t eol2 = PartnerEnd(data, size, next);
+                if (next >= size || (next + 1 == size && data[next] == '2') || eol2 == size) {
+                    // Not seen yet, and no later place is decided either: none is found,
+                    // so a longer text never finds an earlier boundary than a shorter one.
+                    return size;
+                }
+                if (eol2 != kNone) {
+                    return previousIsText ? previousStart : p;
+                }
             }
             // Any other line whose start splits nothing: not the partner of a line 1
             // before it. Text without sets is cut there too, so no piece grows with the
             // file.
-            if (eol < size && !(isLine2 && previousIsLine1)) {
+            if (!(isLine2 && previousIsLine1)) {
                 return p;
             }
         }

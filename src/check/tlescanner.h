@@ -10,7 +10,10 @@
 
 // Finds the TLE sets in a run of text and gives each its verdict.
 //
-// Lines end with LF, CR LF or a lone CR; the last line may have no line end. A set is a
+// Lines end with LF, CR LF or a lone CR; the last line may have no line end. A line longer
+// than tlescan::kMaxLineBytes is too long to be anything: it is reported from its first
+// bytes, is neither an element line nor a name, and nothing past its head is ever held
+// (the readers skip the rest of it). A set is a
 // line that begins with "1 " followed by a line that begins with "2 ", with the line
 // before it as its name when that line is text (neither blank nor an element line). Any
 // other non-blank line belongs to no set and is reported: an element line without its
@@ -32,6 +35,7 @@ enum class EEntryKind : std::uint8_t {
     OrphanLine1, // a line 1 not followed by a line 2
     OrphanLine2, // a line 2 without a line 1 before it
     Stray,       // text that belongs to no set
+    TooLong,     // a line longer than tlescan::kMaxLineBytes; line1 holds its first bytes
 };
 
 struct SScanEntry {
@@ -47,8 +51,10 @@ struct SScanResult {
     std::uint64_t sets = 0;
     std::uint64_t valid = 0;
     std::uint64_t orphans = 0; // element lines without their partner
-    std::uint64_t strays = 0;  // other text outside sets
+    std::uint64_t strays = 0;  // other text outside sets, too long lines included
+    std::uint64_t tooLong = 0; // lines longer than tlescan::kMaxLineBytes
     std::uint64_t lines = 0;   // lines started in the block
+    std::size_t end = 0;       // the bytes read: the block, or up to where a limit stopped
     std::vector<SScanEntry> entries;
 
     std::uint64_t Invalid() const { return sets - valid; }
@@ -63,8 +69,11 @@ public:
     };
 
     // Scans [data, data + size), which must hold whole sets. The entries and counts are
-    // appended to result (cleared first).
-    void Scan(const char* data, std::size_t size, EKeep keep, SScanResult& result);
+    // appended to result (cleared first). Once maxEntries entries are kept, the scan stops
+    // at the next set boundary, result.end, where a scan of the rest goes on as this one
+    // would have; so a block of many short faulty lines needs no more memory than others.
+    void Scan(const char* data, std::size_t size, EKeep keep, SScanResult& result,
+              std::size_t maxEntries = static_cast<std::size_t>(-1));
 
     // The offset of the first place at or after from where a scan may start without
     // changing how any line is read: the name line (or the line 1) of a set, or any other
@@ -88,6 +97,10 @@ private:
 };
 
 namespace tlescan {
+
+// The longest line read as a line: 4 KB is many times the longest line a set or its name
+// has, and keeps what a reader holds small whatever the input.
+inline constexpr std::size_t kMaxLineBytes = 4096;
 
 // Offset of the first CR or LF at or after from, or size.
 std::size_t FindLineEnd(const char* data, std::size_t size, std::size_t from);

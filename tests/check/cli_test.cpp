@@ -262,18 +262,62 @@ TEST_F(Cli, MalformedInputNeverCrashes) {
             "'");
     EXPECT_EQ(nul.status, 1);
     EXPECT_NE(nul.out.find(":2:41: error: column 41 holds a zero byte"), std::string::npos);
+}
 
-    // A 10 MB line, from a file and through a pipe, between two good sets.
-    const std::string huge = kIss1 + "\n" + kIss2 + "\n1 " + std::string(10 << 20, 'x') + "\n" +
-                             kIss2 + "\n" + kIss1 + "\n" + kIss2 + "\n";
-    const SRun file = Run("", huge);
-    EXPECT_EQ(file.status, 1);
-    EXPECT_NE(file.out.find(":3:70: error: line 1 is 10485762 characters long, wants 69"),
-              std::string::npos)
-        << file.out.substr(0, 500);
-    EXPECT_NE(file.out.find("3 sets read, 2 valid, 1 invalid"), std::string::npos);
-    const SRun pipe = Run("", huge, true);
-    EXPECT_EQ(pipe.out, file.out);
+TEST_F(Cli, LinesTooLongAreReportedFromTheirHeadAndSkippedInFileAndPipeAlike) {
+    // Too long lines where a line 1, its partner and a name would stand, around the limit
+    // and far past it, with each line end; a too long line splits whatever stands around
+    // it, and a repair keeps it byte for byte.
+    const std::string faulty2 = kIss2.substr(0, 68) + "0";
+    for (const std::size_t length : {std::size_t{4097}, std::size_t{3} << 19}) {
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            const std::string eol = end;
+            const std::string one = "1 " + std::string(length - 2, 'x');
+            const std::string two = "2 " + std::string(length - 2, 'y');
+            const std::string name = std::string(length, 'N');
+            const std::string text = kIss1 + eol + kIss2 + eol + one + eol + faulty2 + eol + kIss1 +
+                                     eol + two + eol + name + eol + kIss1 + eol + faulty2 + eol +
+                                     std::string(4096, 'k');
+            const std::string where = std::to_string(length) + (eol == "\r" ? " CR" : " LF");
+            // The reading in memory, of the whole text at once, and what it must say.
+            std::string want = checktest::Text(text);
+            for (std::size_t at = want.find("t.tle:"); at != std::string::npos;
+                 at = want.find("t.tle:", at)) {
+                want.replace(at, 5, "<stdin>");
+            }
+            for (const int line : {3, 6, 7}) {
+                EXPECT_NE(want.find("<stdin>:" + std::to_string(line) +
+                                    ":1: error: line is longer than 4096 bytes; the rest of "
+                                    "it is skipped\n"),
+                          std::string::npos)
+                    << want;
+            }
+            EXPECT_NE(want.find("<stdin>:4:1: error: line 2 of a set without a line 1"),
+                      std::string::npos);
+            EXPECT_NE(want.find("<stdin>:5:1: error: line 1 of a set without a line 2"),
+                      std::string::npos);
+            EXPECT_NE(want.find("<stdin>:10:1: warning: line belongs to no set\n"
+                                "2 sets read, 1 valid, 1 invalid, 6 lines outside sets\n"),
+                      std::string::npos)
+                << want;
+            for (const bool piped : {false, true}) {
+                const SRun r = Run("-", text, piped);
+                EXPECT_EQ(r.status, 1) << where;
+                EXPECT_EQ(r.out, want) << where << (piped ? " piped" : "");
+            }
+            const std::string path = Write("long.tle", text);
+            const SRun fix = Run("--fix-checksums -i '" + path + "'");
+            EXPECT_EQ(fix.status, 1) << where;
+            std::string repaired = text;
+            repaired.replace(repaired.rfind(faulty2), 69, kIss2.substr(0, 68) + "4");
+            EXPECT_TRUE(checktest::ReadFile(path) == repaired) << where;
+            EXPECT_NE(fix.err.find("2 sets read, 2 valid, 0 invalid after repair, 1 lines "
+                                   "repaired, 2 element lines without a partner, 3 lines too "
+                                   "long\n"),
+                      std::string::npos)
+                << fix.err;
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // ORVANTA_FAIL_READ ("PATH:OFFSET", PATH as the system names it) that reaches OFFSET fails
 // with EIO, as a bad block would. With ORVANTA_STALL_READ (same form) such a read creates
 // the file ORVANTA_STALLED and then waits for ever, so a test can signal the process
-// part way. Every other read goes to the C library.
+// part way. With ORVANTA_FAIL_ALLOC=N every allocation of N bytes or more fails, as when
+// memory runs out (not under AddressSanitizer, which keeps allocation to itself). Every
+// other read and allocation goes to the C library.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,6 +55,20 @@ ssize_t Forward(const char* name, int fd, void* buffer, size_t count, off_t offs
 }
 
 } // namespace
+
+extern "C" void* __libc_malloc(size_t size);
+
+extern "C" void* malloc(size_t size) {
+    static const long long limit = [] {
+        const char* text = std::getenv("ORVANTA_FAIL_ALLOC");
+        return text != nullptr ? std::atoll(text) : 0;
+    }();
+    if (limit > 0 && static_cast<long long>(size) >= limit) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return __libc_malloc(size);
+}
 
 extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
     return Forward("pread", fd, buffer, count, offset);

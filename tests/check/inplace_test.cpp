@@ -77,6 +77,29 @@ TEST_F(InPlace, AFailureInOneFileLeavesItAndTouchesNoOther) {
     }
 }
 
+TEST_F(InPlace, OutOfMemoryExitsWithAMessageAndLeavesNoTemporaryFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps allocation to itself";
+#endif
+    const std::string stations =
+        checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
+    std::string large;
+    while (large.size() < (std::size_t{5} << 20)) {
+        large += stations;
+    }
+    // Every allocation of 256 KB or more fails: the pieces' buffers, on a worker or not.
+    for (const char* jobs : {"1", "2"}) {
+        const std::string path = Write("large.tle", large);
+        const SRun r = Shell("ORVANTA_FAIL_ALLOC=262144 LD_PRELOAD='" ORVANTA_FAILREAD_LIB
+                             "' " ORVANTA_CHECK_EXE " --fictive-id 7 -i -j " +
+                             std::string(jobs) + " '" + path + "'");
+        EXPECT_EQ(r.status, 2) << jobs << r.err;
+        EXPECT_NE(r.err.find("out of memory\n"), std::string::npos) << r.err;
+        EXPECT_TRUE(checktest::ReadFile(path) == large);
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 3) << jobs;
+    }
+}
+
 const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
 const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
 const std::string kFaulty = kIss1.substr(0, 68) + "0\n" + kIss2 + "\n";

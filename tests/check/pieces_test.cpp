@@ -33,7 +33,7 @@ std::string Replace(const std::string& text, const std::string& from, const std:
 
 // Past the size that goes to the workers: the whole real collection, preceded by sets and
 // a padding line placed so that a set's name line starts at offset at, and with a line of
-// 300 KB (no set boundary in it) across a later cut.
+// 300 KB (too long to be read whole) across a later cut.
 std::string LargeText(std::size_t at) {
     const std::string stations =
         checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
@@ -102,7 +102,7 @@ TEST_F(Pieces, CutsAtAndNextToASetBoundaryReadAsTheWhole) {
         const std::string text = LargeText(at);
         ASSERT_EQ(text.substr(at, 4), "ISS ");
         const std::string whole = checktest::Text(text);
-        ASSERT_NE(whole.find(":1: error: line 1 of a set without a line 2"), std::string::npos);
+        ASSERT_NE(whole.find(":1: error: line is longer than 4096 bytes"), std::string::npos);
         EXPECT_TRUE(Same(Run(text, "-j 1"), whole)) << at;
         EXPECT_TRUE(Same(Run(text, "-j 3"), whole)) << at;
         EXPECT_TRUE(Same(Run(text, "-j 2", true), whole)) << at;
@@ -186,6 +186,42 @@ TEST(Boundaries, ALaterPlaceNeverFindsAnEarlierBoundary) {
             ASSERT_EQ(head.orphans + tail.orphans, whole.orphans) << from;
             ASSERT_EQ(head.strays + tail.strays, whole.strays) << from;
             ASSERT_EQ(head.sets + tail.sets, whole.sets) << from;
+        }
+    }
+}
+
+TEST(Boundaries, AScanStoppedByItsEntryLimitGoesOnAsTheWhole) {
+    const std::string stations =
+        checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
+    const std::string tough = checktest::ReadFile(checktest::DataPath("vallado/tough.tle"));
+    // Names waiting for their sets when the limit is reached, faulty sets, stray text.
+    for (const std::string& text :
+         {stations + tough, tough + "x\ny\n" + stations, MixedLineEnds() + "\nz\r\nNAME\n"}) {
+        for (const auto keep : {CTleScanner::EKeep::Problems, CTleScanner::EKeep::All}) {
+            CTleScanner scanner;
+            SScanResult whole;
+            scanner.Scan(text.data(), text.size(), keep, whole);
+            ASSERT_EQ(whole.end, text.size());
+            for (const std::size_t limit : {1, 2, 5}) {
+                std::uint64_t lines = 0;
+                std::size_t at = 0;
+                std::size_t entries = 0;
+                while (at < text.size()) {
+                    SScanResult part;
+                    scanner.Scan(text.data() + at, text.size() - at, keep, part, limit);
+                    ASSERT_GT(part.end, 0u);
+                    for (const SScanEntry& e : part.entries) {
+                        const SScanEntry& w = whole.entries[entries++];
+                        ASSERT_EQ(e.kind, w.kind);
+                        ASSERT_EQ(at + e.line1.offset, w.line1.offset);
+                        ASSERT_EQ(lines + e.line1.index, w.line1.index);
+                    }
+                    lines += part.lines;
+                    at += part.end;
+                }
+                EXPECT_EQ(entries, whole.entries.size()) << limit;
+                EXPECT_EQ(lines, whole.lines) << limit;
+            }
         }
     }
 }
