@@ -6,9 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace tlefastpath {
@@ -40,6 +41,19 @@ struct SColumnTable {
     // follow a digit.
     std::uint64_t leadLow = 0;
     std::uint64_t leadHigh = 0;
+
+    // The same allowances as the vector test takes them: one exact byte (mask 0xFF, want
+    // the byte), or a digit (digitFree 0), a digit or a blank (digitOrBlankFree 0), a blank
+    // or a sign (signFree 0), a sign (plusMinusFree 0), a capital or a blank
+    // (capitalOrBlankFree 0); 0xFF in a free mask lets any byte pass that test. The
+    // classification is left to the scalar test of the values.
+    alignas(32) std::array<unsigned char, 80> mask{};
+    alignas(32) std::array<unsigned char, 80> want{};
+    alignas(32) std::array<unsigned char, 80> digitFree{};
+    alignas(32) std::array<unsigned char, 80> digitOrBlankFree{};
+    alignas(32) std::array<unsigned char, 80> signFree{};
+    alignas(32) std::array<unsigned char, 80> plusMinusFree{};
+    alignas(32) std::array<unsigned char, 80> capitalOrBlankFree{};
 };
 
 constexpr unsigned char Allowed(ECell cell) {
@@ -86,14 +100,47 @@ constexpr SColumnTable MakeTable(int line) {
     }
     // The last column of the catalog number is a digit: a number is there, blanks lead.
     t.allow[CTleChecker::kNoradLast] = kDigit;
+
+    for (size_t at = 0; at < t.mask.size(); ++at) {
+        t.digitFree[at] = t.digitOrBlankFree[at] = t.signFree[at] = 0xFF;
+        t.plusMinusFree[at] = t.capitalOrBlankFree[at] = 0xFF;
+    }
+    for (int i = 0; i < kLength; ++i) {
+        const auto at = static_cast<size_t>(i);
+        const auto cell = static_cast<ECell>(layout[i]);
+        if (cell == ECell::LineNumber || cell == ECell::FixedBlank || cell == ECell::Point) {
+            t.mask[at] = 0xFF;
+            t.want[at] = static_cast<unsigned char>(cell == ECell::LineNumber ? '0' + line
+                                                    : cell == ECell::Point    ? '.'
+                                                                              : ' ');
+        } else if (t.allow[at] == kDigit) {
+            t.digitFree[at] = 0;
+        } else if (t.allow[at] == (kDigit | kSpace)) {
+            t.digitOrBlankFree[at] = 0;
+        } else if (t.allow[at] == (kSpace | kPlusMinus)) {
+            t.signFree[at] = 0;
+        } else if (t.allow[at] == kPlusMinus) {
+            t.plusMinusFree[at] = 0;
+        } else if (t.allow[at] == (kUpper | kSpace)) {
+            t.capitalOrBlankFree[at] = 0;
+        }
+    }
     return t;
 }
 
 constexpr SColumnTable kLine1 = MakeTable(1);
 constexpr SColumnTable kLine2 = MakeTable(2);
 
-bool IsDigit(char c) {
+constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Four bytes as one number, the first the most significant.
+constexpr std::uint32_t BigEndian(const char* p) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(p[0])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(p[1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(p[2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(p[3]));
 }
 
 // Three columns of blanks then digits, as a number (a blank's low four bits are zero).
@@ -122,10 +169,16 @@ bool FieldValues(const char* line1, const char* line2) {
     if (day < 1 || day > 366) {
         return false;
     }
-    constexpr int kAngles[4][2] = {{8, 180}, {17, 360}, {34, 360}, {43, 360}};
+    // The whole degrees with their point, as four bytes in reading order: blanks lead
+    // digits and sort below them, so they compare as the numbers do.
+    constexpr std::uint32_t k180 = BigEndian("180.");
+    constexpr std::uint32_t k360 = BigEndian("360.");
+    constexpr std::uint32_t kZeros = BigEndian("0000");
+    constexpr std::pair<int, std::uint32_t> kAngles[4] = {
+        {8, k180}, {17, k360}, {34, k360}, {43, k360}};
     for (const auto& [first, limit] : kAngles) {
-        const int whole = Whole3(line2 + first);
-        if (whole > limit || (whole == limit && std::memcmp(line2 + first + 4, "0000", 4) != 0)) {
+        const std::uint32_t whole = BigEndian(line2 + first);
+        if (whole > limit || (whole == limit && BigEndian(line2 + first + 4) != kZeros)) {
             return false;
         }
     }
@@ -138,7 +191,7 @@ bool FieldValues(const char* line1, const char* line2) {
     return false;
 }
 
-unsigned char ClassOf(char c) {
+constexpr unsigned char ClassOfByte(char c) {
     if (IsDigit(c)) {
         return kDigit;
     }
@@ -153,6 +206,24 @@ unsigned char ClassOf(char c) {
     default:
         return c >= 'A' && c <= 'Z' ? kUpper : 0;
     }
+}
+
+struct SClassTable {
+    std::array<unsigned char, 256> cls{};
+};
+
+constexpr SClassTable MakeClassTable() {
+    SClassTable t{};
+    for (int b = 0; b < 256; ++b) {
+        t.cls[static_cast<size_t>(b)] = ClassOfByte(static_cast<char>(b));
+    }
+    return t;
+}
+
+constexpr SClassTable kClasses = MakeClassTable();
+
+unsigned char ClassOf(char c) {
+    return kClasses.cls[static_cast<unsigned char>(c)];
 }
 
 bool LineScalar(const char* line, const SColumnTable& t) {
@@ -171,101 +242,117 @@ bool LineScalar(const char* line, const SColumnTable& t) {
     return ok && line[CTleChecker::kChecksumIndex] == '0' + sum % 10;
 }
 
-#if defined(__SSE2__)
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ORVANTA_AVX2 1
+#define ORVANTA_TARGET_AVX2 __attribute__((target("avx2")))
 
-// Four loads at 0, 16, 32 and 48 and one at 53 cover the 69 bytes; the last load
-// overlaps, so its checksum contribution keeps only bytes 64 to 67.
-constexpr int kTail = kLength - 16;
+// The vector test: 32 bytes at a time with AVX2, where the processor has it (the scalar
+// test otherwise). Loads at 0 and 32 and one that ends at index 68 cover the 69 bytes; the
+// last one overlaps, so only its bytes from index 64 on count.
+struct SAvx2 {
+    using V = __m256i;
+    static constexpr int kWidth = 32;
+    ORVANTA_TARGET_AVX2 static V Load(const void* p) {
+        return _mm256_loadu_si256(static_cast<const V*>(p));
+    }
+    ORVANTA_TARGET_AVX2 static V Set(char c) { return _mm256_set1_epi8(c); }
+    ORVANTA_TARGET_AVX2 static V And(V a, V b) { return _mm256_and_si256(a, b); }
+    ORVANTA_TARGET_AVX2 static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    ORVANTA_TARGET_AVX2 static V Add(V a, V b) { return _mm256_add_epi8(a, b); }
+    ORVANTA_TARGET_AVX2 static V Sub(V a, V b) { return _mm256_sub_epi8(a, b); }
+    ORVANTA_TARGET_AVX2 static V Eq(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
+    ORVANTA_TARGET_AVX2 static V Min(V a, V b) { return _mm256_min_epu8(a, b); }
+    ORVANTA_TARGET_AVX2 static std::uint32_t Bits(V a) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(a));
+    }
+    // The sum of all bytes.
+    ORVANTA_TARGET_AVX2 static int Sum(V a) {
+        const V s = _mm256_sad_epu8(a, _mm256_setzero_si256());
+        return _mm256_extract_epi32(s, 0) + _mm256_extract_epi32(s, 2) +
+               _mm256_extract_epi32(s, 4) + _mm256_extract_epi32(s, 6);
+    }
+};
 
+// Ones at the indexes 64 to 67: the checksum bytes that only the last load holds.
 struct STailKeep {
-    alignas(16) std::array<unsigned char, 16> keep{};
+    alignas(32) std::array<unsigned char, 80> keep{};
 };
 
 constexpr STailKeep MakeTailKeep() {
     STailKeep k{};
     for (int i = 64; i < CTleChecker::kChecksumIndex; ++i) {
-        k.keep[static_cast<size_t>(i - kTail)] = 0xFF;
+        k.keep[static_cast<size_t>(i)] = 0xFF;
     }
     return k;
 }
 
 constexpr STailKeep kTailKeep = MakeTailKeep();
 
-inline __m128i Load(const void* p) {
-    return _mm_loadu_si128(static_cast<const __m128i*>(p));
-}
-
-// Per 16 bytes: whether each byte passes its column, and which bytes are digits and blanks.
+// Per load: the bits of the bytes that fail their column, of digits and of blanks, and the
+// checksum value of each byte (a digit its value, '-' one, everything else zero).
 struct SBlock {
-    int pass;
-    int digits;
-    int blanks;
-    __m128i values; // checksum value of each byte
+    std::uint32_t fails;
+    std::uint32_t digits;
+    std::uint32_t blanks;
+    SAvx2::V values;
 };
 
-inline SBlock Classify(__m128i v, const unsigned char* allow) {
-    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-    const __m128i u = _mm_sub_epi8(v, _mm_set1_epi8('A'));
-    const __m128i isUpper = _mm_cmpeq_epi8(_mm_min_epu8(u, _mm_set1_epi8(25)), u);
-    const __m128i isSpace = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-    const __m128i isMinus = _mm_cmpeq_epi8(v, _mm_set1_epi8('-'));
-    const __m128i isSign = _mm_or_si128(isMinus, _mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
-    const __m128i isDot = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
-
-    __m128i cls = _mm_and_si128(isDigit, _mm_set1_epi8(kDigit));
-    cls = _mm_or_si128(cls, _mm_and_si128(isSpace, _mm_set1_epi8(kSpace)));
-    cls = _mm_or_si128(cls, _mm_and_si128(isUpper, _mm_set1_epi8(kUpper)));
-    cls = _mm_or_si128(cls, _mm_and_si128(isSign, _mm_set1_epi8(kPlusMinus)));
-    cls = _mm_or_si128(cls, _mm_and_si128(isDot, _mm_set1_epi8(kDot)));
-    const __m128i fails = _mm_cmpeq_epi8(_mm_and_si128(cls, Load(allow)), _mm_setzero_si128());
-
-    // Checksum value of each byte: a digit its value, '-' one, everything else zero.
-    const __m128i values =
-        _mm_add_epi8(_mm_and_si128(d, isDigit), _mm_and_si128(isMinus, _mm_set1_epi8(1)));
-    return SBlock{_mm_movemask_epi8(fails), _mm_movemask_epi8(isDigit), _mm_movemask_epi8(isSpace),
-                  values};
+// kSigns: the line has sign and capital columns (line 1).
+template <bool kSigns>
+ORVANTA_TARGET_AVX2 inline SBlock Classify(const char* line, const SColumnTable& t, int at) {
+    using S = SAvx2;
+    using V = S::V;
+    const V v = S::Load(line + at);
+    const V d = S::Sub(v, S::Set('0'));
+    const V isDigit = S::Eq(S::Min(d, S::Set(9)), d);
+    const V isSpace = S::Eq(v, S::Set(' '));
+    const V isMinus = S::Eq(v, S::Set('-'));
+    V pass = S::Eq(S::And(v, S::Load(t.mask.data() + at)), S::Load(t.want.data() + at));
+    pass = S::And(pass, S::Or(isDigit, S::Load(t.digitFree.data() + at)));
+    pass = S::And(pass, S::Or(S::Or(isDigit, isSpace), S::Load(t.digitOrBlankFree.data() + at)));
+    if constexpr (kSigns) {
+        const V isSign = S::Or(isMinus, S::Eq(v, S::Set('+')));
+        const V c = S::Sub(v, S::Set('A'));
+        const V isCapital = S::Eq(S::Min(c, S::Set(25)), c);
+        pass = S::And(pass, S::Or(S::Or(isSign, isSpace), S::Load(t.signFree.data() + at)));
+        pass = S::And(pass, S::Or(isSign, S::Load(t.plusMinusFree.data() + at)));
+        pass = S::And(pass,
+                      S::Or(S::Or(isCapital, isSpace), S::Load(t.capitalOrBlankFree.data() + at)));
+    }
+    const V values = S::Add(S::And(d, isDigit), S::And(isMinus, S::Set(1)));
+    return SBlock{~S::Bits(pass), S::Bits(isDigit), S::Bits(isSpace), values};
 }
 
-inline bool LineVector(const char* line, const SColumnTable& t) {
-    const unsigned char* allow = t.allow.data();
-    const SBlock b0 = Classify(Load(line), allow);
-    const SBlock b1 = Classify(Load(line + 16), allow + 16);
-    const SBlock b2 = Classify(Load(line + 32), allow + 32);
-    const SBlock b3 = Classify(Load(line + 48), allow + 48);
-    const SBlock b4 = Classify(Load(line + kTail), allow + kTail);
-    if ((b0.pass | b1.pass | b2.pass | b3.pass | b4.pass) != 0) {
+template <bool kSigns>
+ORVANTA_TARGET_AVX2 inline bool LineVector(const char* line, const SColumnTable& t) {
+    constexpr int kTail = kLength - SAvx2::kWidth;
+    const SBlock b0 = Classify<kSigns>(line, t, 0);
+    const SBlock b1 = Classify<kSigns>(line, t, 32);
+    const SBlock b2 = Classify<kSigns>(line, t, kTail);
+    if ((b0.fails | b1.fails | b2.fails) != 0) {
         return false;
     }
-
-    // A blank right after a digit inside a run of leading blanks.
-    const auto bits = [](const SBlock& a, const SBlock& b, const SBlock& c, const SBlock& e,
-                         int SBlock::*m) {
-        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(a.*m)) |
-               static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.*m)) << 16 |
-               static_cast<std::uint64_t>(static_cast<std::uint16_t>(c.*m)) << 32 |
-               static_cast<std::uint64_t>(static_cast<std::uint16_t>(e.*m)) << 48;
-    };
-    const std::uint64_t digitsLow = bits(b0, b1, b2, b3, &SBlock::digits);
-    const std::uint64_t blanksLow = bits(b0, b1, b2, b3, &SBlock::blanks);
-    // The tail load starts at 53: its bits 11 to 15 are the indexes 64 to 68.
-    const auto digitsHigh = static_cast<std::uint64_t>(b4.digits >> 11);
-    const auto blanksHigh = static_cast<std::uint64_t>(b4.blanks >> 11);
+    // A blank right after a digit inside a run of leading blanks. Indexes 64 to 68 are the
+    // last load's bits from 64 - kTail on.
+    const std::uint64_t digitsLow = b0.digits | static_cast<std::uint64_t>(b1.digits) << 32;
+    const std::uint64_t blanksLow = b0.blanks | static_cast<std::uint64_t>(b1.blanks) << 32;
+    const std::uint64_t digitsHigh = b2.digits >> (64 - kTail);
+    const std::uint64_t blanksHigh = b2.blanks >> (64 - kTail);
     const std::uint64_t afterDigitLow = digitsLow << 1;
     const std::uint64_t afterDigitHigh = digitsHigh << 1 | digitsLow >> 63;
     if (((afterDigitLow & blanksLow & t.leadLow) | (afterDigitHigh & blanksHigh & t.leadHigh)) !=
         0) {
         return false;
     }
-
-    // Each byte value is at most 9, so the byte sums of four vectors cannot overflow.
-    const __m128i bytes =
-        _mm_add_epi8(_mm_add_epi8(b0.values, b1.values), _mm_add_epi8(b2.values, b3.values));
-    const __m128i tail = _mm_and_si128(b4.values, Load(kTailKeep.keep.data()));
-    const __m128i sums = _mm_add_epi64(_mm_sad_epu8(bytes, _mm_setzero_si128()),
-                                       _mm_sad_epu8(tail, _mm_setzero_si128()));
-    const int sum = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+    // Each byte value is at most 9: the byte sums of three vectors cannot overflow.
+    const SAvx2::V tail = SAvx2::And(b2.values, SAvx2::Load(kTailKeep.keep.data() + kTail));
+    const int sum = SAvx2::Sum(SAvx2::Add(SAvx2::Add(b0.values, b1.values), tail));
     return line[CTleChecker::kChecksumIndex] == '0' + sum % 10;
+}
+
+ORVANTA_TARGET_AVX2 bool PairVector(const char* line1, const char* line2) {
+    return LineVector<true>(line1, kLine1) && LineVector<false>(line2, kLine2) &&
+           FieldValues(line1, line2);
 }
 
 #endif
@@ -277,8 +364,9 @@ bool IsCleanValidPairScalar(const char* line1, const char* line2) {
 }
 
 bool IsCleanValidPair(const char* line1, const char* line2) {
-#if defined(__SSE2__)
-    return LineVector(line1, kLine1) && LineVector(line2, kLine2) && FieldValues(line1, line2);
+#if defined(ORVANTA_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    return avx2 ? PairVector(line1, line2) : IsCleanValidPairScalar(line1, line2);
 #else
     return IsCleanValidPairScalar(line1, line2);
 #endif

@@ -72,6 +72,37 @@ TEST_P(EveryRealSet, HasTheRulesVerdictDigitsAndDate) {
     }
 }
 
+// Broken in every column, the quick path's vector and scalar forms agree, and neither calls
+// valid what the rules reject.
+TEST_P(EveryRealSet, QuickPathHoldsToTheRulesOnBrokenSets) {
+    const std::string text = checktest::ReadFile(checktest::DataPath(GetParam()));
+    const std::vector<SReferenceSet> reference = tletest::PairsOf(text);
+    const CTleChecker checker;
+    const char bytes[] = {' ', '0', '9', '.', '-', '+', 'A', 'I', 'O', 'a', '\xA0', '\t'};
+    for (std::size_t k = 0; k < reference.size(); k += 97) {
+        const auto& set = reference[k];
+        if (set.line1.size() != 69 || set.line2.size() != 69) {
+            continue;
+        }
+        for (int line = 0; line < 2; ++line) {
+            for (std::size_t i = 0; i < 69; ++i) {
+                for (const char c : bytes) {
+                    auto b1 = Buffer(set.line1);
+                    auto b2 = Buffer(set.line2);
+                    (line == 0 ? b1 : b2)[i] = c;
+                    const bool quick = tlefastpath::IsCleanValidPair(b1.data(), b2.data());
+                    ASSERT_EQ(quick, tlefastpath::IsCleanValidPairScalar(b1.data(), b2.data()))
+                        << "line " << line + 1 << " index " << i << " byte " << int(c);
+                    if (quick) {
+                        ASSERT_TRUE(checker.CheckTle(b1.data(), b2.data()))
+                            << "line " << line + 1 << " index " << i << " byte " << int(c);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Cut into small blocks at set boundaries, as the threads get them, a file reads the same.
 TEST_P(EveryRealSet, ReadsTheSameInBlocks) {
     const std::string text = checktest::ReadFile(checktest::DataPath(GetParam()));
