@@ -245,7 +245,6 @@ TEST(Realign, KeepsEveryNonBlankCharacterAndLeavesWhatItCannotMend) {
 
 // The measured promise, on a fixed seed: each kind of damage on every valid set of the real
 // data comes back byte for byte at least 99 times in 100, and never as another valid pair.
-// A damaged pair that the rules still pass is not the realign's to mend.
 TEST(Realign, RestoresRealSetsFromEachKindOfDamage) {
     const std::vector<SSet> sets = tledamage::ValidSets(ORVANTA_TLE_DATA);
     ASSERT_GT(sets.size(), 40000U);
@@ -255,7 +254,7 @@ TEST(Realign, RestoresRealSetsFromEachKindOfDamage) {
         for (const SSet& s : t.differentExamples) {
             ADD_FAILURE() << s.line1 << "\n" << s.line2;
         }
-        EXPECT_GE(t.restored, (t.sets - t.passing) * 0.99) << tledamage::Name(damage);
+        EXPECT_GE(t.restored, t.sets * 0.99) << tledamage::Name(damage);
     }
 }
 
