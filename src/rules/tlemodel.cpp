@@ -3,6 +3,7 @@
 #include "rules/tlechecker.h"
 #include "rules/tlelayout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,9 @@ constexpr int kColumns = CTleModel::kColumns;
 std::string Describe(std::uint8_t b) {
     if (b == ' ') {
         return "a blank";
+    }
+    if (b == '\t') {
+        return "a tab";
     }
     char text[16];
     if (b > 0x20 && b < 0x7F) {
@@ -87,6 +91,18 @@ std::string ChecksumMessage(const STleFault& f) {
                   Describe(f.found).c_str());
 }
 
+std::string ShiftMessage(const STleFault& f) {
+    if (f.other != 0) {
+        return f.value == 1
+                   ? Printf("an extra character at column %lld", static_cast<long long>(f.column))
+                   : Printf("%lld extra characters at %s", f.value, Columns(f).c_str());
+    }
+    return f.value == 1 ? Printf("a character is missing before column %lld",
+                                 static_cast<long long>(f.column))
+                        : Printf("%lld characters are missing before column %lld", f.value,
+                                 static_cast<long long>(f.column));
+}
+
 std::string CatalogMessage(const STleFault& f) {
     return Printf("catalog number %lld differs from line 1's %lld", f.value, f.other);
 }
@@ -140,8 +156,9 @@ constexpr SKind kKinds[] = {
     {"checksum", EMark::Checksum, EMark::Checksum, false, ChecksumMessage},
     {"catalog-number", EMark::Field, EMark::Field, true, CatalogMessage},
     {"field", EMark::Field, EMark::Field, false, FieldMessage},
+    {"shift", EMark::Field, EMark::Field, false, ShiftMessage},
 };
-static_assert(std::size(kKinds) == static_cast<size_t>(ETleFault::Field) + 1,
+static_assert(std::size(kKinds) == static_cast<size_t>(ETleFault::Shift) + 1,
               "every fault kind has its row");
 
 const SKind& KindOf(ETleFault kind) {
@@ -435,7 +452,8 @@ void CTleModel::CheckValues(std::string_view text, int line, std::size_t end) {
     }
 }
 
-void CTleModel::DiagnoseLine(std::string_view text, int line) {
+void CTleModel::DiagnoseLine(std::string_view text, int line, bool explainShift) {
+    const int first = m_nCount;
     const size_t n = text.size();
     const auto at = [&](size_t index) { return static_cast<std::uint8_t>(text[index]); };
     m_nLength[line - 1] = static_cast<std::int64_t>(n);
@@ -506,6 +524,95 @@ void CTleModel::DiagnoseLine(std::string_view text, int line) {
             Add(ETleFault::Checksum, ESeverity::Error, line, kColumns, kColumns,
                 static_cast<char>('0' + code), at(index), code);
         }
+    }
+    if (explainShift) {
+        ExplainShift(text, line, first);
+    }
+}
+
+bool CTleModel::HoldsColumnRules(std::string_view text, int line, std::int64_t skipFirst,
+                                 std::int64_t skipLast) {
+    m_nCount = 0;
+    m_nErrors = 0;
+    DiagnoseLine(text, line, false);
+    for (const STleFault& f : *this) {
+        const bool column = f.kind != ETleFault::Checksum && f.kind != ETleFault::Catalog;
+        const bool skipped = f.column <= skipLast && f.last >= skipFirst;
+        if (f.severity == ESeverity::Error && column && !skipped) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CTleModel::ExplainShift(std::string_view text, int line, int first) {
+    // A few columns off, no more: a line cut short or run on is its length's fault.
+    constexpr std::int64_t kMaxShift = 8;
+    const auto n = static_cast<std::int64_t>(text.size());
+    const std::int64_t shift = n < kColumns ? kColumns - n : n - kColumns;
+    if (shift == 0 || shift > kMaxShift || std::memchr(text.data(), 0, text.size()) != nullptr) {
+        return;
+    }
+    // The move starts at or before the first error of a column; a tab is a fault of its own
+    // (it stands for blanks) and does not say where the move starts.
+    std::int64_t firstError = kColumns + 1;
+    for (int i = first; i < m_nCount; ++i) {
+        const STleFault& f = m_faults[i];
+        if (f.severity == ESeverity::Error && f.kind != ETleFault::Length &&
+            f.kind != ETleFault::Checksum && f.found != '\t' && f.column < firstError) {
+            firstError = f.column;
+        }
+    }
+    if (firstError > kColumns) {
+        return;
+    }
+    // The line with the shift undone from a column on: missing characters as blanks, extra
+    // ones left out; tabs read as the blanks they stand for. The latest column where blanks
+    // undo the move wins (a blank lost or added is the usual case); failing that, the latest
+    // where any characters would, the missing ones not judged.
+    const bool missing = n < kColumns;
+    char moved[kColumns];
+    CTleModel probe;
+    std::int64_t column = 0;
+    for (int pass = 0; pass < 2 && column == 0; ++pass) {
+        const bool blanks = pass == 0;
+        for (std::int64_t c = firstError; c >= 2 && column == 0; --c) {
+            const auto keep = static_cast<size_t>(c - 1);
+            std::memcpy(moved, text.data(), keep);
+            if (missing) {
+                std::memset(moved + keep, ' ', static_cast<size_t>(shift));
+                std::memcpy(moved + keep + shift, text.data() + keep, text.size() - keep);
+            } else {
+                const std::string_view extra = text.substr(keep, static_cast<size_t>(shift));
+                if (blanks && extra.find_first_not_of(" \t") != std::string_view::npos) {
+                    continue;
+                }
+                std::memcpy(moved + keep, text.data() + keep + shift, kColumns - keep);
+            }
+            for (char& ch : moved) {
+                ch = ch == '\t' ? ' ' : ch;
+            }
+            const std::int64_t skipLast = missing && !blanks ? c + shift - 1 : 0;
+            if (probe.HoldsColumnRules({moved, kColumns}, line, c, skipLast)) {
+                column = c;
+            }
+        }
+    }
+    if (column != 0) {
+        // The faults from the column on, and the length, are the move's.
+        int kept = first;
+        for (int i = first; i < m_nCount; ++i) {
+            const STleFault& f = m_faults[i];
+            if (f.kind == ETleFault::Length || f.column >= column) {
+                m_nErrors -= f.severity == ESeverity::Error ? 1 : 0;
+            } else {
+                m_faults[kept++] = f;
+            }
+        }
+        m_nCount = kept;
+        const std::int64_t last =
+            missing ? column : std::min<std::int64_t>(column + shift - 1, kColumns);
+        Add(ETleFault::Shift, ESeverity::Error, line, column, last, 0, 0, shift, missing ? 0 : 1);
     }
 }
 

@@ -19,6 +19,9 @@
 //   table at the top of tlemodel.cpp: its name, the grid mark it draws and its message.
 // - The fields of both lines (names, columns, what each column holds) are the tables
 //   `FieldsOf`; the per-column rules and the value checks read them.
+// - A line one or a few characters too short or too long whose rest, moved back by that
+//   many columns, holds every column rule gets one Shift fault where the move starts, in
+//   place of the length and column faults that the move explains (`ExplainShift`).
 // - Faults come out line by line, each line's in column order. Nothing is allocated: the
 //   list is bounded, so the model can judge every set of a large file. Columns and lengths
 //   are 64-bit, since a line's length comes from the input.
@@ -36,6 +39,8 @@ enum class ETleFault : std::uint8_t {
     Checksum,   // column 69 is not the checksum digit; value holds the digit wanted
     Catalog,    // the catalog numbers of the two lines differ; value line 2's, other line 1's
     Field,      // a column or a whole field holds what its field does not allow
+    Shift,      // the rest of the line stands value columns off its place, from column on:
+                // other 0 when characters are missing before it, 1 when it holds extra ones
 };
 
 enum class ESeverity : std::uint8_t {
@@ -116,7 +121,10 @@ private:
     static constexpr std::uint8_t kMarkMask = 0x7F;
     static constexpr std::uint8_t kErrorBit = 0x80;
 
-    void DiagnoseLine(std::string_view text, int line);
+    void DiagnoseLine(std::string_view text, int line, bool explainShift = true);
+    void ExplainShift(std::string_view text, int line, int first);
+    bool HoldsColumnRules(std::string_view text, int line, std::int64_t skipFirst,
+                          std::int64_t skipLast);
     void CheckFields(std::string_view text, int line, std::size_t end);
     void CheckValues(std::string_view text, int line, std::size_t end);
     long long ReadCatalog(std::string_view text, int line, std::size_t end);

@@ -99,7 +99,7 @@ const SFaultCase kFaultCases[] = {
     {"every fault of a line, not the first, in column order",
      kIss1 + "\n" + tletest::With(tletest::With(tletest::With(kIss2, 11, '5'), 16, 'x'), 7, '\t') +
          "\n",
-     "t.tle:2:8: error: column 8 wants a blank, found byte 0x09\n"
+     "t.tle:2:8: error: column 8 wants a blank, found a tab\n"
      "t.tle:2:12: error: column 12 wants '.', found '5'\n"
      "t.tle:2:17: error: column 17 wants a blank, found 'x'\n"
      "t.tle:2:69: error: column 69 wants the checksum digit 9, found '4'\n"

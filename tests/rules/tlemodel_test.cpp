@@ -22,6 +22,14 @@ std::string Put(std::string line, size_t index, const std::string& text) {
     return line.replace(index, text.size(), text);
 }
 
+std::string Erase(std::string line, size_t index) {
+    return line.erase(index, 1);
+}
+
+std::string Insert(std::string line, size_t index, const std::string& text) {
+    return line.insert(index, text);
+}
+
 std::string Sum(std::string line) {
     line[68] = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
     return line;
@@ -101,7 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultsCase{"a value out of range covers its field",
                                kIss1,
                                Sum(Put(kIss2, 8, "190.0000")),
-                               {"2:9-16 field error"}}),
+                               {"2:9-16 field error"}},
+                    FaultsCase{"a blank lost is one shift where the rest went wrong",
+                               Erase(kIss1, 32),
+                               kIss2,
+                               {"1:34-34 shift error"}},
+                    FaultsCase{"a blank added is one shift at the extra column",
+                               kIss1,
+                               Insert(kIss2, 16, " "),
+                               {"2:19-19 shift error"}},
+                    FaultsCase{"a blank lost before a short angle shifts from its column",
+                               kIss1,
+                               Erase(kIss2, 17),
+                               {"2:18-18 shift error"}},
+                    FaultsCase{"two characters lost are one shift of two",
+                               Erase(Erase(kIss1, 32), 32),
+                               kIss2,
+                               {"1:33-33 shift error"}},
+                    FaultsCase{"a tab for two blanks is a fault of its own and a shift after it",
+                               kIss1.substr(0, 32) + "\t" + kIss1.substr(34),
+                               kIss2,
+                               {"1:33-33 blank error", "1:34-34 shift error"}},
+                    FaultsCase{"a shift keeps the faults before it and the other line's",
+                               Put(kIss1, 7, "X"),
+                               Erase(Put(kIss2, 68, "0"), 30),
+                               {"1:8-8 field error", "2:33-33 shift error"}},
+                    FaultsCase{"a missing checksum digit is the length's fault, not a shift",
+                               kIss1.substr(0, 68),
+                               kIss2,
+                               {"1:69-69 length error"}}),
     [](const auto& p) { return TestName(p.param.what); });
 
 TEST(ModelMarks, FixedPositionsKeepTheirPairsAndOtherErrorsAreFieldMarks) {
@@ -154,6 +190,15 @@ TEST(ModelCells, SayTheColumnTheFieldAndEachFaultThere) {
               "line 2, column 28: eccentricity\n"
               "error: columns 27-29: 'O' in the eccentricity, each wants a digit");
     EXPECT_EQ(tlemodel::CellText(model, 1, 0), "line 1, column 1: line number");
+
+    // A shift is told at the column where it starts, and only there.
+    model.Diagnose(Erase(kIss1, 32), kIss2);
+    EXPECT_EQ(tlemodel::CellText(model, 1, 33),
+              "line 1, column 34: first derivative of the mean motion\n"
+              "error: a character is missing before column 34");
+    EXPECT_EQ(tlemodel::CellText(model, 1, 34),
+              "line 1, column 35: first derivative of the mean motion");
+    EXPECT_TRUE(model.IsErrorMark(1, 33));
 
     model.Diagnose(kIss1 + "xyz", kIss2);
     EXPECT_EQ(tlemodel::CellText(model, 1, 68), "line 1, column 69: checksum\n"
