@@ -467,7 +467,8 @@ void CTleModel::DiagnoseLine(std::string_view text, int line, bool explainShift)
             static_cast<long long>(n));
     }
     // The rules hold the line in a zero-terminated buffer, so a zero byte ends it early.
-    const void* nul = std::memchr(text.data(), 0, n);
+    // An empty view may hold no storage at all, which memchr must not be given.
+    const void* nul = n == 0 ? nullptr : std::memchr(text.data(), 0, n);
     if (nul != nullptr) {
         const auto index = static_cast<const char*>(nul) - text.data();
         Add(ETleFault::NulByte, ESeverity::Error, line, index + 1, index + 1, 0, 0);
