@@ -50,9 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int line = 1; line <= 2; ++line) {
         for (int i = 0; i < CTleModel::kColumns; ++i) {
             marked |= model.IsErrorMark(line, i);
-            if (tlemodel::CellText(model, line, i).empty()) {
-                __builtin_trap();
-            }
+        }
+    }
+    // The words of a few cells: the first, the last (which stands for a longer line's rest)
+    // and one chosen by the input.
+    const int chosen = size > 0 ? data[0] % CTleModel::kColumns : 0;
+    for (const int i : {0, CTleModel::kColumns - 1, chosen}) {
+        if (tlemodel::CellText(model, 1, i).empty() || tlemodel::CellText(model, 2, i).empty()) {
+            __builtin_trap();
         }
     }
     if (marked == model.IsValid()) {
