@@ -2,9 +2,9 @@
 // ORVANTA_FAIL_READ ("PATH:OFFSET", PATH as the system names it) that reaches OFFSET fails
 // with EIO, as a bad block would. With ORVANTA_STALL_READ (same form) such a read creates
 // the file ORVANTA_STALLED and then waits for ever, so a test can signal the process
-// part way. With ORVANTA_FAIL_ALLOC=N every allocation of N bytes or more fails, as when
-// memory runs out (not under AddressSanitizer, which keeps allocation to itself). Every
-// other read and allocation goes to the C library.
+// part way. Built as orvanta_failalloc, with ORVANTA_FAIL_ALLOC=N every allocation of N
+// bytes or more fails too, as when memory runs out (not under AddressSanitizer, which
+// keeps allocation to itself). Every other read and allocation goes to the C library.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -56,6 +56,7 @@ ssize_t Forward(const char* name, int fd, void* buffer, size_t count, off_t offs
 
 } // namespace
 
+#if defined(ORVANTA_FAIL_ALLOC)
 extern "C" void* __libc_malloc(size_t size);
 
 extern "C" void* malloc(size_t size) {
@@ -69,6 +70,7 @@ extern "C" void* malloc(size_t size) {
     }
     return __libc_malloc(size);
 }
+#endif
 
 extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
     return Forward("pread", fd, buffer, count, offset);

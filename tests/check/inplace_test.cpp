@@ -90,7 +90,7 @@ TEST_F(InPlace, OutOfMemoryExitsWithAMessageAndLeavesNoTemporaryFile) {
     // Every allocation of 256 KB or more fails: the pieces' buffers, on a worker or not.
     for (const char* jobs : {"1", "2"}) {
         const std::string path = Write("large.tle", large);
-        const SRun r = Shell("ORVANTA_FAIL_ALLOC=262144 LD_PRELOAD='" ORVANTA_FAILREAD_LIB
+        const SRun r = Shell("ORVANTA_FAIL_ALLOC=262144 LD_PRELOAD='" ORVANTA_FAILALLOC_LIB
                              "' " ORVANTA_CHECK_EXE " --fictive-id 7 -i -j " +
                              std::string(jobs) + " '" + path + "'");
         EXPECT_EQ(r.status, 2) << jobs << r.err;

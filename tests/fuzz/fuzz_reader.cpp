@@ -26,7 +26,8 @@ std::array<char, 81> Buffer(std::string_view line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const auto* data = reinterpret_cast<const char*>(bytes);
-    const CTleChecker checker;
+    // Built once: their construction is no part of reading an input.
+    static const CTleChecker checker;
 
     // The quick path on the first 138 bytes taken as two lines of 69.
     if (size >= 138) {
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         }
     }
 
-    CTleScanner scanner;
+    static CTleScanner scanner;
     SScanResult all;
     scanner.Scan(data, size, CTleScanner::EKeep::All, all);
     for (const SScanEntry& e : all.entries) {
@@ -60,6 +61,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     scanner.Scan(data, size, CTleScanner::EKeep::Problems, problems);
     if (problems.sets != all.sets || problems.valid != all.valid || problems.lines != all.lines) {
         __builtin_trap();
+    }
+
+    // A scan stopped by a small entry limit and taken up again reads as the whole.
+    {
+        const std::size_t limit = size > 0 ? 1 + bytes[0] % 4 : 1;
+        std::size_t at = 0;
+        std::uint64_t lines = 0;
+        std::size_t entries = 0;
+        SScanResult part;
+        while (at < size) {
+            scanner.Scan(data + at, size - at, CTleScanner::EKeep::All, part, limit);
+            if (part.end == 0 || part.end > size - at) {
+                __builtin_trap();
+            }
+            at += part.end;
+            lines += part.lines;
+            entries += part.entries.size();
+        }
+        if (lines != all.lines || entries != all.entries.size()) {
+            __builtin_trap();
+        }
     }
 
     // Cut in two at the first boundary past the middle: the counts stay.
@@ -95,16 +117,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         }
     }
 
-    std::string out;
-    CTleReport(CTleReport::EFormat::Text, true, true, false)
-        .AddBlock(out, "f", data, 1, all, scanner);
-    CTleReport(CTleReport::EFormat::Json, false, false, false)
-        .AddBlock(out, "f", data, 1, all, scanner);
+    // The reports cost far more than the reading, JSON above all: one input in eight gets
+    // them, so the reading sees ten times the inputs in the same time.
+    if (size > 0 && bytes[size - 1] % 8 == 0) {
+        std::string out;
+        CTleReport(CTleReport::EFormat::Text, true, true, false)
+            .AddBlock(out, "f", data, 1, all, scanner);
+        CTleReport(CTleReport::EFormat::Json, false, false, false)
+            .AddBlock(out, "f", data, 1, all, scanner);
+    }
 
     // The repair goes through every set, whatever the bytes.
     std::string repaired;
     SRepairCount count;
-    CTleRepairer(SRepairOptions{true, -1}).RepairBlock(data, size, all, repaired, count);
+    static CTleRepairer repairer(SRepairOptions{true, -1});
+    repairer.RepairBlock(data, size, all, repaired, count);
     if (count.sets != all.sets) {
         __builtin_trap();
     }
