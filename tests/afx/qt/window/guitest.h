@@ -1,12 +1,14 @@
 #pragma once
 
-// Helpers for tests that drive dialogs on Qt's offscreen platform: a modal run with the
-// test's steps inside it, controls found by number, keyboard input and a record of the
-// framework's message boxes (answered at once, never left on screen).
+// Helpers for tests that drive dialogs on Qt's offscreen platform: the fixture of every
+// window test, a modal run with the test's steps inside it, conditions waited for,
+// controls found by number, keyboard input and a record of the framework's message boxes
+// (answered at once, never left on screen).
 
 #include "afx/qt/window/afxwin.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +18,20 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// QTRY_VERIFY and QTRY_COMPARE for GoogleTest: wait (up to five seconds, handling events)
+// until the condition holds, then check it, so that a failure shows the values. Qt's own
+// macros report only inside QTest::qExec; under GoogleTest they fail without a word.
+#define TRY_EXPECT_TRUE(condition)                                                                 \
+    do {                                                                                           \
+        (void)QTest::qWaitFor([&] { return static_cast<bool>(condition); });                       \
+        EXPECT_TRUE(condition);                                                                    \
+    } while (false)
+#define TRY_EXPECT_EQ(actual, expected)                                                            \
+    do {                                                                                           \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); });                             \
+        EXPECT_EQ(actual, expected);                                                               \
+    } while (false)
 
 namespace guitest {
 
@@ -46,6 +62,58 @@ public:
         }
         return texts;
     }
+};
+
+// The fixture of every test that opens windows. Each test starts with an empty message
+// log; a Qt warning or critical message fails it (QTest::failOnWarning reports only inside
+// QTest::qExec, so the fixture installs its own message handler), except the offscreen
+// platform's notes on what it cannot do and what a test allows by name; and once the test
+// and the derived fixture's members (its dialogs) are gone, no top-level window is left.
+class CGuiTest : public ::testing::Test {
+protected:
+    CGuiTest() {
+        MessageLog::Install();
+        Allowed() = {
+            QStringLiteral("This plugin does not support propagateSizeHints()"),
+            QStringLiteral("This plugin does not support raise()"),
+            QStringLiteral("This plugin does not support grabbing the keyboard"),
+        };
+        s_previousHandler = qInstallMessageHandler(&Handler);
+    }
+    ~CGuiTest() override {
+        TRY_EXPECT_EQ(TopLevelNames(), "");
+        qInstallMessageHandler(s_previousHandler);
+    }
+    CGuiTest(const CGuiTest&) = delete;
+    CGuiTest& operator=(const CGuiTest&) = delete;
+
+    // A warning that this test expects, by its whole text.
+    static void AllowWarning(const QString& text) { Allowed() << text; }
+
+private:
+    static QStringList& Allowed() {
+        static QStringList allowed;
+        return allowed;
+    }
+    static void Handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if ((type == QtWarningMsg || type == QtCriticalMsg) && !Allowed().contains(text)) {
+            ADD_FAILURE() << "Qt warning: " << text.toStdString();
+        }
+        if (s_previousHandler != nullptr) {
+            s_previousHandler(type, context, text);
+        }
+    }
+    // Every window still there, by class and object name.
+    static std::string TopLevelNames() {
+        QStringList names;
+        for (const QWidget* pWindow : QApplication::topLevelWidgets()) {
+            names << QString::fromLatin1(pWindow->metaObject()->className()) + " " +
+                         pWindow->objectName();
+        }
+        return names.join(QStringLiteral(", ")).toStdString();
+    }
+
+    static inline QtMessageHandler s_previousHandler = nullptr;
 };
 
 // Runs the dialog modally with the steps inside its loop; the dialog is closed

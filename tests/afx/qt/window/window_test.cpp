@@ -17,9 +17,11 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,14 +107,8 @@ ON_BN_CLICKED(IDC_PUSH, &CExchangeDlg::OnBnClickedPush)
 ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public guitest::CGuiTest {
 protected:
-    void SetUp() override { MessageLog::Install(); }
-    void TearDown() override {
-        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-            EXPECT_FALSE(pWindow->isVisible()) << pWindow->objectName().toStdString();
-        }
-    }
     QString Focused() const {
         QWidget* pFocus = QApplication::focusWidget();
         return pFocus != nullptr ? pFocus->objectName() : QString();
@@ -353,6 +349,28 @@ TEST_F(WindowTest, MessageBoxIsCaptionedWithTheApplicationName) {
     EXPECT_EQ(AfxQtMessageBox("Please enter an integer.", MB_ICONEXCLAMATION), IDOK);
     EXPECT_EQ(title, "test_afx_qt");
     EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+// The fixture itself: what it promises to catch, it catches.
+TEST_F(WindowTest, FixtureFailsOnAQtWarningButNotOnAnAllowedOne) {
+    EXPECT_NONFATAL_FAILURE(qWarning("a stray warning"), "Qt warning: a stray warning");
+    EXPECT_NONFATAL_FAILURE(qCritical("a critical one"), "Qt warning: a critical one");
+    AllowWarning(QStringLiteral("an expected warning"));
+    qWarning("an expected warning");
+    qInfo("information is no warning");
+}
+
+TEST_F(WindowTest, FixtureFailsOnAWindowLeftBehind) {
+    struct CInner : guitest::CGuiTest {
+        void TestBody() override {}
+    };
+    auto pLeft = std::make_unique<QWidget>();
+    pLeft->setObjectName(QStringLiteral("left"));
+    EXPECT_NONFATAL_FAILURE(CInner(), "QWidget left");
+    pLeft.reset();
+    // A window on its way out (deleted from the event loop) is waited for.
+    (new QWidget)->deleteLater();
+    CInner();
 }
 
 TEST(WinAppTest, ProfileIsAnIniFileWithSections) {
