@@ -5,6 +5,7 @@
 
 #include "afx/qt/draw/qtdc.h"
 #include "resource.h"
+#include "rules/tlelines.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,9 +16,7 @@
 
 namespace {
 
-const char* const kSet = "ISS (ZARYA)\n"
-                         "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998\n"
-                         "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+const std::string kSet = "ISS (ZARYA)\n" + tletest::kIss1 + "\n" + tletest::kIss2;
 
 COrvantaDlg* g_pDlg = nullptr;
 
@@ -86,11 +85,11 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] {
         QWidget* pTle = Control(IDC_TLE);
         pTle->setFocus();
-        for (const char* p = kSet; *p != '\0'; ++p) {
-            if (*p == '\n') {
+        for (const char c : kSet) {
+            if (c == '\n') {
                 QTest::keyClick(pTle, Qt::Key_Return, Qt::ControlModifier);
             } else {
-                QTest::keyClick(pTle, *p);
+                QTest::keyClick(pTle, c);
             }
         }
         benchmark::RunSpecifiedBenchmarks();

@@ -4,13 +4,12 @@
 #include "checktext.h"
 #include "rules/realsets.h"
 #include "rules/tlechecker.h"
+#include "rules/tlelines.h"
 #include "testname.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,7 @@ namespace {
 
 using SReferenceSet = tletest::SRealPair;
 
-std::array<char, 81> Buffer(const std::string& line) {
-    std::array<char, 81> b{};
-    std::memcpy(b.data(), line.data(), std::min<std::size_t>(line.size(), 80));
-    return b;
-}
+using tletest::Buffer;
 
 class EveryRealSet : public testing::TestWithParam<const char*> {};
 

@@ -1,6 +1,7 @@
 // The program as a user runs it: exit statuses, messages, files replaced in place, and
 // input that is not TLE text at all.
 #include "checktext.h"
+#include "rules/tlelines.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
-const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+using tletest::kIss1;
+using tletest::kIss2;
 
 using checktest::SRun;
 
@@ -167,9 +168,9 @@ TEST_F(Cli, InPlaceRepairWritesThroughASymbolicLink) {
 
 TEST_F(Cli, RealignPutsCollapsedSetsBackAndSaysWhyItLeavesOne) {
     // A web page's copy: every run of blanks one blank; the third set lost a digit.
-    const std::string web1 = "1 25544U 98067A 26150.51748228 .00011776 00000+0 21767-3 0 9998";
-    const std::string web2 = "2 25544 51.6337 27.5746 0007245 114.7080 245.4664 15.49496548569014";
-    const std::string lost = "1 25544U 98067A 26150.5174822 .00011776 00000+0 21767-3 0 9998";
+    const std::string& web1 = tletest::kIssCollapsed1;
+    const std::string& web2 = tletest::kIssCollapsed2;
+    const std::string& lost = tletest::kIssCollapsedLostDigit1;
     const std::string text = "ISS\r\n" + web1 + "\r\n" + web2 + "\r\n" + web1 + "\n" + web2 + "\n" +
                              lost + "\n" + web2 + "\n";
     const std::string path = Write("web.tle", text);

@@ -14,8 +14,8 @@ using checktest::Text;
 namespace {
 
 // From celestrak-2026/stations.tle.
-const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
-const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+using tletest::kIss1;
+using tletest::kIss2;
 const std::string kPoisk2 = "2 69180  41.4693  69.9411 0010598 308.7458  51.2433 15.60022969290055";
 
 struct SFaultCase {

@@ -1,6 +1,7 @@
 // Files repaired in place: whatever goes wrong with one file, that file stays as it was, no
 // other file is touched, and the summary counts only what was written.
 #include "checktext.h"
+#include "rules/tlelines.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,8 @@ TEST_F(InPlace, OutOfMemoryExitsWithAMessageAndLeavesNoTemporaryFile) {
     }
 }
 
-const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
-const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+using tletest::kIss1;
+using tletest::kIss2;
 const std::string kFaulty = kIss1.substr(0, 68) + "0\n" + kIss2 + "\n";
 const std::string kRepaired = kIss1 + "\n" + kIss2 + "\n";
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
-const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
+using tletest::kIss1;
+using tletest::kIss2;
 
 struct SRepaired {
     std::string text;
@@ -165,12 +165,10 @@ TEST(Repair, RealignGivesBackCollapsedRealFilesByteForByte) {
 }
 
 TEST(Repair, RealignLeavesWhatItCannotMendAndSaysWhy) {
-    const std::string collapsed1 =
-        "1 25544U 98067A 26150.51748228 .00011776 00000+0 21767-3 0 9998";
-    const std::string collapsed2 =
-        "2 25544 51.6337 27.5746 0007245 114.7080 245.4664 15.49496548569014";
+    const std::string& collapsed1 = tletest::kIssCollapsed1;
+    const std::string& collapsed2 = tletest::kIssCollapsed2;
     // The second set's line 1 lost a digit of its epoch; the third carries a wrong checksum.
-    const std::string lost = "1 25544U 98067A 26150.5174822 .00011776 00000+0 21767-3 0 9998";
+    const std::string& lost = tletest::kIssCollapsedLostDigit1;
     const std::string wrong = kIss1.substr(0, 68) + "0";
     const std::string text = collapsed1 + "\n" + collapsed2 + "\nISS\n" + lost + "\n" + collapsed2 +
                              "\n" + wrong + "\n" + kIss2 + "\n";

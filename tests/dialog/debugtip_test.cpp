@@ -5,6 +5,7 @@
 #include "afx/qt/draw/qtdc.h"
 #include "afx/qt/window/guitest.h"
 #include "resource.h"
+#include "rules/tlelines.h"
 
 #include <QImage>
 #include <QToolTip>
@@ -20,9 +21,9 @@ using guitest::Type;
 
 namespace {
 
-const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
+using tletest::kIss1;
 // Three letters O typed for zeros in the eccentricity: the checksum cannot see them.
-const std::string kIss2 = "2 25544  51.6337  27.5746 OOO7245 114.7080 245.4664 15.49496548569014";
+const std::string kIss2 = tletest::Put(tletest::kIss2, 26, "OOO");
 
 bool WaitForToolTip() {
     for (int k = 0; k < 100 && !QToolTip::isVisible(); ++k) {

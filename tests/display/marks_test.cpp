@@ -23,16 +23,10 @@ using namespace displaytest;
 
 namespace {
 
-const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
-const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
-
-std::string Put(std::string line, size_t index, const std::string& text) {
-    return line.replace(index, text.size(), text);
-}
-std::string Sum(std::string line) {
-    line[68] = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
-    return line;
-}
+using tletest::kIss1;
+using tletest::kIss2;
+using tletest::Put;
+using tletest::Sum;
 
 // A marked cell: line, column (from 1), its mark; a note passes the verdict.
 struct SCell {

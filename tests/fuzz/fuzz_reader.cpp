@@ -7,22 +7,12 @@
 #include "check/tlereport.h"
 #include "check/tlescanner.h"
 #include "rules/tlechecker.h"
+#include "rules/tlelines.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
-namespace {
-
-std::array<char, 81> Buffer(std::string_view line) {
-    std::array<char, 81> b{};
-    std::memcpy(b.data(), line.data(), std::min<size_t>(line.size(), 80));
-    return b;
-}
-
-} // namespace
+using tletest::Buffer;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const auto* data = reinterpret_cast<const char*>(bytes);

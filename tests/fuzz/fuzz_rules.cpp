@@ -2,37 +2,34 @@
 // program holds them, the same bytes as two lines of any length for the rules model, and
 // the whole input as a zero-terminated text for CheckSum.
 #include "rules/tlechecker.h"
+#include "rules/tlelines.h"
 #include "rules/tlemodel.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CTleChecker checker;
 
-    char line1[81] = {};
-    char line2[81] = {};
-    const size_t n1 = std::min<size_t>(size, 80);
-    std::memcpy(line1, data, n1);
-    const size_t n2 = std::min<size_t>(size - n1, 80);
-    std::memcpy(line2, data + n1, n2);
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    const auto line1 = tletest::Buffer(all);
+    const auto line2 = tletest::Buffer(all.substr(std::min<size_t>(size, 80)));
 
-    volatile bool sink = checker.CheckTle(line1, line2);
+    volatile bool sink = checker.CheckTle(line1.data(), line2.data());
     int code = -1;
-    sink = checker.CheckSum(line1, &code);
+    sink = checker.CheckSum(line1.data(), &code);
     if (code < -1 || code > 9) {
         __builtin_trap();
     }
     CString date;
-    sink = checker.GetTleDate(line1, date);
+    sink = checker.GetTleDate(line1.data(), date);
     if (date.GetLength() != 20 && date != "unknown") {
         __builtin_trap();
     }
     int fm = 0;
-    const int value = checker.ReadNumber(line2, &fm, 7);
+    const int value = checker.ReadNumber(line2.data(), &fm, 7);
     if (value < 0 || fm < 0 || fm > 8) {
         __builtin_trap();
     }
@@ -40,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The model on the bytes split at the first line feed (any length, any byte): invalid
     // exactly when an error mark is drawn, every fault inside its line and in column order,
     // and the verdict the checker's wherever the lines fit its buffers.
-    const std::string_view all(reinterpret_cast<const char*>(data), size);
     const size_t split = std::min(all.find('\n'), all.size());
     const std::string_view text1 = all.substr(0, split);
     const std::string_view text2 = all.substr(std::min(split + 1, all.size()));
@@ -76,11 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        text1.find('\0') == std::string_view::npos &&
                        text2.find('\0') == std::string_view::npos;
     if (plain) {
-        char b1[81] = {};
-        char b2[81] = {};
-        std::memcpy(b1, text1.data(), text1.size());
-        std::memcpy(b2, text2.data(), text2.size());
-        if (checker.CheckTle(b1, b2) != model.IsValid()) {
+        if (checker.CheckTle(tletest::Buffer(text1).data(), tletest::Buffer(text2).data()) !=
+            model.IsValid()) {
             __builtin_trap();
         }
     }

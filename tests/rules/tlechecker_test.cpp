@@ -20,19 +20,7 @@ bool Verdict(const std::string& l1, const std::string& l2) {
     return checker.CheckTle(b1.data(), b2.data());
 }
 
-// A line with its checksum digit put right.
-std::string Sum(std::string line) {
-    line[68] = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
-    return line;
-}
-
-std::string Put(std::string line, size_t index, const std::string& text) {
-    return line.replace(index, text.size(), text);
-}
-
 // A real current-catalog set, with "+" exponent signs.
-const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
-const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "rules/tlechecker.h"
+#include "rules/tlelines.h"
 #include "rules/tlerealign.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,11 +50,7 @@ inline std::vector<SSet> ValidSets(const std::string& folder) {
                 b.rfind("2 ", 0) != 0) {
                 continue;
             }
-            std::array<char, 81> b1{};
-            std::array<char, 81> b2{};
-            std::copy(a.begin(), a.end(), b1.begin());
-            std::copy(b.begin(), b.end(), b2.begin());
-            if (checker.CheckTle(b1.data(), b2.data())) {
+            if (checker.CheckTle(tletest::Buffer(a).data(), tletest::Buffer(b).data())) {
                 sets.push_back({a, b});
                 ++i;
             }

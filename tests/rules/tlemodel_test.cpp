@@ -15,24 +15,12 @@ using namespace tletest;
 
 namespace {
 
-const std::string kIss1 = "1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998";
-const std::string kIss2 = "2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014";
-
-std::string Put(std::string line, size_t index, const std::string& text) {
-    return line.replace(index, text.size(), text);
-}
-
 std::string Erase(std::string line, size_t index) {
     return line.erase(index, 1);
 }
 
 std::string Insert(std::string line, size_t index, const std::string& text) {
     return line.insert(index, text);
-}
-
-std::string Sum(std::string line) {
-    line[68] = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
-    return line;
 }
 
 // A fault as "line:column-last kind severity".
