@@ -9,13 +9,9 @@
 
 CTleRepairer::CTleRepairer(const SRepairOptions& options) : m_options(options) {
     if (m_options.fictiveId >= 0) {
-        FormatFictiveId(m_options.fictiveId, m_szNorad);
+        // The dialog's own repair, so both write the same field.
+        tlerepair::FormatFictiveId(m_options.fictiveId, m_szNorad);
     }
-}
-
-void CTleRepairer::FormatFictiveId(int n, char szNorad[6]) {
-    // The dialog's own repair, so both write the same field.
-    tlerepair::FormatFictiveId(n, szNorad);
 }
 
 bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::string& out) {

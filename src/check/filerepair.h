@@ -48,9 +48,6 @@ public:
                      SRepairCount& count);
     const std::vector<SRepairNote>& Notes() const { return m_notes; }
 
-    // Five-character fictive catalog number of n: "98" and the last three digits of n.
-    static void FormatFictiveId(int n, char szNorad[6]);
-
 private:
     // Appends one element line with its changed columns; returns whether any changed.
     bool RepairLine(std::string_view raw, std::string& work, std::string& out);

@@ -20,7 +20,6 @@ struct STotals {
     std::uint64_t orphans = 0;
     std::uint64_t strays = 0; // too long lines included
     std::uint64_t tooLong = 0;
-    std::uint64_t repairedLines = 0;
 
     std::uint64_t Invalid() const { return sets - valid; }
     void Add(const SScanResult& r) {

@@ -2,6 +2,7 @@
 #include "check/filerepair.h"
 #include "checktext.h"
 #include "rules/tlelines.h"
+#include "rules/tlerepair.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(Repair, FictiveIdKeepsTheLastThreeDigits) {
     for (const auto& [n, want] :
          {std::pair{0, "98000"}, std::pair{5, "98005"}, std::pair{999, "98999"},
           std::pair{1234, "98234"}, std::pair{5000, "98000"}}) {
-        CTleRepairer::FormatFictiveId(n, szNorad);
+        tlerepair::FormatFictiveId(n, szNorad);
         EXPECT_STREQ(szNorad, want) << n;
     }
 }
