@@ -59,7 +59,7 @@ public:
           m_bRepair(options.realign || options.fixChecksums || options.fictiveId >= 0),
           m_report(options.format == SCheckOptions::EFormat::Json ? CTleReport::EFormat::Json
                                                                   : CTleReport::EFormat::Text,
-                   options.grid, UseColour(options, out), options.quiet),
+                   options.grid, UseColour(options, out), options.quiet, options.source),
           m_repairer(SRepairOptions{options.fixChecksums, options.fictiveId, options.realign}) {
         m_nJobs =
             options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
@@ -113,6 +113,7 @@ private:
             m_totals.orphans += m_fileTotals.orphans;
             m_totals.strays += m_fileTotals.strays;
             m_totals.tooLong += m_fileTotals.tooLong;
+            m_totals.noSets += m_fileTotals.noSets;
             m_repairCount.sets += m_fileRepairCount.sets;
             m_repairCount.valid += m_fileRepairCount.valid;
             m_repairCount.changedLines += m_fileRepairCount.changedLines;
@@ -328,6 +329,15 @@ bool CRun::Pump(const std::string& name, CPieceSource& source, std::FILE* dest) 
         m_text.clear();
         return false;
     }
+    if (m_fileTotals.sets == 0) {
+        // An empty file, or one that holds no set, must not pass for a checked one.
+        ++m_fileTotals.noSets;
+        if (m_bRepair) {
+            std::fprintf(m_err, "%s: error: no TLE set found\n", name.c_str());
+        } else {
+            m_report.AddNoSets(m_text, name);
+        }
+    }
     return Write(dest, name);
 }
 
@@ -420,12 +430,14 @@ int CRun::Run() {
     }
     if (m_bRepair) {
         std::fprintf(m_err,
-                     "orvanta-check: %llu sets read, %llu valid, %llu invalid after repair, "
-                     "%llu lines repaired",
+                     "orvanta-check: %llu %s read, %llu valid, %llu invalid after repair, "
+                     "%llu %s repaired",
                      static_cast<unsigned long long>(m_repairCount.sets),
+                     m_repairCount.sets == 1 ? "set" : "sets",
                      static_cast<unsigned long long>(m_repairCount.valid),
                      static_cast<unsigned long long>(m_repairCount.sets - m_repairCount.valid),
-                     static_cast<unsigned long long>(m_repairCount.changedLines));
+                     static_cast<unsigned long long>(m_repairCount.changedLines),
+                     m_repairCount.changedLines == 1 ? "line" : "lines");
         // Element lines without a partner make the exit status 1 too: say so.
         if (m_totals.orphans > 0) {
             std::fprintf(m_err, ", %llu element lines without a partner",
@@ -448,7 +460,9 @@ int CRun::Run() {
     }
     const std::uint64_t invalid =
         m_bRepair ? m_repairCount.sets - m_repairCount.valid : m_totals.Invalid();
-    return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 ? kExitInvalid : kExitValid;
+    return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0
+               ? kExitInvalid
+               : kExitValid;
 }
 
 } // namespace

@@ -38,6 +38,7 @@ struct SCheckOptions {
     bool grid = false;
     EColour colour = EColour::Auto;
     bool quiet = false;
+    bool source = true; // the line and a caret after each diagnostic
     bool realign = false;
     bool fixChecksums = false;
     int fictiveId = -1;

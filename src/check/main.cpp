@@ -4,9 +4,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,25 @@ bool ReadDecimal(const std::string& text, long long min, long long max, long lon
     }
     value = std::stoll(text);
     return value >= min && value <= max;
+}
+
+// A value from a list of names, in any case; the message says what the option wants.
+CLI::Validator Choice(const std::string& wants, std::vector<std::string> names) {
+    return CLI::Validator(
+        [wants, names](std::string& value) -> std::string {
+            std::string lower = value;
+            for (char& c : lower) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            for (const std::string& name : names) {
+                if (lower == name) {
+                    value = name;
+                    return {};
+                }
+            }
+            return "wants " + wants;
+        },
+        "");
 }
 
 } // namespace
@@ -37,14 +58,17 @@ int main(int argc, char** argv) {
     std::string format = "text";
     app.add_option("--format", format,
                    "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
-        ->transform(CLI::IsMember({"text", "json"}, CLI::ignore_case))
+        ->transform(Choice("text or json", {"text", "json"}))
         ->capture_default_str();
     auto* grid = app.add_flag("--grid", options.grid, "draw each faulty set as the debug grid");
     std::string colour = "auto";
     app.add_option("--color", colour, "grid colours: auto (on a terminal), always, never")
-        ->transform(CLI::IsMember({"auto", "always", "never"}, CLI::ignore_case))
+        ->transform(Choice("auto, always or never", {"auto", "always", "never"}))
         ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "print only the summary line");
+    bool noSource = false;
+    app.add_flag("--no-source", noSource,
+                 "leave out the line and the caret under its column after each diagnostic");
 
     auto* realign = app.add_flag("--realign", options.realign,
                                  "put the fields of each set back at their columns after blanks "
@@ -80,6 +104,7 @@ int main(int argc, char** argv) {
     };
     try {
         app.parse(argc, argv);
+        options.source = !noSource;
         number(fictive, fictiveId, 0, 999, options.fictiveId);
         number(jobsOption, jobs, 1, 256, options.jobs);
         options.format =
@@ -110,10 +135,21 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ValidationError& e) {
-        std::fprintf(stderr, "orvanta-check: %s\n", e.what());
+        std::string message = e.what();
+        // The parser writes "--format: wants ..."; the option wants it, as the others say.
+        if (const size_t at = message.find(": wants "); at != std::string::npos) {
+            message.erase(at, 1);
+        }
+        std::fprintf(stderr, "orvanta-check: %s\n", message.c_str());
         return kExitError;
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
+        // Every usage error names the program, so that it stands out in a script's log.
+        std::string message = e.what();
+        // The parser writes "--format: wants ..."; the option wants it, as the others say.
+        if (const size_t at = message.find(": wants "); at != std::string::npos) {
+            message.erase(at, 1);
+        }
+        std::fprintf(stderr, "orvanta-check: %s\n", message.c_str());
         return kExitError;
     }
     // A run that fails in any unforeseen way (out of memory, say) says so and exits as on

@@ -80,6 +80,41 @@ void AppendGrid(std::string& out, const CTleModel& model, std::string_view line1
 
 namespace {
 
+// The line as the caret line measures it, one column per character: control characters
+// (a tab among them) show as a blank, so the caret stands under its column.
+std::string SourceLine(const char* data, const SLineRef& ref) {
+    std::string scratch;
+    std::string text(tlelinetext::Decode({data + ref.offset, ref.length}, scratch));
+    for (char& c : text) {
+        const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
+            c = ' ';
+        }
+    }
+    std::string out;
+    tlelinetext::AppendUtf8(out, text);
+    return out;
+}
+
+// The source line and a caret under the first column, '~' under the rest of a run.
+void AppendSource(std::string& out, const std::string& line, std::int64_t column,
+                  std::int64_t last) {
+    out += line;
+    out += '\n';
+    constexpr std::int64_t kWidest = 80;
+    const std::int64_t from = std::min(column, kWidest);
+    out.append(static_cast<size_t>(from - 1), ' ');
+    out += '^';
+    out.append(
+        static_cast<size_t>(std::clamp<std::int64_t>(std::min(last, kWidest) - from, 0, kWidest)),
+        '~');
+    out += '\n';
+}
+
+std::string Count(std::uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string LineLocation(std::string_view source, std::uint64_t line, std::int64_t column) {
     std::string text(source);
     text += ':';
@@ -90,17 +125,21 @@ std::string LineLocation(std::string_view source, std::uint64_t line, std::int64
     return text;
 }
 
+const char* EntrySeverity(EEntryKind kind) {
+    return kind == EEntryKind::Stray ? "warning" : "error";
+}
+
 const char* EntryMessage(EEntryKind kind) {
     switch (kind) {
     case EEntryKind::OrphanLine1:
-        return "error: line 1 of a set without a line 2 after it";
+        return "line 1 of a set without a line 2 after it";
     case EEntryKind::OrphanLine2:
-        return "error: line 2 of a set without a line 1 before it";
+        return "line 2 of a set without a line 1 before it";
     case EEntryKind::Stray:
-        return "warning: line belongs to no set";
+        return "line belongs to no set";
     case EEntryKind::TooLong:
         static_assert(tlescan::kMaxLineBytes == 4096);
-        return "error: line is longer than 4096 bytes; the rest of it is skipped";
+        return "line is longer than 4096 bytes; the rest of it is skipped";
     case EEntryKind::Set:
         break;
     }
@@ -159,11 +198,22 @@ void CTleReport::AddTextEntry(std::string& out, std::string_view source, const c
                               CTleScanner& scanner) const {
     if (entry.kind != EEntryKind::Set) {
         out += LineLocation(source, firstLine + entry.line1.index, 1);
+        out += EntrySeverity(entry.kind);
+        out += ": ";
         out += EntryMessage(entry.kind);
         out += '\n';
+        // A line too long to hold is not shown.
+        if (m_bSource && entry.kind != EEntryKind::TooLong) {
+            AppendSource(out, SourceLine(data, entry.line1), 1, 1);
+        }
         return;
     }
     const CTleModel& d = scanner.Diagnose(data, entry);
+    std::string lines[2];
+    if (m_bSource) {
+        lines[0] = SourceLine(data, entry.line1);
+        lines[1] = SourceLine(data, entry.line2);
+    }
     for (const STleFault& f : d) {
         const SLineRef& ref = f.line == 1 ? entry.line1 : entry.line2;
         out += LineLocation(source, firstLine + ref.index, f.column);
@@ -171,6 +221,9 @@ void CTleReport::AddTextEntry(std::string& out, std::string_view source, const c
         out += ": ";
         out += tlemodel::FaultMessage(f);
         out += '\n';
+        if (m_bSource) {
+            AppendSource(out, lines[f.line - 1], f.column, f.last);
+        }
     }
     if (m_bGrid && d.Count() > 0) {
         if (entry.hasName) {
@@ -190,6 +243,8 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
     j["source"] = std::string(source);
     if (entry.kind != EEntryKind::Set) {
         j["line"] = firstLine + entry.line1.index;
+        j["severity"] = EntrySeverity(entry.kind);
+        j["message"] = EntryMessage(entry.kind);
         j["text"] = Utf8(data, entry.line1);
         out += Dump(j);
         out += '\n';
@@ -266,11 +321,26 @@ void CTleReport::AddSummary(std::string& out, const STotals& totals) const {
         out += '\n';
         return;
     }
-    out += std::to_string(totals.sets) + " sets read, " + std::to_string(totals.valid) +
+    out += Count(totals.sets, "set", "sets") + " read, " + std::to_string(totals.valid) +
            " valid, " + std::to_string(totals.Invalid()) + " invalid";
     const std::uint64_t outside = totals.orphans + totals.strays;
     if (outside > 0) {
-        out += ", " + std::to_string(outside) + " lines outside sets";
+        out += ", " + Count(outside, "line", "lines") + " outside sets";
     }
     out += '\n';
+}
+
+void CTleReport::AddNoSets(std::string& out, std::string_view source) const {
+    constexpr const char* kNoSets = "no TLE set found";
+    if (m_format == EFormat::Json) {
+        nlohmann::ordered_json j;
+        j["type"] = "no-sets";
+        j["source"] = std::string(source);
+        j["severity"] = "error";
+        j["message"] = kNoSets;
+        out += Dump(j);
+        out += '\n';
+        return;
+    }
+    out += std::string(source) + ": error: " + kNoSets + "\n";
 }

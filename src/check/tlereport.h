@@ -20,6 +20,7 @@ struct STotals {
     std::uint64_t orphans = 0;
     std::uint64_t strays = 0; // too long lines included
     std::uint64_t tooLong = 0;
+    std::uint64_t noSets = 0; // files in which no set was found
 
     std::uint64_t Invalid() const { return sets - valid; }
     void Add(const SScanResult& r) {
@@ -46,8 +47,9 @@ class CTleReport {
 public:
     enum class EFormat { Text, Json };
 
-    CTleReport(EFormat format, bool grid, bool colour, bool quiet)
-        : m_format(format), m_bGrid(grid), m_bColour(colour), m_bQuiet(quiet) {}
+    // source: each text diagnostic is followed by its line and a caret under its column.
+    CTleReport(EFormat format, bool grid, bool colour, bool quiet, bool source = false)
+        : m_format(format), m_bGrid(grid), m_bColour(colour), m_bQuiet(quiet), m_bSource(source) {}
 
     // Appends what the entries of one scanned block say. data is the block's text,
     // firstLine the file's line number (from 1) of the block's first line.
@@ -55,6 +57,9 @@ public:
                   std::uint64_t firstLine, const SScanResult& result, CTleScanner& scanner) const;
 
     void AddSummary(std::string& out, const STotals& totals) const;
+
+    // A file (or standard input) in which no set was found: an error of its own.
+    void AddNoSets(std::string& out, std::string_view source) const;
 
 private:
     void AddTextEntry(std::string& out, std::string_view source, const char* data,
@@ -66,4 +71,5 @@ private:
     bool m_bGrid;
     bool m_bColour;
     bool m_bQuiet;
+    bool m_bSource;
 };

@@ -94,7 +94,7 @@ protected:
     // With piped, standard input is a pipe rather than a file.
     SRun Run(const std::string& args, const std::string& input = "", bool piped = false) {
         const std::string in = Write("stdin.txt", input);
-        const std::string exe = std::string(ORVANTA_CHECK_EXE) + " " + args;
+        const std::string exe = std::string(ORVANTA_CHECK_EXE) + " --no-source " + args;
         return Shell(piped ? "cat '" + in + "' | " + exe : exe + " < '" + in + "'");
     }
 

@@ -133,7 +133,7 @@ TEST_F(Cli, ReadsStandardInputWithOrWithoutDash) {
     for (const char* args : {"", "-"}) {
         const SRun r = Run(args, text);
         EXPECT_EQ(r.status, 0) << args;
-        EXPECT_EQ(r.out, "1 sets read, 1 valid, 0 invalid\n") << args;
+        EXPECT_EQ(r.out, "1 set read, 1 valid, 0 invalid\n") << args;
     }
     const SRun bad = Run("-", kIss1 + "\n" + kIss1 + "\n");
     EXPECT_EQ(bad.status, 1);
@@ -164,6 +164,42 @@ TEST_F(Cli, InPlaceRepairWritesThroughASymbolicLink) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(checktest::ReadFile(target), kIss1 + "\n" + kIss2 + "\n");
+}
+
+TEST_F(Cli, CompilerOutputCaretsSingularsFilesWithoutSetsAndUsageErrors) {
+    // The faulty line and a caret under the cause, as compilers print them.
+    const std::string lost = kIss1.substr(0, 32) + kIss1.substr(33);
+    const SRun one = Shell(std::string(ORVANTA_CHECK_EXE) + " < '" +
+                           Write("one.tle", lost + "\n" + kIss2 + "\n") + "'");
+    EXPECT_EQ(one.out, "<stdin>:1:34: error: a character is missing before column 34\n" + lost +
+                           "\n" + std::string(33, ' ') + "^\n1 set read, 0 valid, 1 invalid\n");
+    EXPECT_EQ(one.status, 1);
+
+    // A file without any set is an error of its own, in text and in JSON.
+    const std::string empty = Write("launch.txt", "");
+    const SRun none = Run("'" + empty + "'");
+    EXPECT_EQ(none.out, empty + ": error: no TLE set found\n0 sets read, 0 valid, 0 invalid\n");
+    EXPECT_EQ(none.status, 1);
+    const SRun json = Run("--format json", "hello\n");
+    EXPECT_EQ(json.out, "{\"type\":\"stray\",\"source\":\"<stdin>\",\"line\":1,\"severity\":"
+                        "\"warning\",\"message\":\"line belongs to no set\",\"text\":\"hello\"}\n"
+                        "{\"type\":\"no-sets\",\"source\":\"<stdin>\",\"severity\":\"error\","
+                        "\"message\":\"no TLE set found\"}\n"
+                        "{\"type\":\"summary\",\"sets\":0,\"valid\":0,\"invalid\":0,"
+                        "\"outside_sets\":1}\n");
+    EXPECT_EQ(json.status, 1);
+
+    // Every usage error names the program and what the option wants.
+    for (const auto& [args, message] :
+         {std::pair{"--format xml", "orvanta-check: --format wants text or json\n"},
+          std::pair{"--color 2", "orvanta-check: --color wants auto, always or never\n"},
+          std::pair{"--fictive-id abc",
+                    "orvanta-check: --fictive-id wants a number from 0 to 999\n"}}) {
+        const SRun r = Run(args);
+        EXPECT_EQ(r.err, message) << args;
+        EXPECT_EQ(r.status, 2) << args;
+    }
+    EXPECT_EQ(Run("--no-such-option").err.rfind("orvanta-check: ", 0), 0u);
 }
 
 TEST_F(Cli, RealignPutsCollapsedSetsBackAndSaysWhyItLeavesOne) {
@@ -201,7 +237,7 @@ TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
     ASSERT_EQ(r.out.size(), original.size());
     EXPECT_EQ(r.out.substr(2, 5), "98234");
     EXPECT_EQ(r.out.substr(70 + 2, 5), "98234");
-    EXPECT_NE(r.err.find("1 sets read, 1 valid, 0 invalid after repair, 2 lines repaired"),
+    EXPECT_NE(r.err.find("1 set read, 1 valid, 0 invalid after repair, 2 lines repaired"),
               std::string::npos)
         << r.err;
 }
@@ -209,7 +245,7 @@ TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
 TEST_F(Cli, RepairNamesTheLinesWithoutPartnerThatMakeItFail) {
     const SRun r = Run("--fix-checksums", kIss1 + "\n" + kIss2 + "\n" + kIss1 + "\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("1 sets read, 1 valid, 0 invalid after repair, 0 lines repaired, 1 "
+    EXPECT_NE(r.err.find("1 set read, 1 valid, 0 invalid after repair, 0 lines repaired, 1 "
                          "element lines without a partner\n"),
               std::string::npos)
         << r.err;
@@ -312,7 +348,7 @@ TEST_F(Cli, LinesTooLongAreReportedFromTheirHeadAndSkippedInFileAndPipeAlike) {
             std::string repaired = text;
             repaired.replace(repaired.rfind(faulty2), 69, kIss2.substr(0, 68) + "4");
             EXPECT_TRUE(checktest::ReadFile(path) == repaired) << where;
-            EXPECT_NE(fix.err.find("2 sets read, 2 valid, 0 invalid after repair, 1 lines "
+            EXPECT_NE(fix.err.find("2 sets read, 2 valid, 0 invalid after repair, 1 line "
                                    "repaired, 2 element lines without a partner, 3 lines too "
                                    "long\n"),
                       std::string::npos)

@@ -41,18 +41,18 @@ const SFaultCase kFaultCases[] = {
      "2 00552 067.7493 253.6703 0095155 108.8776 252.2652 13.8592400232834\n",
      "t.tle:1:69: error: line 1 is 68 characters long, wants 69\n"
      "t.tle:2:69: error: line 2 is 68 characters long, wants 69\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"one trailing blank makes a 70-character line 2, TWOLINE.TXT",
      "#   SL-6 R/B(2)         # 12h resonant ecc in the > 0.715 range\n"
      "1 22674U 93035D   06176.55909107  .00002121  00000-0  29868-3 0  6569\n"
      "2 22674  63.5035 354.4452 7541712 253.3264  18.7754  1.96679808 93877 \n",
      "t.tle:3:70: error: line 2 is 70 characters long, wants 69\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"two trailing blanks, TWOLINE.TXT",
      "1 22312U 93002D   06094.46235912  .99999999  81888-5  49949-3 0  3953\n"
      "2 22312  62.1486  77.4698 0308723 267.9229  88.7392 15.95744531 98783  \n",
      "t.tle:2:70: error: line 2 is 71 characters long, wants 69\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"stale checksum and text after column 69, SGP4-VER.TLE",
      "#                       # check error code 4\r\n"
      "1 33333U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\r\n"
@@ -60,7 +60,7 @@ const SFaultCase kFaultCases[] = {
      "       150.0          5.00\r\n",
      "t.tle:2:69: error: column 69 wants the checksum digit 2, found '4'\n"
      "t.tle:3:70: error: line 2 is 104 characters long, wants 69\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"collapsed blanks lose the exponent sign, TWOLINE.TXT",
      "#NOAA-06 (originally had convergence problem on single state vector)\n"
      "1 11416U          79318.07850216  .00002502           11328-2 0   681\n"
@@ -71,13 +71,13 @@ const SFaultCase kFaultCases[] = {
      "t.tle:2:52: error: column 52: a blank in the second derivative of the mean motion, wants "
      "a digit\n"
      "t.tle:2:69: error: column 69 wants the checksum digit 2, found '1'\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"name that begins with a digit", "1998-067PC\r\n" + kIss1 + "\r\n" + kIss2 + "\r\n",
-     "1 sets read, 1 valid, 0 invalid\n"},
+     "1 set read, 1 valid, 0 invalid\n"},
     {"CR LF file without a final line break, fault in the last line",
      "ISS (ZARYA)             \r\n" + kIss1 + "\r\n" + tletest::With(kIss2, 68, '5'),
      "t.tle:3:69: error: column 69 wants the checksum digit 4, found '5'\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"lone CR line ends", kIss1 + "\r" + kIss2 + "\r" + kIss1 + "\r" + kIss2,
      "2 sets read, 2 valid, 0 invalid\n"},
     {"no-break spaces at blank positions are notes, AO-91",
@@ -92,10 +92,10 @@ const SFaultCase kFaultCases[] = {
      "t.tle:3:34: note: column 34 holds byte 0xA0 where a blank belongs (the verdict accepts it)\n"
      "t.tle:3:64: note: column 64 holds byte 0xA0 where a blank belongs in the revolution number "
      "(the verdict accepts it)\n"
-     "1 sets read, 1 valid, 0 invalid\n"},
+     "1 set read, 1 valid, 0 invalid\n"},
     {"lines of two satellites", kIss1 + "\n" + kPoisk2 + "\n",
      "t.tle:2:3: error: catalog number 69180 differs from line 1's 25544\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"every fault of a line, not the first, in column order",
      kIss1 + "\n" + tletest::With(tletest::With(tletest::With(kIss2, 11, '5'), 16, 'x'), 7, '\t') +
          "\n",
@@ -103,17 +103,17 @@ const SFaultCase kFaultCases[] = {
      "t.tle:2:12: error: column 12 wants '.', found '5'\n"
      "t.tle:2:17: error: column 17 wants a blank, found 'x'\n"
      "t.tle:2:69: error: column 69 wants the checksum digit 9, found '4'\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     // The field rules, on typing mistakes that the checksum cannot see.
     {"a letter O for a zero in the epoch and the eccentricity",
      tletest::With(kIss1, 22, 'O') + "\n" + kIss2.substr(0, 26) + "OOO" + kIss2.substr(29) + "\n",
      "t.tle:1:23: error: column 23: 'O' in the epoch, wants a digit\n"
      "t.tle:2:27: error: columns 27-29: 'O' in the eccentricity, each wants a digit\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"an l for a one in the argument of perigee",
      kIss1 + "\n" + tletest::With(tletest::With(kIss2, 35, 'l'), 68, '3') + "\n",
      "t.tle:2:36: error: column 36: 'l' in the argument of perigee, wants a digit\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"values out of their ranges",
      "1 25544X 98067A   26367.51748228  .00011776  00000+0  21767-3 0  9998\n"
      "2 25544 181.0000  27.5746 0007245 114.7080 245.4664  0.00000000569014\n",
@@ -122,19 +122,19 @@ const SFaultCase kFaultCases[] = {
      "366\n"
      "t.tle:2:9: error: columns 9-16: 181.0000 in the inclination, wants at most 180\n"
      "t.tle:2:53: error: columns 53-63: 0.00000000 in the mean motion, wants more than zero\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"Alpha-5 catalog numbers compare by value",
      "1 A0001U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9999\n"
      "2 B0001  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569015\n",
      "t.tle:2:3: error: catalog number 110001 differs from line 1's 100001\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"leading zeros and leading blanks are the same catalog number",
      "1 00005U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9993\n"
      "2     5  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569019\n",
-     "1 sets read, 1 valid, 0 invalid\n"},
+     "1 set read, 1 valid, 0 invalid\n"},
     {"a zero byte inside a line", kIss1 + "\n" + tletest::With(kIss2, 40, '\0') + "\n",
      "t.tle:2:41: error: column 41 holds a zero byte, which ends the line\n"
-     "1 sets read, 0 valid, 1 invalid\n"},
+     "1 set read, 0 valid, 1 invalid\n"},
     {"lines outside sets",
      "header\n\n" + kIss1 + "\nSOMETHING\n" + kIss2 + "\n" + kIss1 + "\n" + kIss2 + "\ntrailer\n",
      "t.tle:1:1: warning: line belongs to no set\n"
@@ -142,7 +142,7 @@ const SFaultCase kFaultCases[] = {
      "t.tle:4:1: warning: line belongs to no set\n"
      "t.tle:5:1: error: line 2 of a set without a line 1 before it\n"
      "t.tle:8:1: warning: line belongs to no set\n"
-     "1 sets read, 1 valid, 0 invalid, 5 lines outside sets\n"},
+     "1 set read, 1 valid, 0 invalid, 5 lines outside sets\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Check, RealFaults, testing::ValuesIn(kFaultCases),

@@ -82,7 +82,7 @@ protected:
     std::string Run(const std::string& text, const std::string& args, bool piped = false) {
         std::ofstream(m_path, std::ios::binary) << text;
         const std::string out = (m_dir / "out.txt").string();
-        const std::string exe = std::string(ORVANTA_CHECK_EXE) + " " + args;
+        const std::string exe = std::string(ORVANTA_CHECK_EXE) + " --no-source " + args;
         const std::string command =
             (piped ? "cat '" + m_path + "' | " + exe + " -" : exe + " '" + m_path + "'") + " > '" +
             out + "' 2> /dev/null";

@@ -88,7 +88,7 @@ TEST(Repair, FictiveIdReachesTwoAndThreeLineSetsAndRepairsTheirChecksums) {
     const std::string line1 = r.text.substr(text.find(kIss1), 69);
     EXPECT_EQ(line1.substr(2, 5), "98005");
     EXPECT_EQ(checktest::Text(r.text), "t.tle:1:1: warning: line belongs to no set\n"
-                                       "2 sets read, 2 valid, 0 invalid, 1 lines outside sets\n");
+                                       "2 sets read, 2 valid, 0 invalid, 1 line outside sets\n");
 }
 
 TEST(Repair, FictiveIdKeepsTheLastThreeDigits) {
