@@ -451,9 +451,30 @@ TEST_F(WorkflowTest, ClipboardButtonReplacesTheText) {
 
 TEST_F(WorkflowTest, ClipboardTextBecomesWindows1252) {
     RunModal(dlg, [&] {
-        QGuiApplication::clipboard()->setText(QString::fromUtf8("A\u00a0\u20ac\u4e2d"));
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("A\u00a0\u20ac\u4e2d\u2212\u2009"));
         Click(IDC_CLIPBOARD);
-        EXPECT_EQ(dlg.m_strTle, "A\xA0\x80?");
+        EXPECT_EQ(dlg.m_strTle, "A\xA0\x80?- ");
+    });
+}
+
+// A web page's minus sign (U+2212) in the drag term: it reads as '-', so the sign stays
+// and the checksum counts it.
+TEST_F(WorkflowTest, APastedUnicodeMinusReadsAsMinus) {
+    RunModal(dlg, [&] {
+        std::string line1 = kLine1;
+        line1[53] = '-'; // a negative drag term
+        line1[68] = static_cast<char>('0' + (line1[68] - '0' + 1) % 10);
+        const std::string plain = line1 + "\r\n" + kLine2;
+        QString pasted = QString::fromLatin1(plain.data(), qsizetype(plain.size()));
+        pasted[53] = QChar(0x2212);
+        QGuiApplication::clipboard()->setText(pasted);
+        Tle()->setFocus();
+        QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(TleText().substr(53, 1), "-");
+        EXPECT_EQ(dlg.m_szLine1[53], '-');
+        EXPECT_EQ(Text(dlg, IDC_SUM1), std::string(1, line1[68]));
+        EXPECT_TRUE(dlg.m_bValid);
     });
 }
 

@@ -35,3 +35,15 @@ QString QStringFromCString(const char* psz) {
 QString QStringFromCString(const CString& str) {
     return QStringFromCString(str.GetString(), str.GetLength());
 }
+
+QString ReplaceAsciiTwins(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x2212 || u == 0x2010 || u == 0x2011) {
+            c = QLatin1Char('-');
+        } else if ((u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x205F || u == 0x3000) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text;
+}

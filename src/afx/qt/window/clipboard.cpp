@@ -18,6 +18,6 @@ bool AfxGetClipboardText(CString& strText) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    strText = CStringFromQString(text);
+    strText = CStringFromQString(ReplaceAsciiTwins(text));
     return true;
 }

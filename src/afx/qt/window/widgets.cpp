@@ -1,5 +1,7 @@
 #include "afx/qt/window/widgets.h"
 
+#include "afx/qt/draw/qtstring.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -152,7 +154,8 @@ int CAfxMultiEdit::SelectedLength() const {
 }
 
 void CAfxMultiEdit::InsertLimited(QString text) {
-    text = NormaliseBreaks(text);
+    // Typing, input methods, pasting and dropping all enter here.
+    text = ReplaceAsciiTwins(NormaliseBreaks(text));
     const int nRoom = m_nLimit - (Length() - SelectedLength());
     int nTake = 0;
     int nUsed = 0;

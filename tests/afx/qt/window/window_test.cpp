@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -263,6 +264,28 @@ TEST_F(WindowTest, InputMethodTextAndPastedSeparatorsFollowTheTypingRules) {
         EXPECT_EQ(Text(dlg, IDC_BUDDY), "7");
         QTest::keyClick(pDigits, Qt::Key_Escape);
     });
+}
+
+// Minus signs, hyphens and typographic spaces take their ASCII twin on every way in;
+// the no-break space keeps its byte.
+TEST_F(WindowTest, AsciiTwinsTakeThePlaceOfTheirUnicodeCharacters) {
+    RunModal(dlg, [&] {
+        QWidget* pBox = Control(dlg, IDC_TEXT);
+        pBox->setFocus();
+        // Keys of a layout that types these characters.
+        for (const QChar c : QStringLiteral("\u2212\u2010")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(pBox, &press);
+        }
+        Compose(pBox, QStringLiteral("\u2011\u2003"));
+        QApplication::clipboard()->setText(QStringLiteral("\u202F\u3000\u00A0x"));
+        QTest::keyClick(pBox, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Text(dlg, IDC_TEXT), "---   \xA0x");
+    });
+    const QString all =
+        QStringLiteral("\u2212\u2010\u2011\u2000\u2005\u200A\u202F\u205F\u3000\u00A0\u200B\u2013");
+    EXPECT_EQ(CStringFromQString(ReplaceAsciiTwins(all)), "---      \xA0?\x96")
+        << "a zero-width space has no twin; the en dash is in the set";
 }
 
 TEST_F(WindowTest, MessageMapRoutesClicksAndLeavesCancelToTheDialog) {
