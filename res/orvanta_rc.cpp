@@ -97,6 +97,7 @@ const DLGTEMPLATE* const kDialogs[] = {&kAboutBox, &kMainDialog};
 const AFX_STRING_RESOURCE kStrings[] = {
     {IDS_ABOUTBOX, "&About Orvanta..."},
     {IDS_REALIGN, "&Realign columns"},
+    {IDS_CLEANUP, "Clean &up text"},
 };
 
 const char* const* const kMainframeImages[] = {mainframe48_xpm, mainframe32_xpm, mainframe16_xpm};

@@ -3,11 +3,13 @@
 // Resource and control numbers of Orvanta.
 
 #define IDM_ABOUTBOX 0x0010
+#define IDM_CLEANUP 0x0020
 #define IDM_REALIGN 0x0030
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
 #define IDD_ORVANTA_DIALOG 102
 #define IDS_REALIGN 103
+#define IDS_CLEANUP 104
 #define IDR_MAINFRAME 128
 
 #define IDC_TLE 1000

@@ -56,11 +56,13 @@ class CRun {
 public:
     CRun(const SCheckOptions& options, std::FILE* out, std::FILE* err)
         : m_options(options), m_out(out), m_err(err),
-          m_bRepair(options.realign || options.fixChecksums || options.fictiveId >= 0),
+          m_bRepair(options.realign || options.fixChecksums || options.fictiveId >= 0 ||
+                    options.fixBlanks),
           m_report(options.format == SCheckOptions::EFormat::Json ? CTleReport::EFormat::Json
                                                                   : CTleReport::EFormat::Text,
                    options.grid, UseColour(options, out), options.quiet, options.source),
-          m_repairer(SRepairOptions{options.fixChecksums, options.fictiveId, options.realign}) {
+          m_repairer(SRepairOptions{options.fixChecksums, options.fictiveId, options.realign,
+                                    options.fixBlanks}) {
         m_nJobs =
             options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
         // Every worker busy, one piece being reported and one being cut.
@@ -320,6 +322,7 @@ bool CRun::Pump(const std::string& name, CPieceSource& source, std::FILE* dest) 
         }
         ++reported;
     }
+    m_repairer.EndText();
     if (ok && source.Error() != 0) {
         Error(name, "cannot read: " + Cause(source.Error()));
         ok = false;

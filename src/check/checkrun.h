@@ -40,6 +40,7 @@ struct SCheckOptions {
     bool quiet = false;
     bool source = true; // the line and a caret after each diagnostic
     bool realign = false;
+    bool fixBlanks = false;
     bool fixChecksums = false;
     int fictiveId = -1;
     bool inPlace = false;

@@ -2,6 +2,7 @@
 
 #include "check/tlelinetext.h"
 #include "rules/tlechecker.h"
+#include "rules/tlecleanup.h"
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
@@ -15,7 +16,7 @@ CTleRepairer::CTleRepairer(const SRepairOptions& options) : m_options(options) {
 }
 
 bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::string& out) {
-    if (!m_options.fixChecksums && m_options.fictiveId < 0) {
+    if (!m_options.fixChecksums && m_options.fictiveId < 0 && !m_options.fixBlanks) {
         work.assign(tlelinetext::Decode(raw, m_scratch));
         out.append(raw);
         return false;
@@ -23,6 +24,13 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
     bool utf8 = false;
     const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
     work.assign(decoded);
+    if (m_options.fixBlanks) {
+        // Before the checksum: a blank that ends the line is no column of it.
+        if (const int number = tlecleanup::ElementLineNumber(work); number != 0) {
+            tlecleanup::BlankHighBytes(work, number);
+        }
+        work.resize(tlecleanup::TrimmedLength(work));
+    }
 
     // Columns written, as indexes from 0: the catalog field and the checksum digit.
     constexpr int kFirst = CTleChecker::kNoradFirst;
@@ -43,7 +51,7 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
     for (std::size_t i = 0; i < work.size(); ++i) {
         const bool written =
             (i >= static_cast<size_t>(kFirst) && i <= static_cast<size_t>(kLast)) ||
-            i == static_cast<size_t>(CTleChecker::kChecksumIndex);
+            i == static_cast<size_t>(CTleChecker::kChecksumIndex) || m_options.fixBlanks;
         if (!written || work[i] == decoded[i]) {
             continue;
         }
@@ -53,8 +61,54 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
         copied = at + tlelinetext::CharacterBytes(raw, utf8, at);
         changed = true;
     }
-    out.append(raw.data() + copied, raw.size() - copied);
-    return changed;
+    // The blanks that ended the line are left out.
+    const std::size_t end = work.size() < decoded.size()
+                                ? tlelinetext::ByteOffsetOfColumn(raw, utf8, work.size())
+                                : raw.size();
+    out.append(raw.data() + copied, end - copied);
+    return changed || end != raw.size();
+}
+
+void CTleRepairer::AppendOutside(const char* data, std::size_t from, std::size_t to,
+                                 std::string& out) {
+    if (!m_options.fixBlanks) {
+        out.append(data + from, to - from);
+        return;
+    }
+    // Line by line: blanks at the end go; empty lines wait until a line with text follows,
+    // so those that end the text are dropped (EndText).
+    while (from < to) {
+        std::size_t end = from;
+        while (end < to && data[end] != '\n' && data[end] != '\r') {
+            ++end;
+        }
+        std::size_t next = end;
+        if (next < to) {
+            next += data[next] == '\r' && next + 1 < to && data[next + 1] == '\n' ? 2 : 1;
+        }
+        const std::string_view raw{data + from, end - from};
+        bool utf8 = false;
+        const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
+        const std::size_t kept =
+            tlelinetext::ByteOffsetOfColumn(raw, utf8, tlecleanup::TrimmedLength(decoded));
+        if (kept == 0) {
+            m_pendingEmpty.append(data + end, next - end);
+        } else {
+            FlushPending(out);
+            out.append(raw.data(), kept);
+            out.append(data + end, next - end);
+        }
+        from = next;
+    }
+}
+
+void CTleRepairer::FlushPending(std::string& out) {
+    out += m_pendingEmpty;
+    m_pendingEmpty.clear();
+}
+
+void CTleRepairer::EndText() {
+    m_pendingEmpty.clear();
 }
 
 bool CTleRepairer::Realign(const char* data, const SScanEntry& entry) {
@@ -82,13 +136,15 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
         if (e.kind != EEntryKind::Set) {
             continue;
         }
-        out.append(data + copied, e.line1.offset - copied);
+        AppendOutside(data, copied, e.line1.offset, out);
+        FlushPending(out);
         const std::string_view given1{data + e.line1.offset, e.line1.length};
         const std::string_view given2{data + e.line2.offset, e.line2.length};
         const bool realigned = m_options.realign && Realign(data, e);
         const std::string_view raw1 = realigned ? std::string_view{m_realigned1} : given1;
         const std::string_view raw2 = realigned ? std::string_view{m_realigned2} : given2;
-        if (realigned || m_options.fixChecksums || m_options.fictiveId >= 0) {
+        if (realigned || m_options.fixChecksums || m_options.fictiveId >= 0 ||
+            m_options.fixBlanks) {
             const bool changed1 = RepairLine(raw1, m_work1, out) || raw1 != given1;
             // The line end between the two lines stays as it was.
             const std::size_t end1 = e.line1.offset + e.line1.length;
@@ -101,9 +157,16 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
             m_work2.assign(tlelinetext::Decode({data + e.line2.offset, e.line2.length}, m_scratch));
         }
         copied = e.line2.offset + e.line2.length;
+        if (m_options.fixBlanks) {
+            // Line 2's own line end, which no empty line follows.
+            const std::size_t end = copied;
+            copied += copied < size && data[copied] == '\r' ? 1 : 0;
+            copied += copied < size && data[copied] == '\n' ? 1 : 0;
+            out.append(data + end, copied - end);
+        }
         m_diagnosis.Diagnose(m_work1, m_work2);
         ++count.sets;
         count.valid += m_diagnosis.IsValid() ? 1 : 0;
     }
-    out.append(data + copied, size - copied);
+    AppendOutside(data, copied, size, out);
 }

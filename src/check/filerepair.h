@@ -23,6 +23,9 @@ struct SRepairOptions {
     bool fixChecksums = false;
     int fictiveId = -1; // 0 or more to write a fictive catalog number
     bool realign = false;
+    // Bytes from 0x80 up where a blank belongs become blanks, blanks at line ends and
+    // empty lines at the end of the text go (tlecleanup).
+    bool fixBlanks = false;
 };
 
 struct SRepairCount {
@@ -47,6 +50,8 @@ public:
     void RepairBlock(const char* data, std::size_t size, const SScanResult& scan, std::string& out,
                      SRepairCount& count);
     const std::vector<SRepairNote>& Notes() const { return m_notes; }
+    // The text's end: empty lines still held back are dropped.
+    void EndText();
 
 private:
     // Appends one element line with its changed columns; returns whether any changed.
@@ -54,6 +59,9 @@ private:
     // Realigns the set's lines into m_realigned1/2 when the realign mends it; notes why not
     // otherwise.
     bool Realign(const char* data, const SScanEntry& entry);
+    // Appends the bytes from..to outside sets, cleaned up when asked.
+    void AppendOutside(const char* data, std::size_t from, std::size_t to, std::string& out);
+    void FlushPending(std::string& out);
 
     SRepairOptions m_options;
     char m_szNorad[6] = {};
@@ -63,5 +71,6 @@ private:
     std::string m_realigned2;
     std::string m_scratch;
     std::vector<SRepairNote> m_notes;
+    std::string m_pendingEmpty; // line ends of empty lines not yet written
     CTleModel m_diagnosis;
 };

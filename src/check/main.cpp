@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     auto* realign = app.add_flag("--realign", options.realign,
                                  "put the fields of each set back at their columns after blanks "
                                  "were lost, added or turned into tabs");
+    auto* blanks = app.add_flag("--fix-blanks", options.fixBlanks,
+                                "turn bytes from 0x80 up where a blank belongs into blanks, "
+                                "remove blanks at line ends and empty lines at the end");
     auto* fix = app.add_flag("--fix-checksums", options.fixChecksums,
                              "write the right digit into column 69 of each 69-character line");
     // Numbers are read here, as decimal, rather than by the parser.
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
                                       "threads for large files, 1 to 256 (default: one per core)");
 
     realign->excludes(grid);
+    blanks->excludes(grid);
     fix->excludes(grid);
     fictive->excludes(grid);
 
@@ -112,10 +116,11 @@ int main(int argc, char** argv) {
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
                          : colour == "never" ? SCheckOptions::EColour::Never
                                              : SCheckOptions::EColour::Auto;
-        const bool repair = options.realign || options.fixChecksums || options.fictiveId >= 0;
+        const bool repair =
+            options.realign || options.fixChecksums || options.fictiveId >= 0 || options.fixBlanks;
         if (options.inPlace && !repair) {
-            throw CLI::ValidationError("--in-place",
-                                       "needs --realign, --fix-checksums or --fictive-id");
+            throw CLI::ValidationError(
+                "--in-place", "needs --realign, --fix-blanks, --fix-checksums or --fictive-id");
         }
         if (repair && options.format == SCheckOptions::EFormat::Json) {
             throw CLI::ValidationError("--format json", "cannot be combined with a repair");

@@ -50,9 +50,13 @@ BOOL COrvantaDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+        // The text's own commands, which no button carries.
+        CString strCleanUp;
+        AfxLoadString(IDS_CLEANUP, strCleanUp);
+        pSysMenu->AppendMenu(MF_SEPARATOR);
+        pSysMenu->AppendMenu(MF_STRING, IDM_CLEANUP, strCleanUp);
         CString strRealignMenu;
         AfxLoadString(IDS_REALIGN, strRealignMenu);
-        pSysMenu->AppendMenu(MF_SEPARATOR);
         pSysMenu->AppendMenu(MF_STRING, IDM_REALIGN, strRealignMenu);
         CString strAboutMenu;
         AfxLoadString(IDS_ABOUTBOX, strAboutMenu);
@@ -108,6 +112,8 @@ void COrvantaDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_CLEANUP) {
+        CleanUpText();
     } else if ((nID & 0xFFF0) == IDM_REALIGN) {
         RealignColumns();
     } else {

@@ -35,6 +35,9 @@ public:
     void FormatFictiveId(int nNumber, char* szNorad);
     bool ReplaceNoradId();
     bool RepairCheckSums();
+    // A high byte where a blank belongs becomes a blank, blanks at line ends and empty
+    // lines after the set go; then the same refresh as the other repairs.
+    void CleanUpText();
     // Lays the fields of the two element lines out again at their columns (tlerealign);
     // when the realign leaves them, a message says why. True when the lines changed.
     bool RealignColumns();

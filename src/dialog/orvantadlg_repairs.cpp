@@ -1,5 +1,6 @@
 #include "dialog/orvantadlg.h"
 
+#include "rules/tlecleanup.h"
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
@@ -113,4 +114,15 @@ bool COrvantaDlg::RealignColumns() {
     m_bValid = ValidateLines();
     Invalidate(TRUE);
     return true;
+}
+
+void COrvantaDlg::CleanUpText() {
+    // A failed exchange has shown its message; the clean-up goes on with the members.
+    UpdateData(TRUE);
+    const std::string cleaned = tlecleanup::CleanUpText(m_strTle.str());
+    m_strTle = CString(cleaned.data(), static_cast<int>(cleaned.size()));
+
+    UpdateData(FALSE);
+    ReadTleLines();
+    Invalidate(TRUE);
 }

@@ -140,6 +140,16 @@ TEST_F(Cli, ReadsStandardInputWithOrWithoutDash) {
     EXPECT_EQ(bad.out.substr(0, 11), "<stdin>:1:1");
 }
 
+TEST_F(Cli, FixBlanksInPlaceLeavesPlainAscii) {
+    const std::string web =
+        "ISS \n" + kIss1.substr(0, 8) + "\xA0" + kIss1.substr(9) + "\n" + kIss2 + "\xA0\n\n";
+    const std::string path = Write("web.tle", web);
+    const SRun r = Run("--fix-blanks --in-place '" + path + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(checktest::ReadFile(path), "ISS\n" + kIss1 + "\n" + kIss2 + "\n");
+    EXPECT_EQ(Run("--fix-blanks", web).out, "ISS\n" + kIss1 + "\n" + kIss2 + "\n");
+}
+
 TEST_F(Cli, InPlaceRepairReplacesTheFileByteExact) {
     const std::string original = "ISS\r\n" + kIss1.substr(0, 68) + "0\r\n" + kIss2 + "\r\nnote\n";
     const std::string path = Write("set.tle", original);

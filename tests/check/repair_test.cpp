@@ -192,4 +192,34 @@ TEST(Repair, RealignLeavesWhatItCannotMendAndSaysWhy) {
     EXPECT_EQ(both.count.valid, 2u);
 }
 
+// A web page's AO-91 in both encodings, with blanks at line ends and empty lines after it:
+// plain ASCII and valid after the clean-up, names and line ends as they were.
+TEST(Repair, FixBlanksCleansAWebPasteInEitherEncoding) {
+    const std::string plain = "AO-91\r\n" + tletest::Plain(tletest::kAo91Line1) + "\r\n" +
+                              tletest::Plain(tletest::kAo91Line2) + "\r\n";
+    const std::string single =
+        "AO-91 \r\n" + tletest::kAo91Line1 + "\r\n" + tletest::kAo91Line2 + "\xA0 \r\n\r\n  \r\n";
+    std::string utf8;
+    for (const char c : single) {
+        utf8 += static_cast<unsigned char>(c) == 0xA0 ? std::string("\xC2\xA0") : std::string(1, c);
+    }
+    SRepairOptions options;
+    options.fixBlanks = true;
+    for (const std::string& text : {single, utf8}) {
+        const SRepaired r = Repair(text, options);
+        EXPECT_EQ(r.text, plain);
+        EXPECT_EQ(r.count.valid, 1u);
+        EXPECT_EQ(r.count.changedLines, 2u);
+    }
+    // Empty lines between sets stay; a high byte that is no blank stays.
+    std::string accented = tletest::kAo91Line1;
+    accented[20] = '\xE9';
+    std::string cleaned = tletest::Plain(tletest::kAo91Line1);
+    cleaned[20] = '\xE9';
+    const std::string two = plain + "\r\n" + accented + "\r\n" + tletest::kAo91Line2 + "\r\n";
+    const SRepaired r = Repair(two, options);
+    EXPECT_EQ(r.text,
+              plain + "\r\n" + cleaned + "\r\n" + tletest::Plain(tletest::kAo91Line2) + "\r\n");
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "rules/tlelines.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 
@@ -367,6 +369,43 @@ TEST_F(WorkflowTest, FourLinesShowNoSetAndSaveKeepsTheEarlierFile) {
         Click(IDC_SAVE);
         EXPECT_EQ(MessageLog::Texts(), std::vector<std::string>({kNoSetMessage}));
         EXPECT_EQ(File("launch.txt"), saved);
+    });
+}
+
+// A set from a web page: no-break spaces at blank places, blanks at line ends, empty
+// lines after it. "Clean up text" from the system menu, then Save: plain ASCII on disk.
+TEST_F(WorkflowTest, CleanUpOfAWebPasteSavesPlainAscii) {
+    RunModal(dlg, [&] {
+        const std::string web = "AO-91 \r\n" + kAo91Line1 + "\r\n" + kAo91Line2 + "\xA0 \r\n\r\n";
+        QGuiApplication::clipboard()->setText(
+            QString::fromLatin1(web.data(), qsizetype(web.size())));
+        Tle()->setFocus();
+        QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
+        Settle();
+        ASSERT_EQ(dlg.m_strTle, CString(web.c_str()));
+        EXPECT_FALSE(dlg.m_bValid) << "four lines are no set";
+
+        QStringList items;
+        guitest::WhenModal(dlg.GetSafeHwnd(), [&](QWidget* pPopup) {
+            ASSERT_NE(pPopup, nullptr);
+            for (QAction* pAction : dynamic_cast<QMenu*>(pPopup)->actions()) {
+                items << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+            }
+            QTest::keyClick(pPopup, Qt::Key_U);
+        });
+        QTest::keyClick(Tle(), Qt::Key_F10, Qt::ShiftModifier);
+        Settle();
+        EXPECT_EQ(items, QStringList({"&Close", "-", "Clean &up text", "&Realign columns", "-",
+                                      "&About Orvanta..."}));
+        EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2 + "\n");
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
+
+        Click(IDC_SAVE);
+        const std::string saved = File("launch.txt");
+        EXPECT_EQ(saved, "LAUNCH\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n");
+        EXPECT_TRUE(std::all_of(saved.begin(), saved.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
     });
 }
 

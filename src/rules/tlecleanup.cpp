@@ -1,0 +1,171 @@
+#include "rules/tlecleanup.h"
+
+#include "rules/tlechecker.h"
+#include "rules/tlelayout.h"
+
+#include <vector>
+
+namespace tlecleanup {
+
+namespace {
+
+bool IsHigh(char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool IsBlankOrHigh(char c) {
+    return c == ' ' || IsHigh(c);
+}
+
+int BlankAt(std::string& line, std::size_t index) {
+    if (index >= line.size() || !IsHigh(line[index])) {
+        return 0;
+    }
+    line[index] = ' ';
+    return 1;
+}
+
+// Blanks the high bytes of a run of columns from one end up to its first other character.
+int BlankPad(std::string& line, int first, int last, bool leading) {
+    int changed = 0;
+    const int step = leading ? 1 : -1;
+    for (int i = leading ? first : last; i >= first && i <= last; i += step) {
+        const auto index = static_cast<std::size_t>(i);
+        if (index >= line.size() || !IsBlankOrHigh(line[index])) {
+            break;
+        }
+        changed += BlankAt(line, index);
+    }
+    return changed;
+}
+
+bool AllBlankOrHigh(const std::string& line, int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (index < line.size() && !IsBlankOrHigh(line[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct SLine {
+    std::size_t begin;
+    std::size_t end;  // of the line's text
+    std::size_t next; // after its line end
+};
+
+std::vector<SLine> SplitLines(std::string_view text) {
+    std::vector<SLine> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = begin;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
+            ++end;
+        }
+        std::size_t next = end;
+        if (next < text.size()) {
+            next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+        }
+        lines.push_back({begin, end, next});
+        begin = next;
+    }
+    return lines;
+}
+
+} // namespace
+
+bool IsTrailingBlank(char c) {
+    return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0;
+}
+
+int BlankHighBytes(std::string& line, int number) {
+    using tlelayout::ECell;
+    const char* layout = tlelayout::Of(number);
+    const auto cell = [layout](int i) { return static_cast<ECell>(layout[i]); };
+    int changed = 0;
+    for (int i = 0; i < CTleChecker::kLineLength;) {
+        // The run of columns of one kind that starts here.
+        int last = i;
+        while (last + 1 < CTleChecker::kLineLength && cell(last + 1) == cell(i)) {
+            ++last;
+        }
+        switch (cell(i)) {
+        case ECell::FixedBlank:
+        case ECell::Sign:
+        case ECell::DigitOrBlank:
+            for (int k = i; k <= last; ++k) {
+                changed += BlankAt(line, static_cast<std::size_t>(k));
+            }
+            break;
+        case ECell::Lead:
+            changed += BlankPad(line, i, last, true);
+            break;
+        case ECell::DesignatorLetter:
+            changed += BlankPad(line, i, last, false);
+            break;
+        case ECell::DesignatorDigit: {
+            // The designator is blank as a whole or not at all.
+            int end = last;
+            while (end + 1 < CTleChecker::kLineLength && cell(end + 1) == ECell::DesignatorLetter) {
+                ++end;
+            }
+            if (AllBlankOrHigh(line, i, end)) {
+                changed += BlankPad(line, i, end, true);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        i = last + 1;
+    }
+    return changed;
+}
+
+std::size_t TrimmedLength(std::string_view line) {
+    std::size_t length = line.size();
+    while (length > 0 && IsTrailingBlank(line[length - 1])) {
+        --length;
+    }
+    return length;
+}
+
+int ElementLineNumber(std::string_view line) {
+    if (line.size() < 2 || !IsBlankOrHigh(line[1])) {
+        return 0;
+    }
+    return line[0] == '1' ? 1 : line[0] == '2' ? 2 : 0;
+}
+
+std::string CleanUpText(std::string_view text) {
+    const std::vector<SLine> lines = SplitLines(text);
+    std::vector<std::string> cleaned;
+    cleaned.reserve(lines.size());
+    for (const SLine& line : lines) {
+        cleaned.emplace_back(text.substr(line.begin, line.end - line.begin));
+    }
+    for (std::size_t k = 0; k + 1 < cleaned.size(); ++k) {
+        if (ElementLineNumber(cleaned[k]) == 1 && ElementLineNumber(cleaned[k + 1]) == 2) {
+            BlankHighBytes(cleaned[k], 1);
+            BlankHighBytes(cleaned[k + 1], 2);
+            ++k;
+        }
+    }
+    std::size_t kept = cleaned.size();
+    for (std::string& line : cleaned) {
+        line.resize(TrimmedLength(line));
+    }
+    while (kept > 0 && cleaned[kept - 1].empty()) {
+        --kept;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t k = 0; k < kept; ++k) {
+        out += cleaned[k];
+        out += text.substr(lines[k].end, lines[k].next - lines[k].end);
+    }
+    return out;
+}
+
+} // namespace tlecleanup

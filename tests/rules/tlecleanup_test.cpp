@@ -1,0 +1,111 @@
+#include "rules/tlecleanup.h"
+
+#include "rules/tlechecker.h"
+#include "rules/tlelines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace tlecleanup;
+using tletest::kAo91Line1;
+using tletest::kAo91Line2;
+using tletest::Plain;
+
+namespace {
+
+bool IsAscii(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The AO-91 set as a web page gives it: no-break spaces at fixed blank columns, in the
+// designator's trailing pad and in the revolution number's leading pad.
+TEST(CleanUp, AWebPasteBecomesPlainAsciiAndValid) {
+    const std::string text = "AO-91\r\n" + kAo91Line1 + "\r\n" + kAo91Line2 + "\r\n";
+    const std::string cleaned = CleanUpText(text);
+    EXPECT_EQ(cleaned, "AO-91\r\n" + Plain(kAo91Line1) + "\r\n" + Plain(kAo91Line2) + "\r\n");
+    EXPECT_TRUE(IsAscii(cleaned));
+    EXPECT_TRUE(CTleChecker().CheckTle(Plain(kAo91Line1).c_str(), Plain(kAo91Line2).c_str()));
+}
+
+// One high byte put into a plain AO-91 line: does the clean-up make it a blank?
+TEST(CleanUp, ChangesHighBytesOnlyWhereABlankBelongs) {
+    struct {
+        const char* what;
+        int number;
+        std::size_t index;
+        char byte;
+        bool blanked;
+    } cases[] = {
+        {"a fixed blank column, any high byte", 2, 51, '\x96', true},
+        {"the designator's trailing pad", 1, 16, '\xA0', true},
+        {"a sign written as a blank", 1, 33, '\xA0', true},
+        {"the ephemeris type's place", 1, 62, '\xA0', true},
+        {"an inclination's leading pad", 2, 8, '\xA0', true},
+        {"the revolution number's leading pad", 2, 63, '\xA0', true},
+        {"between digits", 2, 10, '\xA0', false},
+        {"after the pad's first digit", 1, 66, '\xE9', false},
+        {"in the epoch", 1, 20, '\xA0', false},
+        {"in the checksum's place", 1, 68, '\xA0', false},
+    };
+    for (const auto& c : cases) {
+        const std::string plain = Plain(c.number == 1 ? kAo91Line1 : kAo91Line2);
+        std::string line = plain;
+        line[c.index] = c.byte;
+        const std::string put = line;
+        EXPECT_EQ(BlankHighBytes(line, c.number), c.blanked ? 1 : 0) << c.what;
+        std::string blanked = put;
+        blanked[c.index] = ' ';
+        EXPECT_EQ(line, c.blanked ? blanked : put) << c.what;
+    }
+
+    // The whole run of the designator's pad, up to its first other character.
+    std::string line = Plain(kAo91Line1);
+    line[14] = '\xA0'; // in place of the piece letter
+    line[15] = '\xA0';
+    EXPECT_EQ(BlankHighBytes(line, 1), 2);
+    EXPECT_EQ(line.substr(9, 9), "17073    ");
+
+    std::string shortLine = "1\xA0"
+                            "430";
+    EXPECT_EQ(BlankHighBytes(shortLine, 1), 1);
+    EXPECT_EQ(shortLine, "1 430");
+}
+
+TEST(CleanUp, TrimsLineEndsAndDropsEmptyLinesAfterTheSet) {
+    struct {
+        const char* what;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"blanks at line ends, any line end kept", "NAME \t\r\n1 a \xA0\n2 b\r",
+         "NAME\r\n1 a\n2 b\r"},
+        {"empty and blank lines after the set", "1 a\n2 b\n\n  \r\n\n", "1 a\n2 b\n"},
+        {"the last line without a line end", "1 a\n2 b  ", "1 a\n2 b"},
+        {"empty lines before and between stay", "\n1 a\n\n2 b\n", "\n1 a\n\n2 b\n"},
+        {"only blanks", " \n \xA0", ""},
+        {"nothing", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CleanUpText(c.text), c.expected) << c.what;
+    }
+}
+
+// Only a line 1 directly followed by a line 2 is a set: other lines keep their high
+// bytes, apart from those at their ends.
+TEST(CleanUp, HighBytesOutsideSetsStay) {
+    const std::string name = "1\xA0NAME\xA0X";
+    const std::string text = name + "\n" + kAo91Line1 + "\n" + kAo91Line2 + "\n" + kAo91Line2;
+    EXPECT_EQ(CleanUpText(text),
+              name + "\n" + Plain(kAo91Line1) + "\n" + Plain(kAo91Line2) + "\n" + kAo91Line2);
+    EXPECT_EQ(ElementLineNumber("2\xA0x"), 2);
+    EXPECT_EQ(ElementLineNumber("1x"), 0);
+    EXPECT_EQ(ElementLineNumber("3 x"), 0);
+}
+
+} // namespace
