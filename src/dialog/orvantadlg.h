@@ -15,6 +15,10 @@
 // whose next WM_PAINT (OnPaint) paints the three displays.
 class COrvantaDlg : public CDialog {
 public:
+    // What Save and the repairs that need a set say when the box holds none.
+    static constexpr const char* kNoSetMessage =
+        "The TLE box must hold two element lines, with or without a name line before them.";
+
     explicit COrvantaDlg(CWnd* pParent = nullptr);
 
     // The intake: the box's lines into the buffers and everything that depends on

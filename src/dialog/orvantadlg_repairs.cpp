@@ -85,9 +85,7 @@ bool COrvantaDlg::RealignColumns() {
         lines.pop_back();
     }
     if (lines.size() < 2 || lines.size() > 3) {
-        AfxMessageBox("The TLE box must hold two element lines, with or without a name line "
-                      "before them.",
-                      MB_ICONEXCLAMATION);
+        AfxMessageBox(kNoSetMessage, MB_ICONEXCLAMATION);
         return false;
     }
     const size_t first = lines.size() - 2;

@@ -9,9 +9,7 @@ void COrvantaDlg::OnBnClickedSave() {
     // earlier launch.txt must not be replaced by empty lines.
     const int nLines = CountTleLines();
     if (nLines != 2 && nLines != 3) {
-        AfxMessageBox("The TLE box must hold two element lines, with or without a name line "
-                      "before them.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(kNoSetMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
 
