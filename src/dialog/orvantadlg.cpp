@@ -75,6 +75,8 @@ BOOL COrvantaDlg::OnInitDialog() {
                          CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_SWISS,
                          "Courier New");
     m_editTle.SetFont(&m_fontTle, TRUE);
+    // Both element lines whole in view, wherever the caret stands.
+    m_editTle.FitFontToColumns(CTleChecker::kLineLength);
 
     // Hovering a cell of the debug grid tells its column, its field and the faults there.
     if (auto* pDebug = dynamic_cast<CStatic*>(GetDlgItem(IDC_DEBUG))) {

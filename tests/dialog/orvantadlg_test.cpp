@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,27 @@ TEST_F(OrvantaDlgTest, StateRightAfterStart) {
         EXPECT_EQ(dlg.m_linkFormat.GetURL(), ORVANTA_FORMAT_URL);
         EXPECT_EQ(dlg.m_linkHome.GetURL(), ORVANTA_HOME_URL);
         EXPECT_TRUE(MessageLog::Messages().empty());
+    });
+}
+
+// The box's substitute face is sized to the box: 69 columns, the margins and the caret fit,
+// so nothing scrolls wherever the caret stands. ctest runs this at scale 1.25 too.
+TEST_F(OrvantaDlgTest, BoxFitsBothElementLinesWhole) {
+    RunModal(dlg, [&] {
+        auto* pBox = dynamic_cast<QPlainTextEdit*>(Tle());
+        Type(Tle(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        const QFontMetricsF metrics(pBox->font());
+        const qreal margins = 2 * pBox->document()->documentMargin() + pBox->cursorWidth();
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(kLine2)) + margins,
+                  pBox->viewport()->width());
+        EXPECT_GE(pBox->font().pixelSize(), 14) << "still a readable size";
+        for (const auto key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+            QTest::keyClick(Tle(), key);
+            EXPECT_EQ(pBox->horizontalScrollBar()->value(), 0);
+            EXPECT_LE(pBox->cursorRect().right(), pBox->viewport()->width());
+            QTest::keyClick(Tle(), Qt::Key_Up);
+        }
+        EXPECT_EQ(pBox->horizontalScrollBar()->maximum(), 0);
     });
 }
 

@@ -42,6 +42,12 @@ int CEdit::GetLine(int nIndex, char* lpszBuffer, int nMaxLength) const {
     return nCopied;
 }
 
+void CEdit::FitFontToColumns(int nColumns) {
+    if (auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd())) {
+        pMulti->FitColumns(nColumns);
+    }
+}
+
 void CEdit::SetLimitText(UINT nMax) {
     const int nLimit = nMax == 0 ? 0x7FFFFFFE : static_cast<int>(std::min(nMax, 0x7FFFFFFEu));
     if (auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd())) {

@@ -23,6 +23,10 @@ public:
     UINT GetLimitText() const;
     // Selects from nStartChar up to nEndChar; -1 as the end selects to the end.
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
+    // Makes the box's font, as this system realises it, small enough that nColumns of its
+    // widest characters, the text margins and the caret fit the box's width: the faces that
+    // stand in for the ones a template was laid out with run wider. A font that fits stays.
+    void FitFontToColumns(int nColumns);
 };
 
 // A static control. Its drawing surface (GetDC) paints into a fresh transparent image

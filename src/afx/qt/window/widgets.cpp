@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -131,6 +133,25 @@ void CAfxMultiEdit::SetTextSilently(const QString& text) {
     m_bSilent = true;
     setPlainText(NormaliseBreaks(text));
     m_bSilent = bOld;
+}
+
+void CAfxMultiEdit::FitColumns(int nColumns) {
+    QFont fitted = font();
+    int nPixels = QFontInfo(fitted).pixelSize();
+    // The text may use the width less the document's margins and the caret after the last
+    // column; one pixel more keeps rounding of the layout from scrolling.
+    const qreal room =
+        contentsRect().width() - 2 * document()->documentMargin() - cursorWidth() - 1;
+    const QString widest(nColumns, QLatin1Char('W'));
+    for (; nPixels > 1; --nPixels) {
+        fitted.setPixelSize(nPixels);
+        if (QFontMetricsF(fitted).horizontalAdvance(widest) <= room) {
+            break;
+        }
+    }
+    if (fitted != font()) {
+        setFont(fitted);
+    }
 }
 
 QString CAfxMultiEdit::Text() const {

@@ -64,6 +64,9 @@ public:
     int Length() const;   // in characters, line breaks counting two
     void SetLimit(int nLimit) { m_nLimit = nLimit; }
     int Limit() const { return m_nLimit; }
+    // The largest pixel size, no larger than the font's own, at which nColumns characters
+    // fit the width without scrolling.
+    void FitColumns(int nColumns);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
