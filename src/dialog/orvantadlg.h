@@ -36,8 +36,7 @@ public:
     // The repairs of the TLE text: the fictive Norad ID (98000 plus the last three
     // digits of m_nFictiveId) in both found lines, the checksum digit in column 69, and
     // the realign of the element lines (the system menu's "Realign columns").
-    void FormatFictiveId(int nNumber, char* szNorad);
-    bool ReplaceNoradId();
+    void ReplaceNoradId();
     bool RepairCheckSums();
     // A high byte where a blank belongs becomes a blank, blanks at line ends and empty
     // lines after the set go; then the same refresh as the other repairs.

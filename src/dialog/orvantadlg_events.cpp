@@ -62,9 +62,8 @@ void COrvantaDlg::OnBnClickedClipboard() {
 }
 
 void COrvantaDlg::OnBnClickedFictiveId() {
-    if (ReplaceNoradId()) {
-        RepairCheckSums();
-    }
+    ReplaceNoradId();
+    RepairCheckSums();
 }
 
 void COrvantaDlg::OnBnClickedChecksum() {

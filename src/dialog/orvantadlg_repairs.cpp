@@ -9,17 +9,13 @@
 #include <string_view>
 #include <vector>
 
-void COrvantaDlg::FormatFictiveId(int nNumber, char* szNorad) {
-    tlerepair::FormatFictiveId(nNumber, szNorad);
-}
-
-bool COrvantaDlg::ReplaceNoradId() {
+void COrvantaDlg::ReplaceNoradId() {
     // A failed exchange has shown its message; the repair goes on with the members.
     UpdateData(TRUE);
 
     char szNorad[6];
     std::memset(szNorad, 0, sizeof szNorad);
-    FormatFictiveId(m_nFictiveId, szNorad);
+    tlerepair::FormatFictiveId(m_nFictiveId, szNorad);
 
     const tlerepair::LineStarts found = tlerepair::FindLines(m_strTle);
     tlerepair::ReplaceNoradIdAt(m_strTle, found.line1, szNorad);
@@ -28,7 +24,6 @@ bool COrvantaDlg::ReplaceNoradId() {
     UpdateData(FALSE);
     ReadTleLines();
     Invalidate(TRUE);
-    return true;
 }
 
 bool COrvantaDlg::RepairCheckSums() {
