@@ -13,11 +13,14 @@ struct FaceStandIn {
     const char* requested;
     const char* standIn;
 };
+// The one table of stand-ins, for dialog templates and drawn text alike. Face names
+// are compared ignoring case, as the systems that name these faces compare them.
 constexpr FaceStandIn kStandIns[] = {
-    {"Arial", "Liberation Sans"},          {"Helvetica", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},  {"MS Shell Dlg", "Liberation Sans"},
-    {"MS Shell Dlg 2", "Liberation Sans"}, {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},        {"Times New Roman", "Liberation Serif"},
+    {"Arial", "Liberation Sans"},         {"Helvetica", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"}, {"Microsoft Sans Serif", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},  {"MS Shell Dlg 2", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},        {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},       {"Times New Roman", "Liberation Serif"},
 };
 
 constexpr int kDefaultCellHeight = 16;
@@ -75,7 +78,7 @@ QFont RealiseLogFont(const LOGFONT& logFont);
 }
 
 QString ResolveFaceName(const char* pszFaceName) {
-    const QString requested = QString::fromLatin1(pszFaceName);
+    const QString requested = QString::fromLatin1(pszFaceName == nullptr ? "" : pszFaceName);
     if (requested.isEmpty() || QFontDatabase::hasFamily(requested)) {
         return requested;
     }

@@ -13,5 +13,7 @@
 QFont QFontFromLogFont(const LOGFONT& logFont);
 QFont QFontFromCFont(const CFont& font);
 
-// The face that stands for a requested face name on this system.
+// The face that stands for a requested face name on this system: the face itself where it
+// is installed, else its stand-in (names compared ignoring case), else the name unchanged.
+// Dialog templates use it too.
 QString ResolveFaceName(const char* pszFaceName);

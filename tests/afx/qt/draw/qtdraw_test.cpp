@@ -52,6 +52,29 @@ TEST(QtFont, WindowsFacesResolveToMetricCompatibleFaces) {
     EXPECT_EQ(mono.weight(), QFont::Medium);
 }
 
+// One table for drawn text and dialog templates: names compared ignoring case, an
+// installed face kept, an unknown one passed on for Qt's own matching.
+TEST(QtFont, FaceNamesResolveIgnoringCaseAndKeepInstalledFaces) {
+    const struct {
+        const char* asked;
+        const char* resolved;
+    } cases[] = {
+        {"Arial", "Liberation Sans"},
+        {"ms shell dlg", "Liberation Sans"},
+        {"Tahoma", "Liberation Sans"},
+        {"MICROSOFT SANS SERIF", "Liberation Sans"},
+        {"courier new", "Liberation Mono"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Liberation Serif", "Liberation Serif"},
+        {"No Such Face", "No Such Face"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResolveFaceName(c.asked).toStdString(), c.resolved) << c.asked;
+    }
+    EXPECT_EQ(ResolveFaceName(nullptr).toStdString(), "");
+}
+
 class QtFontCell : public ::testing::TestWithParam<int> {};
 
 TEST_P(QtFontCell, PositiveHeightIsTheCellAndTheEmIsTheLargestThatFits) {

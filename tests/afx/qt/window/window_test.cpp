@@ -3,6 +3,7 @@
 
 #include "afx/qt/draw/qtstring.h"
 #include "afx/qt/window/afxwin.h"
+#include "afx/qt/window/fontmap.h"
 #include "afx/qt/window/guitest.h"
 #include "testname.h"
 
@@ -305,6 +306,8 @@ TEST_F(WindowTest, DialogIsCentredInTheWorkArea) {
         EXPECT_LE((centre - area.center()).manhattanLength(), 4);
         EXPECT_EQ(dlg.GetSafeHwnd()->font().family(), "Liberation Sans");
     });
+    // Templates take the drawing's stand-ins, names compared ignoring case.
+    EXPECT_EQ(AfxTemplateFont("tahoma", 8).family(), "Liberation Sans");
 }
 
 TEST_F(WindowTest, UpDownStepsItsBuddyAndReportsEachStep) {
