@@ -26,10 +26,7 @@ using tletest::kIss1;
 const std::string kIss2 = tletest::Put(tletest::kIss2, 26, "OOO");
 
 bool WaitForToolTip() {
-    for (int k = 0; k < 100 && !QToolTip::isVisible(); ++k) {
-        QTest::qWait(30);
-    }
-    return QToolTip::isVisible();
+    return QTest::qWaitFor([] { return QToolTip::isVisible(); });
 }
 
 // The middle of a cell of the debug grid: its column step from the width, its row from the
@@ -52,7 +49,9 @@ QPoint CellCentre(const COrvantaDlg& dlg, QWidget* pDebug, int line, int index) 
     return {x, 0};
 }
 
-TEST(DebugGridTip, RestingOnACellShowsItsColumnFieldAndFaults) {
+class DebugGridTip : public guitest::CGuiTest {};
+
+TEST_F(DebugGridTip, RestingOnACellShowsItsColumnFieldAndFaults) {
     COrvantaDlg dlg;
     RunModal(dlg, [&] {
         Type(Control(dlg, IDC_TLE), kIss1 + "\n" + kIss2);
@@ -68,10 +67,7 @@ TEST(DebugGridTip, RestingOnACellShowsItsColumnFieldAndFaults) {
 
         // A right cell names its column and field only.
         QTest::mouseMove(pDebug, CellCentre(dlg, pDebug, 1, 8));
-        for (int k = 0; k < 100 && QToolTip::text().startsWith("line 2"); ++k) {
-            QTest::qWait(30);
-        }
-        EXPECT_EQ(QToolTip::text().toStdString(), "line 1, column 9: blank");
+        TRY_EXPECT_EQ(QToolTip::text().toStdString(), "line 1, column 9: blank");
         QToolTip::hideText();
     });
 }

@@ -54,16 +54,8 @@ bool AllZeroAfter(const char* psz, size_t nSize) {
     return true;
 }
 
-class OrvantaDlgTest : public ::testing::Test {
+class OrvantaDlgTest : public guitest::CGuiTest {
 protected:
-    void SetUp() override { MessageLog::Install(); }
-    // No window outlives its test.
-    void TearDown() override {
-        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-            EXPECT_FALSE(pWindow->isVisible()) << pWindow->objectName().toStdString();
-        }
-    }
-
     QWidget* Tle() const { return Control(dlg, IDC_TLE); }
     QWidget* Fictive() const { return Control(dlg, IDC_FICTIVE); }
     QString TleText() const { return dynamic_cast<QPlainTextEdit*>(Tle())->toPlainText(); }
@@ -476,7 +468,7 @@ TEST_F(OrvantaDlgTest, Screenshot) {
     }
     RunModal(dlg, [&] {
         Type(Tle(), text);
-        QTest::qWait(50);
+        dlg.UpdateWindow(); // the paint that the typing asked for
         EXPECT_TRUE(dlg.GetSafeHwnd()->grab().save(path));
     });
 }

@@ -62,29 +62,21 @@ void SetClipboard(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
-class WorkflowTest : public ::testing::Test {
+class WorkflowTest : public guitest::CGuiTest {
 protected:
     void SetUp() override {
-        MessageLog::Install();
         ASSERT_TRUE(m_dir.isValid());
         m_oldDir = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
         AfxGetApp()->SetRegistryKey("Orvanta");
         QFile::remove(AfxGetApp()->GetProfileFileName().GetString());
     }
-    void TearDown() override {
-        QDir::setCurrent(m_oldDir);
-        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-            EXPECT_FALSE(pWindow->isVisible()) << pWindow->objectName().toStdString();
-        }
-    }
+    void TearDown() override { QDir::setCurrent(m_oldDir); }
 
     QWidget* Tle() const { return Control(dlg, IDC_TLE); }
     std::string TleText() const {
         return dynamic_cast<QPlainTextEdit*>(Tle())->toPlainText().toStdString();
     }
-    // Paints now what the last refresh asked for, as the event loop would.
-    void Settle() const { QTest::qWait(20); }
     void Click(int nID) const { QTest::mouseClick(Control(dlg, nID), Qt::LeftButton); }
     // Replaces the box's whole text, as a user who selects all and pastes.
     void Paste(const std::string& text) const {
@@ -92,7 +84,6 @@ protected:
         Tle()->setFocus();
         QTest::keyClick(Tle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
-        Settle();
     }
     void SetNumber(const char* number) const {
         guitest::SelectAllAndDelete(Control(dlg, IDC_FICTIVE));
@@ -140,9 +131,9 @@ TEST_F(WorkflowTest, PastingAValidSetShowsItsDiagnosis) {
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
         EXPECT_TRUE(dlg.m_bValid);
         QWidget* pBadge = Control(dlg, IDC_VERDICT);
-        EXPECT_GT(CountColour(pBadge, kBlue), 20) << "VALID is written in blue";
-        EXPECT_EQ(CountColour(pBadge, kYellow), 0);
-        EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0) << "no fault marked";
+        TRY_EXPECT_TRUE(CountColour(pBadge, kBlue) > 20); // VALID is written in blue
+        TRY_EXPECT_EQ(CountColour(pBadge, kYellow), 0);
+        TRY_EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0); // no fault marked
         EXPECT_TRUE(MessageLog::Messages().empty());
     });
 }
@@ -152,17 +143,16 @@ TEST_F(WorkflowTest, DeletingOneCharacterOfLine2MarksTheSetInvalid) {
         Paste(kSet2);
         QTest::keyClick(Tle(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(Tle(), Qt::Key_Backspace);
-        Settle();
-        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        TRY_EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
         EXPECT_EQ(Text(dlg, IDC_SUM2), "0");
         EXPECT_EQ(Text(dlg, IDC_DATE), " ");
         EXPECT_FALSE(dlg.m_bValid);
         QWidget* pBadge = Control(dlg, IDC_VERDICT);
-        EXPECT_GT(CountColour(pBadge, kYellow), 100) << "INVALID stands on yellow";
-        EXPECT_EQ(CountColour(pBadge, kBlue), 0);
+        TRY_EXPECT_TRUE(CountColour(pBadge, kYellow) > 100); // INVALID stands on yellow
+        TRY_EXPECT_EQ(CountColour(pBadge, kBlue), 0);
         // Column 69 of line 2 is empty now: a fault with nothing drawn, so no new colour
         // appears, and the rest of the grid stays unmarked.
-        EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
+        TRY_EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
     });
 }
 
@@ -171,8 +161,8 @@ TEST_F(WorkflowTest, AFaultyCellIsMarkedInTheGrid) {
         std::string line1 = kLine1;
         line1[23] = '5'; // the point of the epoch
         Paste(line1 + "\r\n" + kLine2);
-        EXPECT_GT(CountColour(Control(dlg, IDC_DEBUG), kYellow), 20);
-        EXPECT_EQ(CountColour(Control(dlg, IDC_TEMPLATE), kYellow), 0);
+        TRY_EXPECT_TRUE(CountColour(Control(dlg, IDC_DEBUG), kYellow) > 20);
+        TRY_EXPECT_EQ(CountColour(Control(dlg, IDC_TEMPLATE), kYellow), 0);
     });
 }
 
@@ -181,9 +171,8 @@ TEST_F(WorkflowTest, FictiveNoradIdOnAThreeLineSetRepairsBothLines) {
         Paste(kSet3);
         SetNumber("5");
         Click(IDC_FICTIVE_ID);
-        Settle();
+        TRY_EXPECT_EQ(TleText().substr(6, 7), "1 98005");
         const std::string text = TleText();
-        EXPECT_EQ(text.substr(6, 7), "1 98005");
         EXPECT_EQ(text.substr(6 + 70, 7), "2 98005");
         EXPECT_EQ(dlg.m_strTle.GetLength(), int(kSet3.size()));
         EXPECT_TRUE(dlg.m_bValid);
@@ -207,16 +196,15 @@ TEST_F(WorkflowTest, FictiveNoradIdMakesABareTwoLineSetValid) {
         EXPECT_FALSE(dlg.m_bValid);
         SetNumber("5");
         Click(IDC_FICTIVE_ID);
-        Settle();
+        TRY_EXPECT_EQ(TleText().substr(0, 7), "1 98005");
         const std::string text = TleText();
-        EXPECT_EQ(text.substr(0, 7), "1 98005");
         EXPECT_EQ(text.substr(70, 7), "2 98005");
         EXPECT_TRUE(dlg.m_bValid);
         EXPECT_EQ(Text(dlg, IDC_SUM1), std::string(1, text[68]));
         EXPECT_EQ(Text(dlg, IDC_SUM2), std::string(1, text[70 + 68]));
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
-        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
-        EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
+        TRY_EXPECT_TRUE(CountColour(Control(dlg, IDC_VERDICT), kBlue) > 20);
+        TRY_EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
     });
 }
 
@@ -225,10 +213,9 @@ TEST_F(WorkflowTest, CheckSumRepairsAWrongDigitOnLine1) {
         Paste("AO-91\r\n" + kLine1WrongSum + "\r\n" + kLine2);
         EXPECT_FALSE(dlg.m_bValid);
         Click(IDC_CHECKSUM);
-        Settle();
-        EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        TRY_EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
         EXPECT_TRUE(dlg.m_bValid);
-        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+        TRY_EXPECT_TRUE(CountColour(Control(dlg, IDC_VERDICT), kBlue) > 20);
     });
 }
 
@@ -238,16 +225,14 @@ TEST_F(WorkflowTest, CheckSumRepairsABareTwoLineSetAndLeavesARightSetAlone) {
         Paste(kLine1WrongSum + "\r\n" + kLine2);
         EXPECT_FALSE(dlg.m_bValid);
         Click(IDC_CHECKSUM);
-        Settle();
-        EXPECT_EQ(dlg.m_strTle, CString(kSet2.c_str()));
+        TRY_EXPECT_EQ(dlg.m_strTle, CString(kSet2.c_str()));
         EXPECT_TRUE(dlg.m_bValid);
 
         Paste(kSet3);
         Click(IDC_CHECKSUM);
-        Settle();
-        EXPECT_EQ(dlg.m_strTle, CString(kSet3.c_str()));
+        TRY_EXPECT_EQ(dlg.m_strTle, CString(kSet3.c_str()));
         EXPECT_TRUE(dlg.m_bValid);
-        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+        TRY_EXPECT_TRUE(CountColour(Control(dlg, IDC_VERDICT), kBlue) > 20);
     });
 }
 
@@ -289,8 +274,8 @@ TEST_F(WorkflowTest, RealignColumnsMendsACollapsedPaste) {
         EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
         EXPECT_TRUE(dlg.m_bValid);
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
-        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
-        EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
+        TRY_EXPECT_TRUE(CountColour(Control(dlg, IDC_VERDICT), kBlue) > 20);
+        TRY_EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
         EXPECT_TRUE(MessageLog::Messages().empty());
 
         // Saved, the realigned set is the original bytes.
@@ -306,8 +291,7 @@ TEST_F(WorkflowTest, CheckSumWritesOnlyIntoTheLinesTheIntakeRead) {
         const std::string text = "1 NAME\r\nX" + kLine1WrongSum.substr(1) + "\r\n" + kLine2;
         Paste(text);
         Click(IDC_CHECKSUM);
-        Settle();
-        EXPECT_EQ(dlg.m_strTle, CString(text.c_str()));
+        TRY_EXPECT_EQ(dlg.m_strTle, CString(text.c_str()));
     });
 }
 
@@ -318,7 +302,7 @@ TEST_F(WorkflowTest, ASetWithItsFinalLineBreakIsRead) {
         EXPECT_TRUE(dlg.m_bValid);
         EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
-        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+        TRY_EXPECT_TRUE(CountColour(Control(dlg, IDC_VERDICT), kBlue) > 20);
         EXPECT_EQ(std::string(dlg.m_graphic.m_szLine2), kLine2);
         Click(IDC_SAVE);
         EXPECT_EQ(File("launch.txt"), "LAUNCH\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n");
@@ -346,7 +330,7 @@ TEST_F(WorkflowTest, RealignColumnsLeavesWhatItCannotMendAndSaysWhy) {
 // say so, and Save keeps the earlier file.
 TEST_F(WorkflowTest, FourLinesShowNoSetAndSaveKeepsTheEarlierFile) {
     RunModal(dlg, [&] {
-        Settle();
+        dlg.UpdateWindow(); // the paint that showing the dialog asked for
         const QImage emptyGrid = Control(dlg, IDC_DEBUG)->grab().toImage();
         Paste(kSet3);
         Click(IDC_SAVE);
@@ -357,13 +341,12 @@ TEST_F(WorkflowTest, FourLinesShowNoSetAndSaveKeepsTheEarlierFile) {
         QTest::keyClick(Tle(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(Tle(), Qt::Key_Return, Qt::ControlModifier);
         QTest::keyClicks(Tle(), "1 ");
-        Settle();
-        EXPECT_FALSE(dlg.m_bValid);
+        TRY_EXPECT_TRUE(!dlg.m_bValid);
         EXPECT_EQ(Text(dlg, IDC_SUM1), "0");
         EXPECT_EQ(Text(dlg, IDC_DATE), " ");
         QWidget* pBadge = Control(dlg, IDC_VERDICT);
-        EXPECT_GT(CountColour(pBadge, kYellow), 100) << "INVALID";
-        EXPECT_EQ(CountColour(pBadge, kBlue), 0);
+        TRY_EXPECT_TRUE(CountColour(pBadge, kYellow) > 100); // INVALID
+        TRY_EXPECT_EQ(CountColour(pBadge, kBlue), 0);
         EXPECT_EQ(Control(dlg, IDC_DEBUG)->grab().toImage(), emptyGrid) << "no set in the grid";
 
         Click(IDC_SAVE);
@@ -381,7 +364,7 @@ TEST_F(WorkflowTest, CleanUpOfAWebPasteSavesPlainAscii) {
             QString::fromLatin1(web.data(), qsizetype(web.size())));
         Tle()->setFocus();
         QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
-        Settle();
+        (void)QTest::qWaitFor([&] { return dlg.m_strTle == CString(web.c_str()); });
         ASSERT_EQ(dlg.m_strTle, CString(web.c_str()));
         EXPECT_FALSE(dlg.m_bValid) << "four lines are no set";
 
@@ -394,9 +377,8 @@ TEST_F(WorkflowTest, CleanUpOfAWebPasteSavesPlainAscii) {
             QTest::keyClick(pPopup, Qt::Key_U);
         });
         QTest::keyClick(Tle(), Qt::Key_F10, Qt::ShiftModifier);
-        Settle();
-        EXPECT_EQ(items, QStringList({"&Close", "-", "Clean &up text", "&Realign columns", "-",
-                                      "&About Orvanta..."}));
+        TRY_EXPECT_EQ(items, QStringList({"&Close", "-", "Clean &up text", "&Realign columns", "-",
+                                          "&About Orvanta..."}));
         EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2 + "\n");
         EXPECT_TRUE(dlg.m_bValid);
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
@@ -467,24 +449,22 @@ TEST_F(WorkflowTest, ClipboardButtonReplacesTheText) {
     RunModal(dlg, [&] {
         SetClipboard(kLine1 + "\n" + kLine2);
         Click(IDC_CLIPBOARD);
-        Settle();
-        EXPECT_EQ(TleText(), kLine1 + "\n" + kLine2);
+        TRY_EXPECT_EQ(TleText(), kLine1 + "\n" + kLine2);
         EXPECT_EQ(dlg.m_strTle, CString(kSet2.c_str())) << "line breaks arrive as CR LF";
         EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
-        EXPECT_GT(CountColour(Control(dlg, IDC_VERDICT), kBlue), 20);
+        TRY_EXPECT_TRUE(CountColour(Control(dlg, IDC_VERDICT), kBlue) > 20);
 
         // No text on the clipboard: the box is emptied, the displays show no set, and
         // the badge shows only its frame.
         QGuiApplication::clipboard()->setMimeData(new QMimeData);
         Click(IDC_CLIPBOARD);
-        Settle();
-        EXPECT_EQ(TleText(), "");
+        TRY_EXPECT_EQ(TleText(), "");
         EXPECT_EQ(Text(dlg, IDC_SUM1), "0");
         EXPECT_EQ(Text(dlg, IDC_DATE), " ");
         QWidget* pBadge = Control(dlg, IDC_VERDICT);
-        EXPECT_EQ(CountColour(pBadge, kBlue), 0);
-        EXPECT_EQ(CountColour(pBadge, kYellow), 0);
+        TRY_EXPECT_EQ(CountColour(pBadge, kBlue), 0);
+        TRY_EXPECT_EQ(CountColour(pBadge, kYellow), 0);
     });
 }
 
@@ -509,8 +489,7 @@ TEST_F(WorkflowTest, APastedUnicodeMinusReadsAsMinus) {
         QGuiApplication::clipboard()->setText(pasted);
         Tle()->setFocus();
         QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
-        Settle();
-        EXPECT_EQ(TleText().substr(53, 1), "-");
+        TRY_EXPECT_EQ(TleText().substr(53, 1), "-");
         EXPECT_EQ(dlg.m_szLine1[53], '-');
         EXPECT_EQ(Text(dlg, IDC_SUM1), std::string(1, line1[68]));
         EXPECT_TRUE(dlg.m_bValid);
