@@ -74,8 +74,8 @@ void SetPair(CDC* pDC, const ColourPair& pair) {
     pDC->SetBkColor(pair.back);
 }
 
-void CreateGridFont(CFont& font, int nHeight, int nWeight) {
-    font.CreateFont(nHeight, 0, 0, 0, nWeight, 0, 0, 0, ANSI_CHARSET, OUT_DEVICE_PRECIS,
+void CreateGridFont(CFont& font, int nHeight, int nWeight, int nWidth = 0) {
+    font.CreateFont(nHeight, nWidth, 0, 0, nWeight, 0, 0, 0, ANSI_CHARSET, OUT_DEVICE_PRECIS,
                     CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
 }
 
@@ -100,6 +100,46 @@ struct GridLayout {
     int y2;
     int X(int nIndex) const { return left + kGridIndent + nIndex * step; }
 };
+
+constexpr int kRulerHeight = 12;
+// Free pixels between one column's number and the next.
+constexpr int kRulerGap = 2;
+
+// Narrows the ruler's face (selected) to the column step, so that each two-digit number
+// keeps a gap to the next: the face that stands in for the grid's own runs wider than
+// the one the grid was laid out for, and the numbers ran together. Digits of one face
+// are about equally wide: the widest digit twice bounds every number. pEntryFont stands
+// selected while the face is replaced, as a selected font must not be destroyed.
+void NarrowRulerFont(CDC* pDC, CFont& font, const CRect& rcView, CFont* pEntryFont) {
+    const int nRoom = rcView.Width() / kStepDivisor - kRulerGap;
+    CString strWidest = "00";
+    int nDigit = 0;
+    for (char c = '0'; c <= '9'; ++c) {
+        const int n = pDC->GetTextExtent(CString(c)).cx;
+        if (n > nDigit) {
+            nDigit = n;
+            strWidest = CString(c, 2);
+        }
+    }
+    const int nWidest = pDC->GetTextExtent(strWidest).cx;
+    if (nWidest <= nRoom || nWidest <= 0) {
+        return;
+    }
+    TEXTMETRIC tm;
+    pDC->GetTextMetrics(&tm);
+    // Narrower than half its width a face no longer reads.
+    const int nFloor = std::max(1, tm.tmAveCharWidth / 2);
+    for (int nWidth = std::max(nFloor, tm.tmAveCharWidth * std::max(nRoom, 0) / nWidest);;
+         --nWidth) {
+        pDC->SelectObject(pEntryFont);
+        font.DeleteObject();
+        CreateGridFont(font, kRulerHeight, FW_NORMAL, nWidth);
+        pDC->SelectObject(&font);
+        if (nWidth <= nFloor || pDC->GetTextExtent(strWidest).cx <= nRoom) {
+            break;
+        }
+    }
+}
 
 GridLayout LayOutGrid(const CRect& rcView, int hs, int hb) {
     GridLayout grid{};
@@ -146,11 +186,12 @@ int CTleGraphic::GetRowHeight(CDC* pDC) const {
 void CTleGraphic::DrawDebug(CDC* pDC, CRect rcView) const {
     CFont fontSmall;
     CFont fontBig;
-    CreateGridFont(fontSmall, 12, FW_NORMAL);
+    CreateGridFont(fontSmall, kRulerHeight, FW_NORMAL);
     CreateGridFont(fontBig, 19, FW_BOLD);
 
     CFont* pEntryFont = pDC->SelectObject(&fontSmall);
     const int hs = GetRowHeight(pDC);
+    NarrowRulerFont(pDC, fontSmall, rcView, pEntryFont);
     pDC->SelectObject(&fontBig);
     const int hb = GetRowHeight(pDC);
 
@@ -232,11 +273,12 @@ void CTleGraphic::DrawTemplate(CDC* pDC, CRect rcView) const {
 
     CFont fontSmall;
     CFont fontBig;
-    CreateGridFont(fontSmall, 12, FW_NORMAL);
+    CreateGridFont(fontSmall, kRulerHeight, FW_NORMAL);
     CreateGridFont(fontBig, 19, FW_BOLD);
 
     CFont* pEntryFont = pDC->SelectObject(&fontSmall);
     const int hs = GetRowHeight(pDC);
+    NarrowRulerFont(pDC, fontSmall, rcView, pEntryFont);
     pDC->SelectObject(&fontBig);
     const int hb = GetRowHeight(pDC);
 

@@ -117,6 +117,39 @@ TEST_F(OrvantaDlgTest, BoxFitsBothElementLinesWhole) {
     });
 }
 
+// Each column's number of the grids' ruler (the row below the top) reads on its own: the last pixel
+// column of every cell is free of ink in the ruler's row, and every cell holds ink. ctest runs this
+// at scale 1.25 too.
+TEST_F(OrvantaDlgTest, RulerNumbersFitTheirCells) {
+    RunModal(dlg, [&] {
+        QTest::qWait(50);
+        for (const int nID : {IDC_DEBUG, IDC_TEMPLATE}) {
+            QWidget* pGrid = Control(dlg, nID);
+            const QImage image = pGrid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const qreal dpr = image.devicePixelRatio();
+            const int step = pGrid->width() / 68;
+            const auto inked = [&](int x, int yFrom, int yTo) {
+                const int xd = static_cast<int>((x + 0.5) * dpr);
+                for (int y = static_cast<int>(yFrom * dpr); y < static_cast<int>(yTo * dpr); ++y) {
+                    if (qGray(image.pixel(xd, y)) < 160) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            for (int i = 0; i < 69; ++i) {
+                const int x = 15 + i * step;
+                bool bInk = false;
+                for (int k = 0; k < step - 1; ++k) {
+                    bInk = bInk || inked(x + k, 14, 26);
+                }
+                EXPECT_TRUE(bInk) << nID << " column " << i + 1;
+                EXPECT_FALSE(inked(x + step - 1, 14, 26)) << nID << " column " << i + 1;
+            }
+        }
+    });
+}
+
 TEST_F(OrvantaDlgTest, TabOrderFollowsTheTemplate) {
     RunModal(dlg, [&] {
         QWidget* pOk = Control(dlg, IDOK);

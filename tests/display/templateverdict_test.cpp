@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -139,13 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& param) { return TestName(param.param.name); });
 
-// Every painter: fonts created first, the entry font selected back before the fonts are
-// destroyed, every created font destroyed by its owner, and text colour set before
-// background colour.
+// Every painter: fonts created before anything is drawn, every created font destroyed once
+// by its owner and never while it stands selected (a face replaced while painting, as the
+// ruler's narrowed one, included), the entry font selected back at the end, and text colour
+// set before background colour.
 struct PainterCase {
     const char* name;
     std::function<void(const CTleGraphic&, CDC*)> draw;
-    std::vector<std::pair<int, int>> fonts; // height, weight
+    std::vector<std::pair<int, int>> fonts; // height, weight, in the order of creation
 };
 void PrintTo(const PainterCase& param, std::ostream* os) {
     *os << param.name;
@@ -171,19 +174,45 @@ TEST_P(PainterHygiene, LeavesTheSurfaceAsItFoundItAndNoFontBehind) {
     const auto created = OpsOf(ops, Kind::CreateFont);
     ASSERT_EQ(created.size(), pc.fonts.size());
     for (size_t k = 0; k < created.size(); ++k) {
-        EXPECT_EQ(ops[k].kind, Kind::CreateFont);
         EXPECT_EQ(created[k].fontHeight, pc.fonts[k].first);
         EXPECT_EQ(created[k].fontWeight, pc.fonts[k].second);
         EXPECT_EQ(created[k].faceName, "Arial");
     }
-    // The tail: the entry font back, then each created font destroyed.
-    ASSERT_GE(ops.size(), created.size() + 1);
-    const size_t tail = ops.size() - created.size() - 1;
-    EXPECT_EQ(ops[tail].kind, Kind::SelectObject);
-    EXPECT_EQ(ops[tail].fontHeight, 30);
-    for (size_t k = 0; k < created.size(); ++k) {
-        EXPECT_EQ(ops[tail + 1 + k].kind, Kind::DeleteObject);
-        EXPECT_EQ(ops[tail + 1 + k].fontId, created[k].fontId);
+    std::map<int, int> deletions; // font id, times destroyed
+    int selected = -1;
+    size_t lastCreate = 0;
+    size_t firstDraw = ops.size();
+    size_t lastSelect = 0;
+    for (size_t k = 0; k < ops.size(); ++k) {
+        switch (ops[k].kind) {
+        case Kind::CreateFont:
+            lastCreate = k;
+            break;
+        case Kind::SelectObject:
+            selected = ops[k].fontId;
+            lastSelect = k;
+            break;
+        case Kind::DeleteObject:
+            EXPECT_NE(ops[k].fontId, selected) << "operation " << k;
+            ++deletions[ops[k].fontId];
+            break;
+        case Kind::TextOut:
+        case Kind::Rectangle:
+            firstDraw = std::min(firstDraw, k);
+            break;
+        default:
+            break;
+        }
+    }
+    EXPECT_LT(lastCreate, firstDraw);
+    for (const CRecordedOp& op : created) {
+        EXPECT_EQ(deletions[op.fontId], 1) << "font " << op.fontId;
+    }
+    EXPECT_EQ(deletions.size(), created.size());
+    // The tail: the entry font back, then only fonts destroyed.
+    EXPECT_EQ(ops[lastSelect].fontHeight, 30);
+    for (size_t k = lastSelect + 1; k < ops.size(); ++k) {
+        EXPECT_EQ(ops[k].kind, Kind::DeleteObject) << "operation " << k;
     }
     EXPECT_TRUE(OpsOf(ops, Kind::DestroyedUndeleted).empty());
     // Nothing is drawn with the entry font.
@@ -203,11 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
     Painters, PainterHygiene,
     ::testing::Values(PainterCase{"debug view",
                                   [](const CTleGraphic& g, CDC* pDC) { g.DrawDebug(pDC, kView); },
-                                  {{12, FW_NORMAL}, {19, FW_BOLD}}},
+                                  {{12, FW_NORMAL}, {19, FW_BOLD}, {12, FW_NORMAL}}},
                       PainterCase{
                           "template view",
                           [](const CTleGraphic& g, CDC* pDC) { g.DrawTemplate(pDC, kView); },
-                          {{12, FW_NORMAL}, {19, FW_BOLD}}},
+                          {{12, FW_NORMAL}, {19, FW_BOLD}, {12, FW_NORMAL}}},
                       PainterCase{"verdict badge",
                                   [](const CTleGraphic& g, CDC* pDC) {
                                       g.DrawVerdict(pDC, CRect(0, 0, 77, 32), false, 10);
