@@ -117,9 +117,9 @@ TEST_F(OrvantaDlgTest, BoxFitsBothElementLinesWhole) {
     });
 }
 
-// Each column's number of the grids' ruler (the row below the top) reads on its own: the last pixel
-// column of every cell is free of ink in the ruler's row, and every cell holds ink. ctest runs this
-// at scale 1.25 too.
+// Each column's number of the grids' ruler (the row below the top) reads on its own: the last two
+// pixel columns of every cell are free of ink in the ruler's row, and every cell holds ink. ctest
+// runs this at scale 1.25 too.
 TEST_F(OrvantaDlgTest, RulerNumbersFitTheirCells) {
     RunModal(dlg, [&] {
         QTest::qWait(50);
@@ -144,7 +144,9 @@ TEST_F(OrvantaDlgTest, RulerNumbersFitTheirCells) {
                     bInk = bInk || inked(x + k, 14, 26);
                 }
                 EXPECT_TRUE(bInk) << nID << " column " << i + 1;
-                EXPECT_FALSE(inked(x + step - 1, 14, 26)) << nID << " column " << i + 1;
+                // Two free pixel columns: with one, "353637" still runs together.
+                EXPECT_FALSE(inked(x + step - 2, 14, 26) || inked(x + step - 1, 14, 26))
+                    << nID << " column " << i + 1;
             }
         }
     });
