@@ -12,7 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // Test helpers: a text checked in memory as orvanta-check checks a file named "t.tle".
 namespace checktest {
@@ -35,6 +37,22 @@ inline std::string Report(const std::string& text, CTleReport::EFormat format, b
 
 inline std::string Text(const std::string& text) {
     return Report(text, CTleReport::EFormat::Text);
+}
+
+// The two lines of the coloured terminal grid of a set, without their indent: the rows that
+// carry escape sequences.
+inline std::vector<std::string> ColouredGridRows(const std::string& line1,
+                                                 const std::string& line2) {
+    const std::string out =
+        Report(line1 + "\n" + line2 + "\n", CTleReport::EFormat::Text, true, true);
+    std::vector<std::string> rows;
+    std::istringstream in(out);
+    for (std::string row; std::getline(in, row);) {
+        if (row.find('\x1b') != std::string::npos) {
+            rows.push_back(row.substr(4));
+        }
+    }
+    return rows;
 }
 
 using ::ReadFile;

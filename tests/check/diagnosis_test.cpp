@@ -226,15 +226,7 @@ TEST(Grid, MarksEachFaultWithTheColourPairOfItsKind) {
     std::string line1 = tletest::With(tletest::With(kIss1, 50, ' '), 8, 'A');
     line1 = tletest::With(tletest::With(line1, 23, ','), 68, '0');
     const std::string line2 = tletest::With(tletest::With(kIss2, 11, '5'), 7, '\xA0');
-    const std::string out =
-        checktest::Report(line1 + "\n" + line2 + "\n", CTleReport::EFormat::Text, true, true);
-    std::vector<std::string> rows;
-    std::istringstream in(out);
-    for (std::string row; std::getline(in, row);) {
-        if (row.find('\x1b') != std::string::npos) {
-            rows.push_back(row.substr(4));
-        }
-    }
+    const std::vector<std::string> rows = checktest::ColouredGridRows(line1, line2);
     ASSERT_EQ(rows.size(), 2u);
     const auto cells1 = CellPairs(rows[0]);
     const auto cells2 = CellPairs(rows[1]);

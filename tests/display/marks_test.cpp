@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,15 +128,7 @@ Cells DebugGridCells(const std::string& line1, const std::string& line2) {
 
 // orvanta-check's coloured grid: each escape sequence sets the pair of the cells after it.
 Cells TerminalGridCells(const std::string& line1, const std::string& line2) {
-    const std::string out =
-        checktest::Report(line1 + "\n" + line2 + "\n", CTleReport::EFormat::Text, true, true);
-    std::vector<std::string> rows;
-    std::istringstream in(out);
-    for (std::string row; std::getline(in, row);) {
-        if (row.find('\x1b') != std::string::npos) {
-            rows.push_back(row.substr(4));
-        }
-    }
+    const std::vector<std::string> rows = checktest::ColouredGridRows(line1, line2);
     Cells cells;
     for (size_t r = 0; r < rows.size() && r < 2; ++r) {
         const int line = static_cast<int>(r) + 1;
