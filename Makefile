@@ -54,9 +54,11 @@ asan-test: deps
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+	@# A small quarantine of freed memory still spans thousands of these small inputs, and
+	@# keeps the fuzzers' memory and page faults down.
 	@for t in $(FUZZ_BUILD)/bin/fuzz_*; do \
 	    echo "== $$t"; mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$t); \
-	    $$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$(basename $$t) \
+	    ASAN_OPTIONS="$${ASAN_OPTIONS:-quarantine_size_mb=16}" $$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$(basename $$t) \
 	        tests/fuzz/seeds || exit 1; \
 	done
 

@@ -164,7 +164,7 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
             copied += copied < size && data[copied] == '\n' ? 1 : 0;
             out.append(data + end, copied - end);
         }
-        m_diagnosis.Diagnose(m_work1, m_work2);
+        m_diagnosis.Diagnose(m_work1, m_work2, CTleModel::EDepth::Verdict);
         ++count.sets;
         count.valid += m_diagnosis.IsValid() ? 1 : 0;
     }

@@ -75,10 +75,11 @@ void SScanResult::Clear() {
     entries.clear();
 }
 
-const CTleModel& CTleScanner::Diagnose(const char* data, const SScanEntry& entry) {
+const CTleModel& CTleScanner::Diagnose(const char* data, const SScanEntry& entry,
+                                       CTleModel::EDepth depth) {
     m_line1 = tlelinetext::Decode({data + entry.line1.offset, entry.line1.length}, m_scratch1);
     m_line2 = tlelinetext::Decode({data + entry.line2.offset, entry.line2.length}, m_scratch2);
-    m_diagnosis.Diagnose(m_line1, m_line2);
+    m_diagnosis.Diagnose(m_line1, m_line2, depth);
     return m_diagnosis;
 }
 
@@ -162,7 +163,7 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
                 SScanEntry e = set(current, SLineRef{next, eol2 - next, line});
                 ++line;
                 p = SkipLineEnd(data, size, eol2);
-                const CTleModel& d = Diagnose(data, e);
+                const CTleModel& d = Diagnose(data, e, CTleModel::EDepth::Verdict);
                 e.valid = d.IsValid();
                 ++result.sets;
                 result.valid += e.valid ? 1 : 0;

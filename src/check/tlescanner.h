@@ -81,8 +81,10 @@ public:
     // line before it and everything that decides it seen whole. size when there is none.
     static std::size_t FindBoundary(const char* data, std::size_t size, std::size_t from);
 
-    // The single-byte text of both element lines of a set entry and their diagnosis.
-    const CTleModel& Diagnose(const char* data, const SScanEntry& entry);
+    // The single-byte text of both element lines of a set entry and their diagnosis (only
+    // as deep as depth asks: the scan wants the verdict, a report the whole).
+    const CTleModel& Diagnose(const char* data, const SScanEntry& entry,
+                              CTleModel::EDepth depth = CTleModel::EDepth::Full);
 
     // Scratch holding the decoded lines of the last Diagnose.
     std::string_view Line1() const { return m_line1; }

@@ -48,7 +48,7 @@ int CTleChecker::ReadNumber(const char* line, int* pCursor, int last) const {
 
 bool CTleChecker::CheckTle(const char* line1, const char* line2) const {
     CTleModel model;
-    model.Diagnose(line1, line2);
+    model.Diagnose(line1, line2, CTleModel::EDepth::Verdict);
     return model.IsValid();
 }
 

@@ -273,12 +273,19 @@ const STleField* CTleModel::FieldsOf(int line) {
 }
 
 const STleField* CTleModel::FieldAt(int line, std::int64_t column) {
-    for (const STleField* f = FieldsOf(line); f->name != nullptr; ++f) {
-        if (column >= f->first && column <= f->last) {
-            return f;
+    // Asked for every fault a line has, so looked up in a table made once per line.
+    struct SColumnFields {
+        const STleField* at[kColumns] = {};
+        explicit SColumnFields(const STleField* fields) {
+            for (const STleField* f = fields; f->name != nullptr; ++f) {
+                for (int c = f->first; c <= f->last; ++c) {
+                    at[c - 1] = f;
+                }
+            }
         }
-    }
-    return nullptr;
+    };
+    static const SColumnFields kAt[2] = {SColumnFields(kFields1), SColumnFields(kFields2)};
+    return column >= 1 && column <= kColumns ? kAt[line - 1].at[column - 1] : nullptr;
 }
 
 void CTleModel::Add(ETleFault kind, ESeverity severity, int line, std::int64_t column,
@@ -688,16 +695,22 @@ void CTleModel::SortFaults() {
     }
 }
 
-void CTleModel::Diagnose(std::string_view line1, std::string_view line2) {
+void CTleModel::Diagnose(std::string_view line1, std::string_view line2, EDepth depth) {
     m_nCount = 0;
     m_nErrors = 0;
-    DiagnoseLine(line1, 1);
-    DiagnoseLine(line2, 2);
+    // A shift is only looked for on a line of the wrong length, which is an error already:
+    // leaving the search out changes which faults explain it, never the verdict.
+    const bool full = depth == EDepth::Full;
+    DiagnoseLine(line1, 1, full);
+    DiagnoseLine(line2, 2, full);
     const long long id1 = m_nCatalog[0];
     const long long id2 = m_nCatalog[1];
     if (id1 >= 0 && id2 >= 0 && id1 != id2) {
         Add(ETleFault::Catalog, ESeverity::Error, 2, CTleChecker::kNoradFirst + 1,
             CTleChecker::kNoradLast + 1, 0, static_cast<std::uint8_t>(line2[2]), id2, id1);
+    }
+    if (!full) {
+        return;
     }
     SortFaults();
     MarkFixed(line1, 1);

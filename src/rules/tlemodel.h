@@ -87,7 +87,12 @@ public:
     // few whole-field faults; one catalog comparison.
     static constexpr int kMaxFaults = 2 * (3 + kColumns + 8) + 1;
 
-    void Diagnose(std::string_view line1, std::string_view line2);
+    // How far a diagnosis goes. The verdict, and whether there is anything to report, need
+    // only the faults as they stand; the search for where a shift starts (which tries the
+    // rules again at every column) and the grid's marks are for showing them.
+    enum class EDepth { Full, Verdict };
+
+    void Diagnose(std::string_view line1, std::string_view line2, EDepth depth = EDepth::Full);
 
     bool IsValid() const { return m_nErrors == 0; }
     int Count() const { return m_nCount; }

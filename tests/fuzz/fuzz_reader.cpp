@@ -1,16 +1,17 @@
-// Arbitrary bytes through the reader, the diagnosis, the reports and the repairs. Every set
-// found must have the rules' verdict; the quick path must never call valid what the rules
-// reject; a text cut at a set boundary must read as the whole, and a boundary found in a
-// window of the text must be the whole text's.
+// Arbitrary bytes through the reader and the repairs. Every set found must have the rules'
+// verdict; the quick path must never call valid what the rules reject; a text cut at a set
+// boundary must read as the whole, and a boundary found in a window of the text must be the
+// whole text's. The reports, which diagnose each set in full, have a target of their own
+// (fuzz_report), so that this one reads many inputs a second.
 #include "check/filerepair.h"
 #include "check/tlefastpath.h"
-#include "check/tlereport.h"
 #include "check/tlescanner.h"
 #include "rules/tlechecker.h"
 #include "rules/tlelines.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 using tletest::Buffer;
 
@@ -39,10 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (e.kind != EEntryKind::Set) {
             continue;
         }
-        const CTleModel& d = scanner.Diagnose(data, e);
+        const CTleModel& d = scanner.Diagnose(data, e, CTleModel::EDepth::Verdict);
+        if (d.IsValid() != e.valid) {
+            __builtin_trap();
+        }
+        // The checker holds each line in a zero-terminated buffer, which a zero byte ends
+        // early (past column 69 it would hide the line's true length): such a line is
+        // invalid, whatever the checker makes of its head.
+        const bool zero = scanner.Line1().find('\0') != std::string_view::npos ||
+                          scanner.Line2().find('\0') != std::string_view::npos;
         const auto b1 = Buffer(scanner.Line1());
         const auto b2 = Buffer(scanner.Line2());
-        if (d.IsValid() != checker.CheckTle(b1.data(), b2.data()) || d.IsValid() != e.valid) {
+        if (zero ? e.valid : e.valid != checker.CheckTle(b1.data(), b2.data())) {
             __builtin_trap();
         }
     }
@@ -105,16 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (CTleScanner::FindBoundary(data, size, later) < whole) {
             __builtin_trap();
         }
-    }
-
-    // The reports cost far more than the reading, JSON above all: one input in eight gets
-    // them, so the reading sees ten times the inputs in the same time.
-    if (size > 0 && bytes[size - 1] % 8 == 0) {
-        std::string out;
-        CTleReport(CTleReport::EFormat::Text, true, true, false)
-            .AddBlock(out, "f", data, 1, all, scanner);
-        CTleReport(CTleReport::EFormat::Json, false, false, false)
-            .AddBlock(out, "f", data, 1, all, scanner);
     }
 
     // The repair goes through every set, whatever the bytes.

@@ -42,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text2 = all.substr(std::min(split + 1, all.size()));
     CTleModel model;
     model.Diagnose(text1, text2);
+    // Only as deep as the verdict: the same verdict, and faults exactly when there are any.
+    CTleModel verdict;
+    verdict.Diagnose(text1, text2, CTleModel::EDepth::Verdict);
+    if (verdict.IsValid() != model.IsValid() || (verdict.Count() > 0) != (model.Count() > 0)) {
+        __builtin_trap();
+    }
     bool marked = false;
     for (int line = 1; line <= 2; ++line) {
         for (int i = 0; i < CTleModel::kColumns; ++i) {

@@ -194,7 +194,9 @@ TEST(ModelCells, SayTheColumnTheFieldAndEachFaultThere) {
 }
 
 // Every fault is an error or a note with words; a pair is invalid exactly when at least one
-// cell carries an error mark, on the real sets and on sets broken in many ways.
+// cell carries an error mark, on the real sets and on sets broken in many ways. A diagnosis
+// that goes only as deep as the verdict gives the same verdict, and has faults exactly when
+// the whole one has.
 TEST(ModelInvariant, InvalidExactlyWhenAnErrorIsMarked) {
     const std::vector<SRealPair> pairs = RealPairs();
     ASSERT_EQ(pairs.size(), 40783u);
@@ -205,9 +207,13 @@ TEST(ModelInvariant, InvalidExactlyWhenAnErrorIsMarked) {
         return (seed >> 8) % n;
     };
     CTleModel model;
+    CTleModel verdict;
     const auto check = [&](const std::string& l1, const std::string& l2) {
         model.Diagnose(l1, l2);
         ASSERT_EQ(!model.IsValid(), AnyErrorMark(model)) << l1 << "\n" << l2;
+        verdict.Diagnose(l1, l2, CTleModel::EDepth::Verdict);
+        ASSERT_EQ(verdict.IsValid(), model.IsValid()) << l1 << "\n" << l2;
+        ASSERT_EQ(verdict.Count() > 0, model.Count() > 0) << l1 << "\n" << l2;
         for (const STleFault& f : model) {
             ASSERT_FALSE(tlemodel::FaultMessage(f).empty());
         }
