@@ -31,17 +31,21 @@ if [ ! -s "$big" ]; then
     rm -f "$big.one"
 fi
 
+# The shorter of an earlier best (empty for none) and one more timed run, in seconds.
+best_of() {
+    local earlier=$1 s e
+    shift
+    s=$(date +%s.%N)
+    "$@" > /dev/null || [ $? -eq 1 ]
+    e=$(date +%s.%N)
+    echo "$e - $s" | bc -l | awk -v b="$earlier" '{ if (b == "" || $1 < b) print $1; else print b }'
+}
+
 # Best of five runs, in seconds, with the file in the page cache.
 best() {
-    local best_t=
-    for _ in 1 2 3 4 5; do
-        local s e
-        s=$(date +%s.%N)
-        "$@" > /dev/null || [ $? -eq 1 ]
-        e=$(date +%s.%N)
-        best_t=$(echo "$e - $s" | bc -l | awk -v b="$best_t" '{ if (b == "" || $1 < b) print $1; else print b }')
-    done
-    echo "$best_t"
+    local b=
+    for _ in 1 2 3 4 5; do b=$(best_of "$b" "$@"); done
+    echo "$b"
 }
 
 report() {
@@ -56,8 +60,18 @@ bytes=$(stat -c %s "$big")
 echo "$(nproc) cores; $sets sets, $bytes bytes in $big"
 report "1M sets, one core (-j 1)" "$sets" "$bytes" "$(best "$exe" -q -j 1 "$big")"
 report "1M sets, every core" "$sets" "$bytes" "$(best "$exe" -q "$big")"
-report "1M sets through a pipe, every core" "$sets" "$bytes" \
-    "$(best bash -c "cat '$big' | '$exe' -q")"
+# The pipe against the pipe alone (cat into cat), in turns so that both see the same
+# machine; the ratio is the checker's cost over what the pipe costs anyway.
+pipe_best=
+alone_best=
+for _ in 1 2 3 4 5; do
+    pipe_best=$(best_of "$pipe_best" bash -c "cat '$big' | '$exe' -q")
+    alone_best=$(best_of "$alone_best" bash -c "cat '$big' | cat > /dev/null")
+done
+report "1M sets through a pipe, every core" "$sets" "$bytes" "$pipe_best"
+report "the pipe alone (cat file | cat > /dev/null)" "$sets" "$bytes" "$alone_best"
+awk -v p="$pipe_best" -v a="$alone_best" \
+    'BEGIN { printf "%-44s %8.2fx the pipe alone\n", "orvanta-check through the pipe", p / a }'
 
 files=$(find "$data" -type f ! -name README.md | sort)
 # shellcheck disable=SC2086
