@@ -47,8 +47,8 @@ ssize_t Pread(int fd, void* buffer, size_t count, off_t offset) {
 struct SFolder {
     fs::path path;
     SFolder() {
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                           : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string name = (base / "orvanta-fuzz-XXXXXX").string();
         if (::mkdtemp(name.data()) == nullptr) {
             std::abort();

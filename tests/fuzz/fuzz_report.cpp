@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         }
     }
     std::string out;
-    CTleReport(CTleReport::EFormat::Text, true, true, false).AddBlock(out, "f", data, 1, all, scanner);
+    CTleReport(CTleReport::EFormat::Text, true, true, false)
+        .AddBlock(out, "f", data, 1, all, scanner);
     CTleReport(CTleReport::EFormat::Json, false, false, false)
         .AddBlock(out, "f", data, 1, all, scanner);
     return 0;
