@@ -65,8 +65,10 @@ public:
                                     options.fixBlanks}) {
         m_nJobs =
             options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-        // Every worker busy, one piece being reported and one being cut.
-        m_pieces.resize(m_nJobs + 2);
+        // Every worker busy, one piece being reported and one being cut. Alone, this thread
+        // holds one piece at a time: one buffer, which stays in the cache and is faulted
+        // in once.
+        m_pieces.resize(m_nJobs < 2 ? 1 : m_nJobs + 2);
         m_keep = m_bRepair || options.format == SCheckOptions::EFormat::Json
                      ? CTleScanner::EKeep::All
                      : CTleScanner::EKeep::Problems;
