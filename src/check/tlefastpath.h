@@ -1,9 +1,9 @@
 #pragma once
 
 // The quick verdict on a well-formed pair, for the sets that make up nearly all of a real
-// file: both lines exactly 69 bytes of printable ASCII (0x20 to 0x7E), fixed columns,
-// exponent signs, checksums and identical catalog fields, checked at fixed offsets, 16
-// bytes at a time where SSE2 is at hand.
+// file: every column's byte class, the runs of leading blanks, the field values (day of
+// the year, angle limits, mean motion above zero), the checksums and identical catalog
+// fields, checked by masks over 32 bytes at a time where the processor has AVX2.
 //
 // True means that CTleChecker::CheckTle accepts the pair and that the diagnosis has
 // nothing to say about it. False means only "look closer": the caller then runs the full

@@ -39,7 +39,7 @@ public:
     // Public catalogs write a zero exponent as "+0", so both signs are accepted.
     static bool IsExponentSign(char c) { return c == '-' || c == '+'; }
     // Value of a character in the checksum: digits their value, '-' one, all else zero.
-    static int ChecksumValue(char c) {
+    static constexpr int ChecksumValue(char c) {
         if (c >= '0' && c <= '9') {
             return c - '0';
         }

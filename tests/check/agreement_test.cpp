@@ -98,6 +98,81 @@ TEST_P(EveryRealSet, QuickPathHoldsToTheRulesOnBrokenSets) {
     }
 }
 
+// At the limits of the field values and with a blank after a digit in a run of leading
+// blanks, the quick path says what the rules say, vector and scalar alike: each set differs
+// from a valid one in that field alone, its checksums put right.
+TEST(QuickPath, TakesFieldLimitsAndLeadingBlanksAsTheRules) {
+    struct SCase {
+        int line;
+        std::size_t index;
+        const char* text;
+    };
+    const SCase cases[] = {
+        // The day of the year.
+        {1, 20, "000"},
+        {1, 20, "001"},
+        {1, 20, "099"},
+        {1, 20, "366"},
+        {1, 20, "367"},
+        {1, 20, "370"},
+        {1, 20, "400"},
+        // The four angles.
+        {2, 8, "180.0000"},
+        {2, 8, "180.0001"},
+        {2, 8, "179.9999"},
+        {2, 8, "181.0000"},
+        {2, 8, "190.0000"},
+        {2, 8, "  0.0000"},
+        {2, 8, "   .1234"},
+        {2, 17, "360.0000"},
+        {2, 17, "360.0001"},
+        {2, 17, "359.9999"},
+        {2, 17, "361.0000"},
+        {2, 17, "370.0000"},
+        {2, 34, "360.0000"},
+        {2, 34, "360.1000"},
+        {2, 34, "400.0000"},
+        {2, 43, "360.0000"},
+        {2, 43, "360.0010"},
+        {2, 43, " 99.9999"},
+        // Mean motion.
+        {2, 52, " 0.00000000"},
+        {2, 52, "00.00000000"},
+        {2, 52, " 0.00000001"},
+        {2, 52, "10.00000000"},
+        {2, 52, " 1.00000000"},
+        // Runs of leading blanks: a blank after a digit, at each load of a line.
+        {1, 64, "9 99"},
+        {1, 64, "  99"},
+        {1, 64, "999 "},
+        {2, 8, "5 1.6337"},
+        {2, 17, "2 7.5746"},
+        {2, 34, "1 4.7080"},
+        {2, 52, "1 .49496548"},
+        {2, 63, "5 901"},
+        {2, 63, "  901"},
+        {2, 63, "5690 "},
+    };
+    const CTleChecker checker;
+    int valid = 0;
+    for (const SCase& c : cases) {
+        const std::string text1 = tletest::Sum(
+            c.line == 1 ? tletest::Put(tletest::kIss1, c.index, c.text) : tletest::kIss1);
+        const std::string text2 = tletest::Sum(
+            c.line == 2 ? tletest::Put(tletest::kIss2, c.index, c.text) : tletest::kIss2);
+        const auto b1 = Buffer(text1);
+        const auto b2 = Buffer(text2);
+        const bool rules = checker.CheckTle(b1.data(), b2.data());
+        SCOPED_TRACE("line " + std::to_string(c.line) + ": " + (c.line == 1 ? text1 : text2));
+        EXPECT_EQ(tlefastpath::IsCleanValidPair(b1.data(), b2.data()), rules);
+        EXPECT_EQ(tlefastpath::IsCleanValidPairScalar(b1.data(), b2.data()), rules);
+        valid += rules ? 1 : 0;
+    }
+    // Both verdicts are among the cases.
+    EXPECT_GT(valid, 10);
+    EXPECT_LT(valid, static_cast<int>(std::size(cases)) - 10);
+}
+
 // Cut into small blocks at set boundaries, as the threads get them, a file reads the same.
 TEST_P(EveryRealSet, ReadsTheSameInBlocks) {
     const std::string text = checktest::ReadFile(checktest::DataPath(GetParam()));
