@@ -277,15 +277,18 @@ bool CRun::Report(const std::string& name, SPiece& piece, std::FILE* dest) {
 bool CRun::Pump(const std::string& name, CPieceSource& source, std::FILE* dest) {
     const std::uint64_t first = m_nPieces;
     std::uint64_t reported = first;
+    // An input that stays on this thread reads every piece into the same buffer, which is
+    // faulted in once and stays in the cache.
+    const std::size_t ring = source.MayBeWide() ? m_pieces.size() : 1;
     bool more = true;
     bool ok = true;
     for (;;) {
         while (more) {
             const bool wide = source.Wide(m_nPieces - first) && StartWorkers();
-            if (m_nPieces - reported >= (wide ? m_pieces.size() : 1)) {
+            if (m_nPieces - reported >= (wide ? ring : 1)) {
                 break;
             }
-            SPiece& piece = m_pieces[m_nPieces % m_pieces.size()];
+            SPiece& piece = m_pieces[m_nPieces % ring];
             piece.source = &source;
             piece.error = 0;
             if (!source.Next(piece)) {
@@ -311,7 +314,7 @@ bool CRun::Pump(const std::string& name, CPieceSource& source, std::FILE* dest) 
         if (reported == m_nPieces) {
             break;
         }
-        SPiece& piece = m_pieces[reported % m_pieces.size()];
+        SPiece& piece = m_pieces[reported % ring];
         if (!m_workers.empty()) {
             std::unique_lock lock(m_mutex);
             m_scanned.wait(lock, [&piece] { return piece.scanned; });
@@ -359,7 +362,10 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
                            static_cast<std::uint64_t>(st.st_size));
         return Pump(name, source, dest);
     }
-    CStreamSource source(fd);
+    // Whatever writes into a pipe runs beside this process and keeps a core busy. With two
+    // cores or fewer it takes the other one, and this thread, which reads and scans faster
+    // than a writer fills the pipe, does best alone; -j still asks for workers.
+    CStreamSource source(fd, m_options.jobs != 0 || std::thread::hardware_concurrency() > 2);
     return Pump(name, source, dest);
 }
 

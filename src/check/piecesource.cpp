@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace {
@@ -177,7 +178,7 @@ std::uint64_t CFileSource::Cut(std::uint64_t from, bool& head) {
     }
 }
 
-CStreamSource::CStreamSource(int fd) : m_fd(fd) {
+CStreamSource::CStreamSource(int fd, bool wide) : m_fd(fd), m_bWide(wide) {
     // A pipe of 1 MB lets the writer run ahead by a whole read, with fewer turns
     // between the two; where it is refused, the pipe stays as it is.
     fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kReadBytes));
@@ -188,11 +189,18 @@ bool CStreamSource::Next(SPiece& piece) {
     std::vector<char>& buffer = piece.buffer;
     // Room for what is carried over and at least half a read more.
     const std::size_t room = std::max(kReadBytes, m_nCarry + kReadBytes / 2);
+    // When pieces are read one at a time into one buffer, what is carried over lies in this
+    // very buffer: its place is kept across a resize, and it moves down over itself.
+    const std::less<const char*> before;
+    const char* old = buffer.data();
+    const bool own =
+        m_nCarry > 0 && !before(m_pCarry, old) && before(m_pCarry, old + buffer.size());
+    const auto carryAt = own ? static_cast<std::size_t>(m_pCarry - old) : 0;
     if (buffer.size() < room) {
         buffer.resize(room);
     }
     if (m_nCarry > 0) {
-        std::memcpy(buffer.data(), m_pCarry, m_nCarry);
+        std::memmove(buffer.data(), own ? buffer.data() + carryAt : m_pCarry, m_nCarry);
     }
     std::size_t have = m_nCarry;
     m_nCarry = 0;

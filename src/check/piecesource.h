@@ -49,6 +49,8 @@ public:
     virtual void Load(SPiece&) const {}
     // Whether pieces from number n of this input on are worth the workers.
     virtual bool Wide(std::uint64_t n) const = 0;
+    // Whether any piece of this input may be: if not, one piece buffer serves them all.
+    virtual bool MayBeWide() const { return true; }
 
     bool Bom() const { return m_bBom; }
     int Error() const { return m_nError; }
@@ -86,16 +88,19 @@ private:
 // buffer, which starts with what followed the last set boundary of the piece before.
 class CStreamSource : public CPieceSource {
 public:
-    explicit CStreamSource(int fd);
+    // wide: whether its pieces may go to the workers at all.
+    CStreamSource(int fd, bool wide);
 
     bool Next(SPiece& piece) override;
     // A second piece shows the input is large; a small one stays on the calling thread.
-    bool Wide(std::uint64_t n) const override { return n > 0; }
+    bool Wide(std::uint64_t n) const override { return m_bWide && n > 0; }
+    bool MayBeWide() const override { return m_bWide; }
 
 private:
     bool Skip(SPiece& piece, std::size_t have);
 
     int m_fd;
+    bool m_bWide;
     bool m_bEof = false;
     bool m_bFirst = true;
     bool m_bSkipping = false;       // inside a too long line, past its head

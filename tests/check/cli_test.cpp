@@ -347,10 +347,13 @@ TEST_F(Cli, LinesTooLongAreReportedFromTheirHeadAndSkippedInFileAndPipeAlike) {
                                 "2 sets read, 1 valid, 1 invalid, 6 lines outside sets\n"),
                       std::string::npos)
                 << want;
-            for (const bool piped : {false, true}) {
-                const SRun r = Run("-", text, piped);
-                EXPECT_EQ(r.status, 1) << where;
-                EXPECT_EQ(r.out, want) << where << (piped ? " piped" : "");
+            // One thread alone reads a pipe into one buffer, whose rest moves to its start.
+            for (const char* jobs : {"", "-j 1 "}) {
+                for (const bool piped : {false, true}) {
+                    const SRun r = Run(std::string(jobs) + "-", text, piped);
+                    EXPECT_EQ(r.status, 1) << where << jobs;
+                    EXPECT_EQ(r.out, want) << where << jobs << (piped ? " piped" : "");
+                }
             }
             const std::string path = Write("long.tle", text);
             const SRun fix = Run("--fix-checksums -i '" + path + "'");

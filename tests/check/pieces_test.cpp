@@ -106,6 +106,9 @@ TEST_F(Pieces, CutsAtAndNextToASetBoundaryReadAsTheWhole) {
         EXPECT_TRUE(Same(Run(text, "-j 1"), whole)) << at;
         EXPECT_TRUE(Same(Run(text, "-j 3"), whole)) << at;
         EXPECT_TRUE(Same(Run(text, "-j 2", true), whole)) << at;
+        // As many threads as cores: on two cores or fewer a pipe is read and scanned by
+        // one thread, piece after piece in one buffer.
+        EXPECT_TRUE(Same(Run(text, "", true), whole)) << at;
     }
 }
 
@@ -129,6 +132,7 @@ TEST_F(Pieces, ByteOrderMarkJsonAndRepairsKeepFileOrder) {
     ASSERT_GT(count.changedLines, 0u);
     EXPECT_TRUE(Same(Run(bom + text, "--fix-checksums --fictive-id 7 -j 3"), bom + repaired));
     EXPECT_TRUE(Same(Run(text, "--fix-checksums --fictive-id 7 -j 1"), repaired));
+    EXPECT_TRUE(Same(Run(bom + text, "--fix-checksums --fictive-id 7", true), bom + repaired));
 }
 
 TEST_F(Pieces, TextWithFewSetsIsCutNearEveryPlaceAndReadsAsTheWhole) {
