@@ -68,7 +68,7 @@ for _ in 1 2 3 4 5; do
     pipe_best=$(best_of "$pipe_best" bash -c "cat '$big' | '$exe' -q")
     alone_best=$(best_of "$alone_best" bash -c "cat '$big' | cat > /dev/null")
 done
-report "1M sets through a pipe, every core" "$sets" "$bytes" "$pipe_best"
+report "1M sets through a pipe (cat file | orvanta-check)" "$sets" "$bytes" "$pipe_best"
 report "the pipe alone (cat file | cat > /dev/null)" "$sets" "$bytes" "$alone_best"
 awk -v p="$pipe_best" -v a="$alone_best" \
     'BEGIN { printf "%-44s %8.2fx the pipe alone\n", "orvanta-check through the pipe", p / a }'
