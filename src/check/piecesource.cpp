@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <string_view>
 
 namespace {
@@ -187,20 +186,15 @@ CStreamSource::CStreamSource(int fd, bool wide) : m_fd(fd), m_bWide(wide) {
 bool CStreamSource::Next(SPiece& piece) {
     piece.skip = false;
     std::vector<char>& buffer = piece.buffer;
-    // Room for what is carried over and at least half a read more.
+    // Room for what is carried over and at least half a read more. What is carried over
+    // may lie in this very buffer (pieces read one at a time into one buffer), which a
+    // resize keeps and from where it moves down over itself.
     const std::size_t room = std::max(kReadBytes, m_nCarry + kReadBytes / 2);
-    // When pieces are read one at a time into one buffer, what is carried over lies in this
-    // very buffer: its place is kept across a resize, and it moves down over itself.
-    const std::less<const char*> before;
-    const char* old = buffer.data();
-    const bool own =
-        m_nCarry > 0 && !before(m_pCarry, old) && before(m_pCarry, old + buffer.size());
-    const auto carryAt = own ? static_cast<std::size_t>(m_pCarry - old) : 0;
     if (buffer.size() < room) {
         buffer.resize(room);
     }
     if (m_nCarry > 0) {
-        std::memmove(buffer.data(), own ? buffer.data() + carryAt : m_pCarry, m_nCarry);
+        std::memmove(buffer.data(), m_pCarryFrom->data() + m_nCarryAt, m_nCarry);
     }
     std::size_t have = m_nCarry;
     m_nCarry = 0;
@@ -246,7 +240,8 @@ bool CStreamSource::Next(SPiece& piece) {
     }
     piece.data = data;
     piece.size = cut;
-    m_pCarry = data + cut;
+    m_pCarryFrom = &buffer;
+    m_nCarryAt = start + cut;
     m_nCarry = size - cut;
     return true;
 }
@@ -269,7 +264,8 @@ bool CStreamSource::Skip(SPiece& piece, std::size_t have) {
     piece.skip = true;
     piece.data = data;
     piece.size = end;
-    m_pCarry = data + end;
+    m_pCarryFrom = &piece.buffer;
+    m_nCarryAt = end;
     m_nCarry = have - end;
     return true;
 }

@@ -103,8 +103,11 @@ private:
     bool m_bWide;
     bool m_bEof = false;
     bool m_bFirst = true;
-    bool m_bSkipping = false;       // inside a too long line, past its head
-    bool m_bAfterCr = false;        // and its line end so far a CR, which an LF may follow
-    const char* m_pCarry = nullptr; // in the buffer of the piece before
+    bool m_bSkipping = false; // inside a too long line, past its head
+    bool m_bAfterCr = false;  // and its line end so far a CR, which an LF may follow
+    // What followed the last cut: bytes of the buffer of the piece before, which may be
+    // the next piece's own.
+    const std::vector<char>* m_pCarryFrom = nullptr;
+    std::size_t m_nCarryAt = 0;
     std::size_t m_nCarry = 0;
 };
