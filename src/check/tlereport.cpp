@@ -80,20 +80,26 @@ void AppendGrid(std::string& out, const CTleModel& model, std::string_view line1
 
 namespace {
 
-// The line as the caret line measures it, one column per character: control characters
-// (a tab among them) show as a blank, so the caret stands under its column.
-std::string SourceLine(const char* data, const SLineRef& ref) {
+// A line of the input in UTF-8, one character per column, with each control character
+// (the C1 ones of the bytes Windows-1252 leaves undefined included) shown as standIn.
+std::string Shown(const char* data, const SLineRef& ref, char standIn) {
     std::string scratch;
     std::string text(tlelinetext::Decode({data + ref.offset, ref.length}, scratch));
     for (char& c : text) {
         const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
         if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
-            c = ' ';
+            c = standIn;
         }
     }
     std::string out;
     tlelinetext::AppendUtf8(out, text);
     return out;
+}
+
+// The line as the caret line measures it: a control character (a tab among them) shows as
+// a blank, so the caret stands under its column.
+std::string SourceLine(const char* data, const SLineRef& ref) {
+    return Shown(data, ref, ' ');
 }
 
 // The source line and a caret under the first column, '~' under the rest of a run.
@@ -170,21 +176,10 @@ std::string Utf8(const char* data, const SLineRef& ref) {
     return out;
 }
 
-// A name as the grid shows it on a terminal: control characters (an escape sequence would
-// recolour or move the terminal's text), the C1 ones of the bytes Windows-1252 leaves
-// undefined included, show as '?'.
+// A name as the grid shows it on a terminal: a control character (an escape sequence would
+// recolour or move the terminal's text) shows as '?'.
 std::string ShownName(const char* data, const SLineRef& ref) {
-    std::string scratch;
-    std::string text(tlelinetext::Decode({data + ref.offset, ref.length}, scratch));
-    for (char& c : text) {
-        const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
-            c = '?';
-        }
-    }
-    std::string out;
-    tlelinetext::AppendUtf8(out, text);
-    return out;
+    return Shown(data, ref, '?');
 }
 
 std::string Dump(const nlohmann::ordered_json& j) {
