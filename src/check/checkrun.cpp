@@ -65,10 +65,8 @@ public:
                                     options.fixBlanks}) {
         m_nJobs =
             options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-        // Every worker busy, one piece being reported and one being cut. Alone, this thread
-        // holds one piece at a time: one buffer, which stays in the cache and is faulted
-        // in once.
-        m_pieces.resize(m_nJobs < 2 ? 1 : m_nJobs + 2);
+        // Every worker busy, one piece being reported and one being cut.
+        m_pieces.resize(m_nJobs + 2);
         m_keep = m_bRepair || options.format == SCheckOptions::EFormat::Json
                      ? CTleScanner::EKeep::All
                      : CTleScanner::EKeep::Problems;
@@ -146,7 +144,7 @@ private:
     CTleRepairer m_repairer;
     unsigned m_nJobs = 1;
     CTleScanner::EKeep m_keep;
-    std::vector<SPiece> m_pieces; // a ring: piece n of the run is m_pieces[n % size]
+    std::vector<SPiece> m_pieces; // a ring: piece n of an input is m_pieces[n % ring]
     std::uint64_t m_nPieces = 0;  // pieces cut so far in the run
     STotals m_totals;
     SRepairCount m_repairCount;
@@ -277,9 +275,10 @@ bool CRun::Report(const std::string& name, SPiece& piece, std::FILE* dest) {
 bool CRun::Pump(const std::string& name, CPieceSource& source, std::FILE* dest) {
     const std::uint64_t first = m_nPieces;
     std::uint64_t reported = first;
-    // An input that stays on this thread reads every piece into the same buffer, which is
-    // faulted in once and stays in the cache.
-    const std::size_t ring = source.MayBeWide() ? m_pieces.size() : 1;
+    // An input that stays on this thread (-j 1, or a source whose pieces never go to the
+    // workers) reads every piece into the same buffer, which is faulted in once and stays
+    // in the cache.
+    const std::size_t ring = m_nJobs >= 2 && source.MayBeWide() ? m_pieces.size() : 1;
     bool more = true;
     bool ok = true;
     for (;;) {
