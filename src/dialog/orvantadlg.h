@@ -78,6 +78,10 @@ public:
     CXHyperLink m_linkHome;
 
 private:
+    // Writes m_strTle into the box and runs the refresh cycle, which text set by the
+    // program does not start by itself.
+    void ShowEditedText();
+
     // The edit font of IDC_TLE, created once and kept while the window lives.
     CFont m_fontTle;
 };

@@ -20,7 +20,10 @@ void COrvantaDlg::ReplaceNoradId() {
     const tlerepair::LineStarts found = tlerepair::FindLines(m_strTle);
     tlerepair::ReplaceNoradIdAt(m_strTle, found.line1, szNorad);
     tlerepair::ReplaceNoradIdAt(m_strTle, found.line2, szNorad);
+    ShowEditedText();
+}
 
+void COrvantaDlg::ShowEditedText() {
     UpdateData(FALSE);
     ReadTleLines();
     Invalidate(TRUE);
@@ -101,11 +104,7 @@ bool COrvantaDlg::RealignColumns() {
     const std::string realigned = std::string(text.substr(0, begin)) + result.line1 + "\r\n" +
                                   result.line2 + std::string(text.substr(end));
     m_strTle = CString(realigned.c_str());
-
-    UpdateData(FALSE);
-    ReadTleLines();
-    m_bValid = ValidateLines();
-    Invalidate(TRUE);
+    ShowEditedText();
     return true;
 }
 
@@ -114,8 +113,5 @@ void COrvantaDlg::CleanUpText() {
     UpdateData(TRUE);
     const std::string cleaned = tlecleanup::CleanUpText(m_strTle.str());
     m_strTle = CString(cleaned.data(), static_cast<int>(cleaned.size()));
-
-    UpdateData(FALSE);
-    ReadTleLines();
-    Invalidate(TRUE);
+    ShowEditedText();
 }
