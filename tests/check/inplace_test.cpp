@@ -2,6 +2,7 @@
 // other file is touched, and the summary counts only what was written.
 #include "checktext.h"
 #include "rules/tlelines.h"
+#include "sharedfolders.h"
 
 #include <gtest/gtest.h>
 
@@ -170,14 +171,10 @@ TEST_F(InPlace, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnsIt) 
     if (::geteuid() != 0) {
         GTEST_SKIP() << "acting as two users takes root";
     }
-    constexpr uid_t kUser = 65534;
-    constexpr uid_t kOther = 65533;
-    const fs::path shared = m_dir / "shared";
-    const fs::path home = m_dir / "home";
-    fs::create_directories(shared);
-    fs::create_directories(home);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
-    ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+    using sharedfolders::kOther;
+    using sharedfolders::kUser;
+    const auto [shared, home, owned] = sharedfolders::Make(m_dir);
+    ASSERT_TRUE(owned);
     for (const auto& [owner, repaired] :
          {std::pair{kOther, false}, std::pair{kUser, true}, std::pair{uid_t{0}, true}}) {
         const std::string name = std::to_string(owner);

@@ -1,5 +1,6 @@
 #include "afx/core/stdiofile.h"
 #include "readfile.h"
+#include "sharedfolders.h"
 
 #include <gtest/gtest.h>
 
@@ -174,15 +175,10 @@ TEST_F(StdioFileTest, LinksInASharedFolderAreFollowedOnlyWhenTheUserOrTheFolderO
     if (::geteuid() != 0) {
         GTEST_SKIP() << "acting as two users takes root";
     }
-    constexpr uid_t kUser = 65534;
-    constexpr uid_t kOther = 65533;
-    // A sticky folder anyone may write, as /tmp, and the user's own folder.
-    const fs::path shared = m_dir / "shared";
-    const fs::path home = m_dir / "home";
-    fs::create_directories(shared);
-    fs::create_directories(home);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
-    ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+    using sharedfolders::kOther;
+    using sharedfolders::kUser;
+    const auto [shared, home, owned] = sharedfolders::Make(m_dir);
+    ASSERT_TRUE(owned);
     struct SCase {
         uid_t linkOwner;
         bool dangling;
