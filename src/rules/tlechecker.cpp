@@ -25,11 +25,7 @@ bool CTleChecker::CheckSum(const char* line, int* pCode) const {
     if (!HasLineLength(line)) {
         return false;
     }
-    int sum = 0;
-    for (int i = 0; i < kChecksumIndex; ++i) {
-        sum += ChecksumValue(line[i]);
-    }
-    *pCode = sum % 10;
+    *pCode = CTleModel::ChecksumDigit({line, kChecksumIndex});
     return line[kChecksumIndex] - '0' == *pCode;
 }
 

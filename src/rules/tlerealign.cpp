@@ -1,6 +1,7 @@
 #include "rules/tlerealign.h"
 
 #include "rules/tlechecker.h"
+#include "rules/tlemodel.h"
 
 #include <algorithm>
 #include <array>
@@ -457,20 +458,12 @@ std::string NoFitReason(int line, const SInput& in, const CLayouts& search, cons
                   Quoted(rest, kShown).c_str(), fields[field].name, fields[field].wants);
 }
 
-int ChecksumOf(const char* text) {
-    int sum = 0;
-    for (int i = 0; i < CTleChecker::kChecksumIndex; ++i) {
-        sum += CTleChecker::ChecksumValue(text[i]);
-    }
-    return sum % 10;
-}
-
 // Why the best pair of layouts breaks a rule, in words.
 std::string InvalidReason(const SLayout& l1, const SLayout& l2, int* line) {
     const SLayout* layouts[2] = {&l1, &l2};
     for (int i = 0; i < 2; ++i) {
         const char* text = layouts[i]->text.data();
-        const int code = ChecksumOf(text);
+        const int code = CTleModel::ChecksumDigit({text, CTleChecker::kChecksumIndex});
         if (text[CTleChecker::kChecksumIndex] - '0' != code) {
             *line = i + 1;
             return Format("line %d carries the checksum digit %c, but its characters give %d: "
