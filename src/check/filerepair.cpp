@@ -78,14 +78,8 @@ void CTleRepairer::AppendOutside(const char* data, std::size_t from, std::size_t
     // Line by line: blanks at the end go; empty lines wait until a line with text follows,
     // so those that end the text are dropped (EndText).
     while (from < to) {
-        std::size_t end = from;
-        while (end < to && data[end] != '\n' && data[end] != '\r') {
-            ++end;
-        }
-        std::size_t next = end;
-        if (next < to) {
-            next += data[next] == '\r' && next + 1 < to && data[next + 1] == '\n' ? 2 : 1;
-        }
+        const std::size_t end = tlescan::FindLineEnd(data, to, from);
+        const std::size_t next = tlescan::SkipLineEnd(data, to, end);
         const std::string_view raw{data + from, end - from};
         bool utf8 = false;
         const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
@@ -160,8 +154,7 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
         if (m_options.fixBlanks) {
             // Line 2's own line end, which no empty line follows.
             const std::size_t end = copied;
-            copied += copied < size && data[copied] == '\r' ? 1 : 0;
-            copied += copied < size && data[copied] == '\n' ? 1 : 0;
+            copied = tlescan::SkipLineEnd(data, size, end);
             out.append(data + end, copied - end);
         }
         m_diagnosis.Diagnose(m_work1, m_work2, CTleModel::EDepth::Verdict);
