@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/lineends.h"
 #include "rules/tlemodel.h"
 
 #include <cstddef>
@@ -104,19 +105,8 @@ namespace tlescan {
 // has, and keeps what a reader holds small whatever the input.
 inline constexpr std::size_t kMaxLineBytes = 4096;
 
-// Offset of the first CR or LF at or after from, or size.
-std::size_t FindLineEnd(const char* data, std::size_t size, std::size_t from);
-
-// Offset just past the line end at eol (CR LF counts as one line end).
-inline std::size_t SkipLineEnd(const char* data, std::size_t size, std::size_t eol) {
-    if (eol >= size) {
-        return size;
-    }
-    if (data[eol] == '\r' && eol + 1 < size && data[eol + 1] == '\n') {
-        return eol + 2;
-    }
-    return eol + 1;
-}
+using lineends::FindLineEnd;
+using lineends::SkipLineEnd;
 
 inline bool StartsWith(const char* data, std::size_t length, char number) {
     return length >= 2 && data[0] == number && data[1] == ' ';

@@ -1,5 +1,6 @@
 #include "rules/tlecleanup.h"
 
+#include "rules/lineends.h"
 #include "rules/tlechecker.h"
 #include "rules/tlelayout.h"
 
@@ -59,14 +60,8 @@ std::vector<SLine> SplitLines(std::string_view text) {
     std::vector<SLine> lines;
     std::size_t begin = 0;
     while (begin < text.size()) {
-        std::size_t end = begin;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
-            ++end;
-        }
-        std::size_t next = end;
-        if (next < text.size()) {
-            next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
-        }
+        const std::size_t end = lineends::FindLineEnd(text.data(), text.size(), begin);
+        const std::size_t next = lineends::SkipLineEnd(text.data(), text.size(), end);
         lines.push_back({begin, end, next});
         begin = next;
     }
