@@ -139,16 +139,9 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
-    } catch (const CLI::ValidationError& e) {
-        std::string message = e.what();
-        // The parser writes "--format: wants ..."; the option wants it, as the others say.
-        if (const size_t at = message.find(": wants "); at != std::string::npos) {
-            message.erase(at, 1);
-        }
-        std::fprintf(stderr, "orvanta-check: %s\n", message.c_str());
-        return kExitError;
     } catch (const CLI::ParseError& e) {
-        // Every usage error names the program, so that it stands out in a script's log.
+        // Every usage error (ours are validation errors, one kind of parse error) names the
+        // program, so that it stands out in a script's log.
         std::string message = e.what();
         // The parser writes "--format: wants ..."; the option wants it, as the others say.
         if (const size_t at = message.find(": wants "); at != std::string::npos) {
