@@ -98,10 +98,12 @@ struct GridLayout {
     int y0;
     int y1;
     int y2;
+    int row; // the height of a line's row
     int X(int nIndex) const { return left + kGridIndent + nIndex * step; }
 };
 
 constexpr int kRulerHeight = 12;
+constexpr int kCellHeight = 19;
 // Free pixels between one column's number and the next.
 constexpr int kRulerGap = 2;
 
@@ -148,7 +150,22 @@ GridLayout LayOutGrid(const CRect& rcView, int hs, int hb) {
     grid.y0 = rcView.top + hs;
     grid.y1 = grid.y0 + hb;
     grid.y2 = grid.y1 + hb;
+    grid.row = hb;
     return grid;
+}
+
+// The grid's two faces created and measured on pDC, the ruler's narrowed to the column
+// step, and the grid laid out with them. The cells' face stays selected; pEntryFont is the
+// face that stood before, which the caller selects back before the faces go.
+GridLayout SetUpGrid(const CTleGraphic& graphic, CDC* pDC, const CRect& rcView, CFont& fontSmall,
+                     CFont& fontBig, CFont*& pEntryFont) {
+    CreateGridFont(fontSmall, kRulerHeight, FW_NORMAL);
+    CreateGridFont(fontBig, kCellHeight, FW_BOLD);
+    pEntryFont = pDC->SelectObject(&fontSmall);
+    const int hs = graphic.GetRowHeight(pDC);
+    NarrowRulerFont(pDC, fontSmall, rcView, pEntryFont);
+    pDC->SelectObject(&fontBig);
+    return LayOutGrid(rcView, hs, graphic.GetRowHeight(pDC));
 }
 
 } // namespace
@@ -186,14 +203,8 @@ int CTleGraphic::GetRowHeight(CDC* pDC) const {
 void CTleGraphic::DrawDebug(CDC* pDC, CRect rcView) const {
     CFont fontSmall;
     CFont fontBig;
-    CreateGridFont(fontSmall, kRulerHeight, FW_NORMAL);
-    CreateGridFont(fontBig, 19, FW_BOLD);
-
-    CFont* pEntryFont = pDC->SelectObject(&fontSmall);
-    const int hs = GetRowHeight(pDC);
-    NarrowRulerFont(pDC, fontSmall, rcView, pEntryFont);
-    pDC->SelectObject(&fontBig);
-    const int hb = GetRowHeight(pDC);
+    CFont* pEntryFont = nullptr;
+    const GridLayout grid = SetUpGrid(*this, pDC, rcView, fontSmall, fontBig, pEntryFont);
 
     pDC->Rectangle(rcView);
 
@@ -202,7 +213,6 @@ void CTleGraphic::DrawDebug(CDC* pDC, CRect rcView) const {
     int code2 = 0;
     GetSums(&code1, &code2);
 
-    const GridLayout grid = LayOutGrid(rcView, hs, hb);
     CString str;
     for (int i = 0; i < kColumns; ++i) {
         const int x = grid.X(i);
@@ -237,22 +247,17 @@ void CTleGraphic::DrawDebug(CDC* pDC, CRect rcView) const {
 CString CTleGraphic::GetDebugTip(CDC* pDC, CRect rcView, CPoint point) const {
     CFont fontSmall;
     CFont fontBig;
-    CreateGridFont(fontSmall, 12, FW_NORMAL);
-    CreateGridFont(fontBig, 19, FW_BOLD);
-    CFont* pEntryFont = pDC->SelectObject(&fontSmall);
-    const int hs = GetRowHeight(pDC);
-    pDC->SelectObject(&fontBig);
-    const int hb = GetRowHeight(pDC);
+    CFont* pEntryFont = nullptr;
+    const GridLayout grid = SetUpGrid(*this, pDC, rcView, fontSmall, fontBig, pEntryFont);
     pDC->SelectObject(pEntryFont);
     fontSmall.DeleteObject();
     fontBig.DeleteObject();
 
-    // A cell reaches from its column's x to the next column's, and down one big row.
-    const GridLayout grid = LayOutGrid(rcView, hs, hb);
+    // A cell reaches from its column's x to the next column's, and down one row.
     int line = 0;
-    if (point.y >= grid.y1 && point.y < grid.y1 + hb) {
+    if (point.y >= grid.y1 && point.y < grid.y1 + grid.row) {
         line = 1;
-    } else if (point.y >= grid.y2 && point.y < grid.y2 + hb) {
+    } else if (point.y >= grid.y2 && point.y < grid.y2 + grid.row) {
         line = 2;
     }
     if (line == 0 || grid.step <= 0 || point.x < grid.X(0)) {
@@ -273,18 +278,11 @@ void CTleGraphic::DrawTemplate(CDC* pDC, CRect rcView) const {
 
     CFont fontSmall;
     CFont fontBig;
-    CreateGridFont(fontSmall, kRulerHeight, FW_NORMAL);
-    CreateGridFont(fontBig, 19, FW_BOLD);
-
-    CFont* pEntryFont = pDC->SelectObject(&fontSmall);
-    const int hs = GetRowHeight(pDC);
-    NarrowRulerFont(pDC, fontSmall, rcView, pEntryFont);
-    pDC->SelectObject(&fontBig);
-    const int hb = GetRowHeight(pDC);
+    CFont* pEntryFont = nullptr;
+    const GridLayout grid = SetUpGrid(*this, pDC, rcView, fontSmall, fontBig, pEntryFont);
 
     pDC->Rectangle(rcView);
 
-    const GridLayout grid = LayOutGrid(rcView, hs, hb);
     SetPair(pDC, kNormal);
 
     CString str;
