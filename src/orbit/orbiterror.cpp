@@ -17,7 +17,7 @@ const char* Meaning(EOrbitError code) {
     case EOrbitError::SemiLatusRectum:
         return "the semi-latus rectum is below zero";
     case EOrbitError::Suborbital:
-        return "the epoch elements are sub-orbital";
+        return "the epoch elements are sub-orbital: they give no finite state";
     case EOrbitError::Decayed:
         return "the satellite has decayed";
     }

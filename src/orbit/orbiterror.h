@@ -9,7 +9,7 @@ enum class EOrbitError : int {
     MeanMotion = 2,            // the mean motion dropped to zero or below
     PerturbedEccentricity = 3, // the eccentricity with lunar-solar terms left [0, 1]
     SemiLatusRectum = 4,       // the semi-latus rectum went below zero
-    Suborbital = 5,            // the epoch elements are sub-orbital (kept for the code's meaning)
+    Suborbital = 5,            // the elements give no finite state (degenerate or sub-orbital)
     Decayed = 6,               // the radius is below the earth's surface
 };
 

@@ -212,6 +212,9 @@ double COrbitModel::ApogeeHeightKm() const {
 
 EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
     m_error = {};
+    if (!std::isfinite(t)) {
+        return Fail(EOrbitError::Suborbital, t); // no time, no state
+    }
     if (!(m_dMeanMotion > 0.0)) {
         return Fail(EOrbitError::MeanMotion, m_dMeanMotion);
     }

@@ -9,14 +9,14 @@
 // number: the column rules (blanks, checksum, catalog) are the model's business, so a set
 // whose checksum alone is wrong still gives its elements.
 struct STleElements {
-    int nEpochYear = 0;              // four digits: 57 to 99 are 19xx, 00 to 56 are 20xx
-    double dEpochDay = 0;            // day of the year, 1.0 being 1 January 0h UTC
-    int nEpochDayNumber = 0;         // the whole days of that field
-    std::int64_t nEpochFraction = 0; // its fraction digits as an integer ...
-    int nEpochFractionDigits = 0;    // ... and how many there are
-    double dMeanMotionDot = 0;       // first derivative of the mean motion / 2, rev/day^2
-    double dMeanMotionDDot = 0;      // second derivative / 6, rev/day^3
-    double dBstar = 0;               // drag term, 1/earth radii
+    int nEpochYear = 0;               // four digits: 57 to 99 are 19xx, 00 to 56 are 20xx
+    double dEpochDay = 0;             // day of the year, 1.0 being 1 January 0h UTC
+    std::int64_t nEpochDayNumber = 0; // the whole days of that field
+    std::int64_t nEpochFraction = 0;  // its fraction digits as an integer ...
+    int nEpochFractionDigits = 0;     // ... and how many there are
+    double dMeanMotionDot = 0;        // first derivative of the mean motion / 2, rev/day^2
+    double dMeanMotionDDot = 0;       // second derivative / 6, rev/day^3
+    double dBstar = 0;                // drag term, 1/earth radii
     char cEphemerisType = ' ';
     double dInclination = 0; // degrees
     double dRaan = 0;        // right ascension of the ascending node, degrees
