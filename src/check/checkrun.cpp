@@ -62,12 +62,14 @@ public:
                                                                   : CTleReport::EFormat::Text,
                    options.grid, UseColour(options, out), options.quiet, options.source),
           m_repairer(SRepairOptions{options.fixChecksums, options.fictiveId, options.realign,
-                                    options.fixBlanks}) {
+                                    options.fixBlanks}),
+          m_orbit(options.orbit, options.format == SCheckOptions::EFormat::Json, options.quiet) {
         m_nJobs =
             options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
         // Every worker busy, one piece being reported and one being cut.
         m_pieces.resize(m_nJobs + 2);
-        m_keep = m_bRepair || options.format == SCheckOptions::EFormat::Json
+        m_report.SetOrbitReport(m_orbit.IsOn() ? &m_orbit : nullptr);
+        m_keep = m_bRepair || options.format == SCheckOptions::EFormat::Json || m_orbit.IsOn()
                      ? CTleScanner::EKeep::All
                      : CTleScanner::EKeep::Problems;
     }
@@ -142,6 +144,7 @@ private:
     bool m_bRepair;
     CTleReport m_report;
     CTleRepairer m_repairer;
+    COrbitReport m_orbit;
     unsigned m_nJobs = 1;
     CTleScanner::EKeep m_keep;
     std::vector<SPiece> m_pieces; // a ring: piece n of an input is m_pieces[n % ring]
@@ -470,7 +473,8 @@ int CRun::Run() {
     }
     const std::uint64_t invalid =
         m_bRepair ? m_repairCount.sets - m_repairCount.valid : m_totals.Invalid();
-    return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0
+    return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0 ||
+                   m_orbit.Stopped() > 0
                ? kExitInvalid
                : kExitValid;
 }
