@@ -383,3 +383,37 @@ TEST_F(InPlace, ASignalLeavesNoTemporaryFileAndAKilledRunsFileGoesWithTheNextRun
 }
 
 } // namespace
+
+namespace {
+
+// What --fix-blanks cleans outside the sets (a name's blanks, empty lines at the end) is
+// cleaned in place too; empty lines held back before text come out as they were, however
+// many and whatever their line ends.
+TEST_F(InPlace, FixBlanksInPlaceWritesWhatStandardOutputShows) {
+    std::string turns;
+    for (int i = 0; i < 70000; ++i) {
+        turns += "\r\r\n"; // CR, then CR LF: a run of its own for each line
+    }
+    struct SCase {
+        const char* what;
+        std::string text;
+        std::string cleaned;
+    };
+    const SCase cases[] = {
+        {"a name's blanks", "ISS  \t\n" + kRepaired, "ISS\n" + kRepaired},
+        {"empty lines at the end", kRepaired + "\n \r\n\n", kRepaired},
+        {"empty lines in turns before text", turns + "ISS\n" + kRepaired, turns + "ISS\n" + kRepaired},
+        {"empty lines in turns at the end", "ISS\n" + kRepaired + turns, "ISS\n" + kRepaired},
+    };
+    for (const SCase& c : cases) {
+        const SRun shown = Run("--fix-blanks -", c.text);
+        EXPECT_EQ(shown.status, 0) << c.what << shown.err;
+        EXPECT_TRUE(shown.out == c.cleaned) << c.what;
+        const std::string path = Write("set.tle", c.text);
+        const SRun inPlace = Run("--fix-blanks -i '" + path + "'");
+        EXPECT_EQ(inPlace.status, 0) << c.what << inPlace.err;
+        EXPECT_TRUE(checktest::ReadFile(path) == shown.out) << c.what;
+    }
+}
+
+} // namespace
