@@ -402,7 +402,8 @@ TEST_F(InPlace, FixBlanksInPlaceWritesWhatStandardOutputShows) {
     const SCase cases[] = {
         {"a name's blanks", "ISS  \t\n" + kRepaired, "ISS\n" + kRepaired},
         {"empty lines at the end", kRepaired + "\n \r\n\n", kRepaired},
-        {"empty lines in turns before text", turns + "ISS\n" + kRepaired, turns + "ISS\n" + kRepaired},
+        {"empty lines in turns before text", turns + "ISS\n" + kRepaired,
+         turns + "ISS\n" + kRepaired},
         {"empty lines in turns at the end", "ISS\n" + kRepaired + turns, "ISS\n" + kRepaired},
     };
     for (const SCase& c : cases) {
