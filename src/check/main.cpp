@@ -1,6 +1,7 @@
 // orvanta-check: the dialog's diagnosis and repairs for whole TLE files.
 #include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
+#include "check/tlefastpath.h"
 
 #include <CLI/CLI.hpp>
 
@@ -139,6 +140,9 @@ int main(int argc, char** argv) {
         }
         if (repair && options.format == SCheckOptions::EFormat::Json) {
             throw CLI::ValidationError("--format json", "cannot be combined with a repair");
+        }
+        if (const char* wrong = tlefastpath::UseKernelFromEnvironment(); wrong != nullptr) {
+            throw CLI::ValidationError("ORVANTA_FASTPATH", wrong);
         }
         if (options.inPlace) {
             for (const std::string& f : options.files) {

@@ -182,7 +182,7 @@ TEST(Repair, RealignLeavesWhatItCannotMendAndSaysWhy) {
     EXPECT_EQ(notes[0].lineIndex, 3u);
     EXPECT_NE(notes[0].reason.find("does not fit the epoch"), std::string::npos) << notes[0].reason;
     EXPECT_EQ(notes[1].lineIndex, 5u);
-    EXPECT_NE(notes[1].reason.find("line 1 carries the checksum digit 0"), std::string::npos)
+    EXPECT_NE(notes[1].reason.find("line 1: column 69 wants the checksum digit"), std::string::npos)
         << notes[1].reason;
 
     // With the checksum repair as well, the lines the realign left get their digits.
