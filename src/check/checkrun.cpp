@@ -248,7 +248,7 @@ bool CRun::Report(const std::string& name, SPiece& piece, std::FILE* dest) {
             for (const SRepairNote& note : m_repairer.Notes()) {
                 std::string reason;
                 tlelinetext::AppendUtf8(reason, note.reason);
-                std::fprintf(m_err, "%s:%llu: warning: not realigned: %s\n", name.c_str(),
+                std::fprintf(m_err, "%s:%llu: warning: %s\n", name.c_str(),
                              static_cast<unsigned long long>(m_nLine + note.lineIndex),
                              reason.c_str());
             }

@@ -252,6 +252,19 @@ TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
         << r.err;
 }
 
+// Line 2 typed without its digit gains it; line 1 is too long to say where its digit goes.
+TEST_F(Cli, ChecksumRepairCompletesALineOf68AndSaysWhyItLeavesAnother) {
+    const std::string path =
+        Write("typed.tle", "ISS\n" + kIss1 + "7\n" + kIss2.substr(0, 68) + "\n");
+    const SRun r = Run("--fix-checksums '" + path + "'");
+    EXPECT_EQ(r.out, "ISS\n" + kIss1 + "7\n" + kIss2 + "\n");
+    EXPECT_EQ(r.err, path + ":2: warning: checksum not written: line 1 is 70 characters long, "
+                            "wants 69 (or 68 without its checksum digit)\n"
+                            "orvanta-check: 1 set read, 0 valid, 1 invalid after repair, "
+                            "1 line repaired\n");
+    EXPECT_EQ(r.status, 1);
+}
+
 TEST_F(Cli, RepairNamesTheLinesWithoutPartnerThatMakeItFail) {
     const SRun r = Run("--fix-checksums", kIss1 + "\n" + kIss2 + "\n" + kIss1 + "\n");
     EXPECT_EQ(r.status, 1);
