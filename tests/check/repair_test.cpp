@@ -220,6 +220,16 @@ TEST(Repair, RealignLeavesWhatItCannotMendAndSaysWhy) {
     EXPECT_EQ(both.count.valid, 2u);
 }
 
+// A set whose column 2 lost its blank or took a tab is read, so the realign reaches it.
+TEST(Repair, RealignMendsADamagedColumn2) {
+    const std::string text = "ISS\n1" + kIss1.substr(2) + "\n2\t" + kIss2.substr(2) + "\n";
+    std::vector<SRepairNote> notes;
+    const SRepaired r = Realign(text, false, &notes);
+    EXPECT_EQ(r.text, "ISS\n" + kIss1 + "\n" + kIss2 + "\n");
+    EXPECT_EQ(r.count.valid, 1u);
+    EXPECT_TRUE(notes.empty());
+}
+
 // A web page's AO-91 in both encodings, with blanks at line ends and empty lines after it:
 // plain ASCII and valid after the clean-up, names and line ends as they were.
 TEST(Repair, FixBlanksCleansAWebPasteInEitherEncoding) {
