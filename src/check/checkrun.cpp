@@ -112,12 +112,14 @@ private:
         if (written || !m_bRepair) {
             m_totals.sets += m_fileTotals.sets;
             m_totals.valid += m_fileTotals.valid;
+            m_totals.noted += m_fileTotals.noted;
             m_totals.orphans += m_fileTotals.orphans;
             m_totals.strays += m_fileTotals.strays;
             m_totals.tooLong += m_fileTotals.tooLong;
             m_totals.noSets += m_fileTotals.noSets;
             m_repairCount.sets += m_fileRepairCount.sets;
             m_repairCount.valid += m_fileRepairCount.valid;
+            m_repairCount.noted += m_fileRepairCount.noted;
             m_repairCount.changedLines += m_fileRepairCount.changedLines;
         }
     }
@@ -155,6 +157,7 @@ private:
     std::uint64_t m_nLine = 1; // the file's line number of the next piece's first line
     std::string m_text;
     bool m_bError = false;
+    bool m_bWarned = false; // a repair left undone and said why
     bool m_bChanged = false;
 
     // The workers, started at the first large input and kept for the rest of the run.
@@ -245,6 +248,7 @@ bool CRun::Report(const std::string& name, SPiece& piece, std::FILE* dest) {
             const std::uint64_t before = m_fileRepairCount.changedLines;
             m_repairer.RepairBlock(data, result.end, result, m_text, m_fileRepairCount);
             m_bChanged |= m_fileRepairCount.changedLines != before;
+            m_bWarned |= !m_repairer.Notes().empty();
             for (const SRepairNote& note : m_repairer.Notes()) {
                 std::string reason;
                 tlelinetext::AppendUtf8(reason, note.reason);
@@ -470,7 +474,11 @@ int CRun::Run() {
     }
     const std::uint64_t invalid =
         m_bRepair ? m_repairCount.sets - m_repairCount.valid : m_totals.Invalid();
-    return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0
+    // Strict readers refuse what a note or a warning names.
+    const std::uint64_t noted = m_bRepair ? m_repairCount.noted : m_totals.noted;
+    const bool strictFault = m_options.strict && (noted > 0 || m_totals.strays > 0 || m_bWarned);
+    return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0 ||
+                   strictFault
                ? kExitInvalid
                : kExitValid;
 }

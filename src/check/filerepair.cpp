@@ -161,6 +161,7 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
         m_diagnosis.Diagnose(m_work1, m_work2, CTleModel::EDepth::Verdict);
         ++count.sets;
         count.valid += m_diagnosis.IsValid() ? 1 : 0;
+        count.noted += m_diagnosis.IsValid() && m_diagnosis.Count() > 0 ? 1 : 0;
     }
     AppendOutside(data, copied, size, out);
 }

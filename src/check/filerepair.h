@@ -32,6 +32,7 @@ struct SRepairOptions {
 struct SRepairCount {
     std::uint64_t sets = 0;
     std::uint64_t valid = 0; // after the repair
+    std::uint64_t noted = 0; // valid after the repair, with a note or a warning
     std::uint64_t changedLines = 0;
 };
 

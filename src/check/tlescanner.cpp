@@ -114,7 +114,7 @@ std::size_t PartnerEnd(const char* data, std::size_t size, std::size_t next) {
 } // namespace
 
 void SScanResult::Clear() {
-    sets = valid = orphans = strays = tooLong = lines = 0;
+    sets = valid = noted = orphans = strays = tooLong = lines = 0;
     end = 0;
     entries.clear();
 }
@@ -214,6 +214,7 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
             e.valid = d.IsValid();
             ++result.sets;
             result.valid += e.valid ? 1 : 0;
+            result.noted += e.valid && d.Count() > 0 ? 1 : 0;
             if (all || d.Count() > 0) {
                 result.entries.push_back(e);
             }

@@ -54,6 +54,7 @@ struct SScanEntry {
 struct SScanResult {
     std::uint64_t sets = 0;
     std::uint64_t valid = 0;
+    std::uint64_t noted = 0;   // valid sets with a note or a warning
     std::uint64_t orphans = 0; // element lines without their partner
     std::uint64_t strays = 0;  // other text outside sets, too long lines included
     std::uint64_t tooLong = 0; // lines longer than tlescan::kMaxLineBytes
