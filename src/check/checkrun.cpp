@@ -122,12 +122,14 @@ private:
         if (written || !m_bRepair) {
             m_totals.sets += m_fileTotals.sets;
             m_totals.valid += m_fileTotals.valid;
+            m_totals.noted += m_fileTotals.noted;
             m_totals.orphans += m_fileTotals.orphans;
             m_totals.strays += m_fileTotals.strays;
             m_totals.tooLong += m_fileTotals.tooLong;
             m_totals.noSets += m_fileTotals.noSets;
             m_repairCount.sets += m_fileRepairCount.sets;
             m_repairCount.valid += m_fileRepairCount.valid;
+            m_repairCount.noted += m_fileRepairCount.noted;
             m_repairCount.changedLines += m_fileRepairCount.changedLines;
         }
     }
@@ -154,6 +156,7 @@ private:
     std::string m_text;
     bool m_bError = false;
     bool m_bFirstPiece = false; // of the input being read
+    bool m_bWarned = false;     // a repair left undone and said why
 };
 
 // Takes the totals of a scanned piece and appends its report, or its repaired text.
@@ -185,10 +188,11 @@ bool CRun::Take(const std::string& name, const CPieceSource& source, SPiece& pie
             if (!m_repairer.RepairBlock(data, result.end, result, m_text, m_fileRepairCount)) {
                 return RepairFailed(name);
             }
+            m_bWarned |= !m_repairer.Notes().empty();
             for (const SRepairNote& note : m_repairer.Notes()) {
                 std::string reason;
                 tlelinetext::AppendUtf8(reason, note.reason);
-                std::fprintf(m_err, "%s:%llu: warning: not realigned: %s\n", name.c_str(),
+                std::fprintf(m_err, "%s:%llu: warning: %s\n", name.c_str(),
                              static_cast<unsigned long long>(m_nLine + note.lineIndex),
                              reason.c_str());
             }
@@ -370,8 +374,11 @@ int CRun::Run() {
     }
     const std::uint64_t invalid =
         m_bRepair ? m_repairCount.sets - m_repairCount.valid : m_totals.Invalid();
+    // Strict readers refuse what a note or a warning names.
+    const std::uint64_t noted = m_bRepair ? m_repairCount.noted : m_totals.noted;
+    const bool strictFault = m_options.strict && (noted > 0 || m_totals.strays > 0 || m_bWarned);
     return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0 ||
-                   m_orbit.Stopped() > 0
+                   m_orbit.Stopped() > 0 || strictFault
                ? kExitInvalid
                : kExitValid;
 }

@@ -40,7 +40,8 @@ struct SCheckOptions {
     bool grid = false;
     EColour colour = EColour::Auto;
     bool quiet = false;
-    bool source = true; // the line and a caret after each diagnostic
+    bool strict = false; // notes and warnings make the exit status 1, as errors do
+    bool source = true;  // the line and a caret after each diagnostic
     bool realign = false;
     bool fixBlanks = false;
     bool fixChecksums = false;

@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         ->transform(Choice("auto, always or never", {"auto", "always", "never"}))
         ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "print only the summary line");
+    app.add_flag("--strict", options.strict,
+                 "exit status 1 on notes and warnings as well (for strict readers)");
     bool noSource = false;
     app.add_flag("--no-source", noSource,
                  "leave out the line and the caret under its column after each diagnostic");
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
                                 "turn bytes from 0x80 up where a blank belongs into blanks, "
                                 "remove blanks at line ends and empty lines at the end");
     auto* fix = app.add_flag("--fix-checksums", options.fixChecksums,
-                             "write the right digit into column 69 of each 69-character line");
+                             "write the right digit into column 69 of each 69-character line, "
+                             "appending it to a 68-character one");
     // Numbers are read here, as decimal, rather than by the parser.
     std::string fictiveId;
     auto* fictive = app.add_option("--fictive-id", fictiveId,

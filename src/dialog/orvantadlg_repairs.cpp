@@ -34,35 +34,58 @@ bool COrvantaDlg::RepairCheckSums() {
     if (found.line1 < 0 || found.line2 < 0) {
         return false;
     }
-    const int pos1 = found.line1 + CTleChecker::kChecksumIndex;
-    const int pos2 = found.line2 + CTleChecker::kChecksumIndex;
-
     // No reading of the controls: m_strTle is kept current by the change handler.
     UpdateData(FALSE);
-    if (!ReadTleLines()) {
+    ReadTleLines();
+    const int nLines = CountTleLines();
+    if (nLines != 2 && nLines != 3) {
         return false;
     }
+    const std::string_view text(m_strTle.GetString(), static_cast<size_t>(m_strTle.GetLength()));
+    const auto lineAt = [text](int start) {
+        const std::string_view rest = text.substr(static_cast<size_t>(start));
+        return std::string(rest.substr(0, rest.find_first_of("\r\n")));
+    };
+    std::string line1 = lineAt(found.line1);
+    std::string line2 = lineAt(found.line2);
     // The digits go where the intake found the element lines, and nowhere else: a name
     // line that begins like a line 1 must not take its place.
-    if (m_strTle.str().compare(static_cast<size_t>(found.line1), CTleChecker::kLineLength,
-                               m_szLine1) != 0 ||
-        m_strTle.str().compare(static_cast<size_t>(found.line2), CTleChecker::kLineLength,
-                               m_szLine2) != 0) {
+    if (line1.compare(0, sizeof m_szLine1 - 1, m_szLine1) != 0 ||
+        line2.compare(0, sizeof m_szLine2 - 1, m_szLine2) != 0) {
         return false;
     }
 
-    int code1 = -1;
-    int code2 = -1;
-    if (m_graphic.GetSums(&code1, &code2)) {
-        return true;
+    const size_t given1 = line1.size();
+    const size_t given2 = line2.size();
+    const tlerepair::SChecksumRepair repair1 = tlerepair::RepairChecksum(line1, 1);
+    const tlerepair::SChecksumRepair repair2 = tlerepair::RepairChecksum(line2, 2);
+    const auto changed = [](const tlerepair::SChecksumRepair& repair) {
+        return repair.outcome == tlerepair::EChecksumRepair::Written ||
+               repair.outcome == tlerepair::EChecksumRepair::Appended;
+    };
+    if (changed(repair1) || changed(repair2)) {
+        // Everything outside the two lines stays as it was; line 2 goes first, since line 1
+        // may grow by its digit.
+        std::string repaired = m_strTle.str();
+        repaired.replace(static_cast<size_t>(found.line2), given2, line2);
+        repaired.replace(static_cast<size_t>(found.line1), given1, line1);
+        m_strTle = CString(repaired.data(), static_cast<int>(repaired.size()));
+        UpdateData(FALSE);
+        ReadTleLines();
+        m_bValid = ValidateLines();
+        Invalidate(TRUE);
     }
-    m_strTle.SetAt(pos1, static_cast<char>('0' + code1));
-    m_strTle.SetAt(pos2, static_cast<char>('0' + code2));
 
-    UpdateData(FALSE);
-    ReadTleLines();
-    m_bValid = ValidateLines();
-    Invalidate(TRUE);
+    std::string reasons;
+    for (const tlerepair::SChecksumRepair* repair : {&repair1, &repair2}) {
+        if (repair->outcome == tlerepair::EChecksumRepair::Left) {
+            reasons += (reasons.empty() ? "" : "; ") + repair->reason;
+        }
+    }
+    if (!reasons.empty()) {
+        const std::string message = "The checksum was left as it was: " + reasons + ".";
+        AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
+    }
     return true;
 }
 

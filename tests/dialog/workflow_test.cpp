@@ -236,6 +236,29 @@ TEST_F(WorkflowTest, CheckSumRepairsABareTwoLineSetAndLeavesARightSetAlone) {
     });
 }
 
+// A set typed without its checksum digits gains them; a line of another length is left, and
+// a message says why.
+TEST_F(WorkflowTest, CheckSumCompletesLinesTypedWithoutTheirDigitAndSaysWhyItLeavesOthers) {
+    RunModal(dlg, [&] {
+        Paste("AO-91\r\n" + kLine1.substr(0, 68) + "\r\n" + kLine2.substr(0, 68));
+        EXPECT_FALSE(dlg.m_bValid);
+        Click(IDC_CHECKSUM);
+        TRY_EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_TRUE(MessageLog::Messages().empty());
+
+        Paste(kLine1WrongSum + "\r\n" + kLine2 + " ");
+        Click(IDC_CHECKSUM);
+        TRY_EXPECT_EQ(TleText(), kLine1 + "\n" + kLine2 + " ");
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"The checksum was left as it was: line 2 is 70 "
+                                            "characters long, wants 69 (or 68 without its "
+                                            "checksum digit)."}));
+    });
+}
+
 // Every run of blanks one blank, as a web page shows a set.
 std::string Collapsed(const std::string& line) {
     std::string out;
