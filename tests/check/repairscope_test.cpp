@@ -5,7 +5,7 @@
 #include "check/tlelinetext.h"
 #include "checktext.h"
 #include "rules/tlechecker.h"
-#include "rules/tlelayout.h"
+#include "rules/tlefields.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ bool IsDigit(char c) {
 
 bool IsSignColumn(int number, std::size_t column) {
     return column < 69 &&
-           static_cast<tlelayout::ECell>(tlelayout::Of(number)[column]) == tlelayout::ECell::Sign;
+           tlefields::CellAt(number, static_cast<int>(column)) == tlefields::ECell::Sign;
 }
 
 std::string WithoutBlanks(const std::string& line) {
@@ -165,7 +165,12 @@ protected:
                         before.pop_back();
                     }
                 }
-                EXPECT_EQ(after.size(), before.size()) << options << ": " << in[at + n - 1];
+                // A line typed without its checksum digit may get it: column 69 is written.
+                const bool completed = before.size() + 1 == after.size() && after.size() == 69 &&
+                                       allowed(n, 68, ' ', after[68]);
+                EXPECT_TRUE(after.size() == before.size() || completed)
+                    << options << ": " << in[at + n - 1] << "\n"
+                    << out[at + n - 1];
                 for (std::size_t c = 0; c < std::min(before.size(), after.size()); ++c) {
                     if (before[c] != after[c]) {
                         EXPECT_TRUE(allowed(n, c, before[c], after[c]))
