@@ -32,9 +32,10 @@ unsigned Jobs(const SCheckOptions& options) {
     return options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
 }
 
-CTleScanner::EKeep Keep(const SCheckOptions& options, bool repair) {
-    return repair || options.format == SCheckOptions::EFormat::Json ? CTleScanner::EKeep::All
-                                                                    : CTleScanner::EKeep::Problems;
+// Every entry is kept for a repair, JSON and the orbit report; only the problems otherwise.
+CTleScanner::EKeep Keep(const SCheckOptions& options, bool all) {
+    return all || options.format == SCheckOptions::EFormat::Json ? CTleScanner::EKeep::All
+                                                                 : CTleScanner::EKeep::Problems;
 }
 
 class CFd {
@@ -64,7 +65,10 @@ public:
                    options.grid, UseColour(options, out), options.quiet, options.source),
           m_repairer(SRepairOptions{options.fixChecksums, options.fictiveId, options.realign,
                                     options.fixBlanks}),
-          m_pump(Jobs(options), Keep(options, m_bRepair)) {}
+          m_orbit(options.orbit, options.format == SCheckOptions::EFormat::Json, options.quiet),
+          m_pump(Jobs(options), Keep(options, m_bRepair || m_orbit.IsOn())) {
+        m_report.SetOrbitReport(m_orbit.IsOn() ? &m_orbit : nullptr);
+    }
     CRun(const CRun&) = delete;
     CRun& operator=(const CRun&) = delete;
 
@@ -137,6 +141,7 @@ private:
     bool m_bRepair;
     CTleReport m_report;
     CTleRepairer m_repairer;
+    COrbitReport m_orbit;
     CPiecePump m_pump;
     STotals m_totals;
     SRepairCount m_repairCount;
@@ -364,7 +369,8 @@ int CRun::Run() {
     }
     const std::uint64_t invalid =
         m_bRepair ? m_repairCount.sets - m_repairCount.valid : m_totals.Invalid();
-    return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0
+    return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0 ||
+                   m_orbit.Stopped() > 0
                ? kExitInvalid
                : kExitValid;
 }

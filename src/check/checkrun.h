@@ -1,5 +1,7 @@
 #pragma once
 
+#include "check/orbitreport.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -45,6 +47,7 @@ struct SCheckOptions {
     int fictiveId = -1;
     bool inPlace = false;
     unsigned jobs = 0; // threads that scan; 0: one per core
+    SOrbitOptions orbit;
 };
 
 // The exit statuses.

@@ -89,7 +89,17 @@ int main(int argc, char** argv) {
     auto* jobsOption = app.add_option("-j,--jobs", jobs,
                                       "threads for large files, 1 to 256 (default: one per core)");
 
+    std::string ephemeris;
+    auto* ephemerisOption =
+        app.add_option("--ephemeris", ephemeris,
+                       "also give each set's position and velocity (TEME, km and km/s, by "
+                       "SGP4) at START, START+STEP, ... up to STOP, in minutes from its epoch")
+            ->type_name("START:STOP:STEP");
+
     realign->excludes(grid);
+    for (CLI::Option* repair : {realign, blanks, fix, fictive}) {
+        repair->excludes(ephemerisOption);
+    }
     blanks->excludes(grid);
     fix->excludes(grid);
     fictive->excludes(grid);
@@ -111,6 +121,11 @@ int main(int argc, char** argv) {
         options.source = !noSource;
         number(fictive, fictiveId, 0, 999, options.fictiveId);
         number(jobsOption, jobs, 1, 256, options.jobs);
+        if (std::string why; ephemerisOption->count() > 0 &&
+                             !orbitreport::ParseRange(ephemeris, options.orbit.range, why)) {
+            throw CLI::ValidationError("--ephemeris", why);
+        }
+        options.orbit.ephemeris = ephemerisOption->count() > 0;
         options.format =
             format == "json" ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
