@@ -25,7 +25,9 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
     const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
     work.assign(decoded);
     if (m_options.fixBlanks) {
-        // Before the checksum: a blank that ends the line is no column of it.
+        // Before the checksum: a blank that ends the line is no column of it. Dashes first,
+        // so that one meant as a minus reads as one and is never taken for a blank.
+        tlelinetext::ApplyAsciiTwins(raw, utf8, work);
         if (const int number = tlecleanup::ElementLineNumber(work); number != 0) {
             tlecleanup::BlankHighBytes(work, number);
         }
@@ -40,7 +42,10 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
             work[static_cast<size_t>(i)] = m_szNorad[i - kFirst];
         }
     }
-    if (work.size() == static_cast<size_t>(CTleChecker::kLineLength) &&
+    // Only the repairs of the checksum write it: any other that did would make whatever it
+    // changed, or left wrong, pass for what the line's maker wrote.
+    const bool checksum = m_options.fixChecksums || m_options.fictiveId >= 0;
+    if (checksum && work.size() == static_cast<size_t>(CTleChecker::kLineLength) &&
         std::memchr(work.data(), 0, work.size()) == nullptr) {
         work[CTleChecker::kChecksumIndex] = static_cast<char>('0' + CTleModel::ChecksumDigit(work));
     }
@@ -51,7 +56,8 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
     for (std::size_t i = 0; i < work.size(); ++i) {
         const bool written =
             (i >= static_cast<size_t>(kFirst) && i <= static_cast<size_t>(kLast)) ||
-            i == static_cast<size_t>(CTleChecker::kChecksumIndex) || m_options.fixBlanks;
+            (checksum && i == static_cast<size_t>(CTleChecker::kChecksumIndex)) ||
+            m_options.fixBlanks;
         if (!written || work[i] == decoded[i]) {
             continue;
         }
