@@ -127,10 +127,11 @@ bool IsSignColumn(int number, std::size_t column) {
            tlefields::CellAt(number, static_cast<int>(column)) == tlefields::ECell::Sign;
 }
 
+// The blanks the realign reads: space, tab and no-break space.
 std::string WithoutBlanks(const std::string& line) {
     std::string out;
     for (const char c : line) {
-        if (c != ' ' && c != '\t') {
+        if (c != ' ' && c != '\t' && c != '\xA0') {
             out += c;
         }
     }
