@@ -24,7 +24,9 @@ bool CTleRepairer::RepairLine(std::string_view raw, const SLineRef& ref, int lin
     const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
     work.assign(decoded);
     if (m_options.fixBlanks) {
-        // Before the checksum: a blank that ends the line is no column of it.
+        // Before the checksum: a blank that ends the line is no column of it. Dashes first,
+        // so that one meant as a minus reads as one and is never taken for a blank.
+        tlelinetext::ApplyAsciiTwins(raw, utf8, work);
         if (const int number = tlecleanup::ElementLineNumber(work); number != 0) {
             tlecleanup::BlankHighBytes(work, number);
         }
@@ -39,7 +41,10 @@ bool CTleRepairer::RepairLine(std::string_view raw, const SLineRef& ref, int lin
             work[static_cast<size_t>(i)] = m_szNorad[i - kFirst];
         }
     }
-    if (m_options.fixChecksums || m_options.fictiveId >= 0) {
+    // Only the repairs of the checksum write it: any other that did would make whatever it
+    // changed, or left wrong, pass for what the line's maker wrote.
+    const bool checksum = m_options.fixChecksums || m_options.fictiveId >= 0;
+    if (checksum) {
         tlerepair::SChecksumRepair repair = tlerepair::RepairChecksum(work, lineNumber);
         if (repair.outcome == tlerepair::EChecksumRepair::Left) {
             m_notes.push_back({ref.index, "checksum not written: " + std::move(repair.reason)});
@@ -52,7 +57,8 @@ bool CTleRepairer::RepairLine(std::string_view raw, const SLineRef& ref, int lin
     for (std::size_t i = 0; i < work.size(); ++i) {
         const bool written =
             (i >= static_cast<size_t>(kFirst) && i <= static_cast<size_t>(kLast)) ||
-            i == static_cast<size_t>(CTleChecker::kChecksumIndex) || m_options.fixBlanks;
+            (checksum && i == static_cast<size_t>(CTleChecker::kChecksumIndex)) ||
+            m_options.fixBlanks;
         if (!written || (i < decoded.size() && work[i] == decoded[i])) {
             continue;
         }

@@ -87,7 +87,6 @@ int BlankHighBytes(std::string& line, int number) {
         }
         switch (cell(i)) {
         case ECell::FixedBlank:
-        case ECell::Sign:
         case ECell::DigitOrBlank:
             for (int k = i; k <= last; ++k) {
                 changed += BlankAt(line, static_cast<std::size_t>(k));

@@ -14,6 +14,12 @@
 #include <set>
 #include <string>
 
+// GCC 12 at -O3 takes `"'" + path + "'"` for a memcpy of overlapping buffers (a false
+// positive of its string inlining, fixed in later releases).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {

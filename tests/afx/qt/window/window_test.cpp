@@ -283,10 +283,10 @@ TEST_F(WindowTest, AsciiTwinsTakeThePlaceOfTheirUnicodeCharacters) {
         QTest::keyClick(pBox, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Text(dlg, IDC_TEXT), "---   \xA0x");
     });
-    const QString all =
-        QStringLiteral("\u2212\u2010\u2011\u2000\u2005\u200A\u202F\u205F\u3000\u00A0\u200B\u2013");
-    EXPECT_EQ(CStringFromQString(ReplaceAsciiTwins(all)), "---      \xA0?\x96")
-        << "a zero-width space has no twin; the en dash is in the set";
+    const QString all = QStringLiteral("\u2212\u2010\u2011\u2013\u2014\uFE63\uFF0D"
+                                       "\u2000\u2005\u200A\u202F\u205F\u3000\u00A0\u200B\u2015");
+    EXPECT_EQ(CStringFromQString(ReplaceAsciiTwins(all)), "-------      \xA0??")
+        << "a zero-width space and a horizontal bar have no twin";
 }
 
 TEST_F(WindowTest, MessageMapRoutesClicksAndLeavesCancelToTheDialog) {
