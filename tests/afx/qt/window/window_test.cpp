@@ -60,7 +60,7 @@ const DLGITEMTEMPLATE kItems[] = {
      UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ARROWKEYS},
     {IDC_PUSH, "IDC_PUSH", AfxControlKind::Button, "Push", 10, 80, 50, 14, WS_TABSTOP},
     {IDC_LINK, "IDC_LINK", AfxControlKind::Static, "https://example.org/tle", 10, 65, 120, 8,
-     SS_LEFT},
+     SS_LEFT | SS_NOTIFY | WS_TABSTOP},
 };
 const DLGTEMPLATE kTemplate = {
     IDD_TEST, 0,
@@ -361,10 +361,21 @@ TEST_F(WindowTest, LinkLabelOpensItsAddress) {
         QTest::mouseClick(pLink, Qt::LeftButton);
         dlg.m_link.SetURL("https://example.org/other");
         QTest::mouseClick(pLink, Qt::LeftButton);
+        // From the keyboard: Tab reaches it after the last button, Enter and Space open it,
+        // other keys do not.
+        QWidget* pPush = Control(dlg, IDC_PUSH);
+        pPush->setFocus();
+        QTest::keyClick(pPush, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), pLink);
+        for (const auto key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_A}) {
+            QTest::keyClick(pLink, key);
+        }
+        EXPECT_TRUE(dlg.GetSafeHwnd()->isVisible()) << "Enter on the link is no OK";
     });
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_EQ(catcher.urls,
-              QList<QUrl>({QUrl("https://example.org/tle"), QUrl("https://example.org/other")}));
+              QList<QUrl>({QUrl("https://example.org/tle"), QUrl("https://example.org/other"),
+                           QUrl("https://example.org/other"), QUrl("https://example.org/other")}));
 }
 
 TEST_F(WindowTest, MessageBoxIsCaptionedWithTheApplicationName) {
