@@ -1,6 +1,7 @@
 // orvanta-check: the dialog's diagnosis and repairs for whole TLE files.
 #include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
+#include "check/tlefastpath.h"
 #include "orbit/orbitsummary.h"
 
 #include <CLI/CLI.hpp>
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         ->transform(Choice("auto, always or never", {"auto", "always", "never"}))
         ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "print only the summary line");
+    app.add_flag("--strict", options.strict,
+                 "exit status 1 on notes and warnings as well (for strict readers)");
     bool noSource = false;
     app.add_flag("--no-source", noSource,
                  "leave out the line and the caret under its column after each diagnostic");
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
                                 "turn bytes from 0x80 up where a blank belongs into blanks, "
                                 "remove blanks at line ends and empty lines at the end");
     auto* fix = app.add_flag("--fix-checksums", options.fixChecksums,
-                             "write the right digit into column 69 of each 69-character line");
+                             "write the right digit into column 69 of each 69-character line, "
+                             "appending it to a 68-character one");
     // Numbers are read here, as decimal, rather than by the parser.
     std::string fictiveId;
     auto* fictive = app.add_option("--fictive-id", fictiveId,
@@ -159,6 +163,9 @@ int main(int argc, char** argv) {
         }
         if (repair && options.format == SCheckOptions::EFormat::Json) {
             throw CLI::ValidationError("--format json", "cannot be combined with a repair");
+        }
+        if (const char* wrong = tlefastpath::UseKernelFromEnvironment(); wrong != nullptr) {
+            throw CLI::ValidationError("ORVANTA_FASTPATH", wrong);
         }
         if (options.inPlace) {
             for (const std::string& f : options.files) {

@@ -149,6 +149,7 @@ nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::st
     j["perigee"] = s.perigeeKm;
     j["apogee"] = s.apogeeKm;
     j["age_days"] = orbitsummary::AgeDays(s, m_options.nowMicroseconds);
+    m_nLowPerigees += s.perigeeKm < orbitsummary::kLowPerigeeKm ? 1 : 0;
     if (s.trial.ok) {
         j["sgp4"] = {{"ok", true}};
     } else {
@@ -177,6 +178,7 @@ void COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
                        std::to_string(static_cast<int>(s.trial.error.code)) + ")\n";
             }
         }
+        m_nLowPerigees += s.perigeeKm < orbitsummary::kLowPerigeeKm ? 1 : 0;
         if (s.perigeeKm < orbitsummary::kLowPerigeeKm && !m_bQuiet) {
             char note[96];
             if (s.perigeeKm < 0) {

@@ -66,8 +66,9 @@ public:
 
     // Sets whose propagation (--ephemeris) stopped on an error.
     std::uint64_t Stopped() const { return m_nStopped; }
-    // Sets whose week's trial (--orbit) stopped: warnings, which only --strict counts.
-    std::uint64_t TrialsStopped() const { return m_nTrialsStopped; }
+    // Whether --orbit warned (a week's trial stopped) or noted (a perigee below 100 km):
+    // only --strict counts them.
+    bool Warned() const { return m_nTrialsStopped + m_nLowPerigees > 0; }
 
 private:
     SOrbitOptions m_options;
@@ -76,4 +77,5 @@ private:
     bool m_bQuiet;
     std::uint64_t m_nStopped = 0;
     std::uint64_t m_nTrialsStopped = 0;
+    std::uint64_t m_nLowPerigees = 0;
 };

@@ -18,6 +18,7 @@
 struct STotals {
     std::uint64_t sets = 0;
     std::uint64_t valid = 0;
+    std::uint64_t noted = 0; // valid sets with a note or a warning
     std::uint64_t orphans = 0;
     std::uint64_t strays = 0; // too long lines included
     std::uint64_t tooLong = 0;
@@ -27,6 +28,7 @@ struct STotals {
     void Add(const SScanResult& r) {
         sets += r.sets;
         valid += r.valid;
+        noted += r.noted;
         orphans += r.orphans;
         strays += r.strays;
         tooLong += r.tooLong;

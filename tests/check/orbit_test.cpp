@@ -55,6 +55,8 @@ TEST_F(Orbit, JsonDecodesTheElementsAndCountsTheAgeToNow) {
 TEST_F(Orbit, TextWarnsWhereTheWeekStopsAndNotesALowPerigeeWithoutFailing) {
     const SRun r = Run("--orbit -", kDecaying);
     EXPECT_EQ(r.status, 0) << "warnings leave the exit status alone";
+    EXPECT_EQ(Run("--orbit --strict -", kDecaying).status, 1);
+    EXPECT_EQ(Run("--orbit --strict --format json -", kDecaying).status, 1);
     EXPECT_EQ(r.out,
               "<stdin>:1:1: warning: the orbit stops 1 hour after the epoch: radius 0.9938 earth "
               "radii, below the surface: the satellite has decayed (SGP4 error 6)\n"

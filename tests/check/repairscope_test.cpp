@@ -5,7 +5,7 @@
 #include "check/tlelinetext.h"
 #include "checktext.h"
 #include "rules/tlechecker.h"
-#include "rules/tlelayout.h"
+#include "rules/tlefields.h"
 
 #include <gtest/gtest.h>
 
@@ -124,13 +124,14 @@ bool IsDigit(char c) {
 
 bool IsSignColumn(int number, std::size_t column) {
     return column < 69 &&
-           static_cast<tlelayout::ECell>(tlelayout::Of(number)[column]) == tlelayout::ECell::Sign;
+           tlefields::CellAt(number, static_cast<int>(column)) == tlefields::ECell::Sign;
 }
 
+// The blanks the realign reads: space, tab and no-break space.
 std::string WithoutBlanks(const std::string& line) {
     std::string out;
     for (const char c : line) {
-        if (c != ' ' && c != '\t') {
+        if (c != ' ' && c != '\t' && c != '\xA0') {
             out += c;
         }
     }
@@ -165,7 +166,11 @@ protected:
                         before.pop_back();
                     }
                 }
-                EXPECT_EQ(after.size(), before.size()) << options << ": " << in[at + n - 1];
+                // A repair that writes column 69 completes a line of 68 with it.
+                const bool appended = before.size() == 68 && after.size() == 69 &&
+                                      allowed(n, 68, '\0', after[68]);
+                EXPECT_EQ(after.size(), appended ? 69 : before.size())
+                    << options << ": " << in[at + n - 1];
                 for (std::size_t c = 0; c < std::min(before.size(), after.size()); ++c) {
                     if (before[c] != after[c]) {
                         EXPECT_TRUE(allowed(n, c, before[c], after[c]))
