@@ -375,7 +375,8 @@ int CRun::Run() {
         m_bRepair ? m_repairCount.sets - m_repairCount.valid : m_totals.Invalid();
     // Strict readers refuse what a note or a warning names.
     const std::uint64_t noted = m_bRepair ? m_repairCount.noted : m_totals.noted;
-    const bool strictFault = m_options.strict && (noted > 0 || m_totals.strays > 0 || m_bWarned);
+    const bool strictFault =
+        m_options.strict && (noted > 0 || m_totals.strays > 0 || m_bWarned || m_orbit.Warned());
     return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0 ||
                    m_orbit.Stopped() > 0 || strictFault
                ? kExitInvalid

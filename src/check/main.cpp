@@ -2,10 +2,12 @@
 #include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
 #include "check/tlefastpath.h"
+#include "orbit/orbitsummary.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -100,9 +102,20 @@ int main(int argc, char** argv) {
                        "SGP4) at START, START+STEP, ... up to STOP, in minutes from its epoch")
             ->type_name("START:STOP:STEP");
 
+    auto* orbitFlag = app.add_flag("--orbit", options.orbit.summary,
+                                   "also decode each set's elements (JSON: an \"orbit\" object) "
+                                   "and run its orbit hourly for a week; warn where it stops");
+    std::string now;
+    auto* nowOption = app.add_option("--now", now,
+                                     "the time --orbit counts a set's age to, ISO 8601 UTC "
+                                     "(default: the clock)")
+                          ->type_name("TIME")
+                          ->needs(orbitFlag);
+
     realign->excludes(grid);
     for (CLI::Option* repair : {realign, blanks, fix, fictive}) {
         repair->excludes(ephemerisOption);
+        repair->excludes(orbitFlag);
     }
     blanks->excludes(grid);
     fix->excludes(grid);
@@ -130,6 +143,13 @@ int main(int argc, char** argv) {
             throw CLI::ValidationError("--ephemeris", why);
         }
         options.orbit.ephemeris = ephemerisOption->count() > 0;
+        options.orbit.nowMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count();
+        if (nowOption->count() > 0 &&
+            !orbitsummary::ReadIsoTime(now, options.orbit.nowMicroseconds)) {
+            throw CLI::ValidationError("--now", "wants a UTC time as 2026-06-01T12:00:00Z");
+        }
         options.format =
             format == "json" ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always

@@ -288,6 +288,9 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
         faults.push_back(std::move(o));
     }
     j["faults"] = std::move(faults);
+    if (m_pOrbit != nullptr && m_pOrbit->HasSummary()) {
+        j["orbit"] = m_pOrbit->SummaryJson(scanner.Line1(), scanner.Line2());
+    }
     out += Dump(j);
     out += '\n';
 }
