@@ -12,6 +12,8 @@ namespace {
 
 constexpr DWORD kText = SS_LEFT | WS_GROUP;
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
+// A link label takes the focus by Tab and opens with Enter or Space.
+constexpr DWORD kLink = SS_LEFT | SS_NOTIFY | WS_TABSTOP;
 constexpr AfxControlKind kStatic = AfxControlKind::Static;
 constexpr AfxControlKind kButton = AfxControlKind::Button;
 constexpr AfxControlKind kEdit = AfxControlKind::Edit;
@@ -42,10 +44,10 @@ const DLGTEMPLATE kAboutBox = {
 // IDD_ORVANTA_DIALOG: English (United States). The order is the tab order; the spin
 // takes the control before it as its buddy.
 const DLGITEMTEMPLATE kMainItems[] = {
-    {IDOK, "IDOK", kButton, "OK", 574, 267, 50, 16, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDOK, "IDOK", kButton, "&OK", 574, 267, 50, 16, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {-1, nullptr, kStatic, "  Tle ", 11, 21, 16, 8, kText},
     {IDC_TLE, "IDC_TLE", kEdit, "", 37, 7, 494, 48,
-     ES_MULTILINE | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+     ES_MULTILINE | ES_AUTOHSCROLL | ES_WANTRETURN | WS_BORDER | WS_TABSTOP},
     {-1, nullptr, kStatic, "Sums:", 539, 7, 20, 8, kText},
     {IDC_SUM1, "IDC_SUM1", kStatic, ".", 541, 26, 17, 8, kText},
     {IDC_SUM2, "IDC_SUM2", kStatic, ".", 541, 41, 19, 8, kText},
@@ -59,22 +61,24 @@ const DLGITEMTEMPLATE kMainItems[] = {
     // as the same number.
     {IDC_SPIN, "IDC_SPIN", AfxControlKind::UpDown, "", 207, 269, 11, 14,
      UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS},
-    {IDC_CLIPBOARD, "IDC_CLIPBOARD", kButton, "Clipboard", 7, 269, 50, 14, kPush},
-    {IDC_FICTIVE_ID, "IDC_FICTIVE_ID", kButton, "Fictive Norad ID", 230, 269, 60, 14, kPush},
-    {IDC_CHECKSUM, "IDC_CHECKSUM", kButton, "Check Sum", 310, 269, 60, 14, kPush},
-    {IDC_SAVE, "IDC_SAVE", kButton, "Save TLE", 390, 269, 60, 14, kPush},
+    {IDC_CLIPBOARD, "IDC_CLIPBOARD", kButton, "Clip&board", 7, 269, 50, 14, kPush},
+    {IDC_FICTIVE_ID, "IDC_FICTIVE_ID", kButton, "&Fictive Norad ID", 230, 269, 60, 14, kPush},
+    {IDC_CHECKSUM, "IDC_CHECKSUM", kButton, "Chec&k Sum", 310, 269, 60, 14, kPush},
+    {IDC_SAVE, "IDC_SAVE", kButton, "&Save TLE", 390, 269, 60, 14, kPush},
     {IDC_HELPTEXT, "IDC_HELPTEXT", kStatic, "-", 7, 210, 617, 18, kText},
-    {IDC_LINK_FORMAT, "IDC_LINK_FORMAT", kStatic, ORVANTA_FORMAT_URL, 415, 230, 206, 8, kText},
+    {IDC_LINK_FORMAT, "IDC_LINK_FORMAT", kStatic, ORVANTA_FORMAT_URL, 415, 230, 206, 8, kLink},
     {-1, nullptr, kStatic, "98000 + editBox", 160, 257, 54, 8, kText},
     {-1, nullptr, kStatic,
      "TLE data with debug info. Each error is marked by yellow color. Positions 69 holds the "
      "Check Sum.",
      8, 63, 616, 8, kText},
     {-1, nullptr, kStatic, "Template - valid TLE data of AO-91:", 7, 137, 131, 8, kText},
-    {IDC_FILE, "IDC_FILE", kStatic, "-", 455, 271, 106, 8, kText},
-    {IDC_LINK_HOME, "IDC_LINK_HOME", kStatic, ORVANTA_HOME_URL, 415, 245, 115, 8, kText},
+    {IDC_FILE, "IDC_FILE", kStatic, "-", 455, 271, 106, 8, kText | SS_NOPREFIX | SS_PATHELLIPSIS},
+    {IDC_LINK_HOME, "IDC_LINK_HOME", kStatic, ORVANTA_HOME_URL, 415, 245, 115, 8, kLink},
     {-1, nullptr, kStatic, "TLE Date:", 10, 235, 32, 8, kText},
     {IDC_DATE, "IDC_DATE", kStatic, "-", 54, 235, 98, 8, kText},
+    // The status line under the buttons: what the last repair or save did.
+    {IDC_STATUS, "IDC_STATUS", kStatic, "", 7, 290, 617, 8, kText | SS_NOPREFIX | SS_ENDELLIPSIS},
 };
 
 const DLGTEMPLATE kMainDialog = {
@@ -82,7 +86,7 @@ const DLGTEMPLATE kMainDialog = {
     0,
     0,
     631,
-    290,
+    302,
     "MS Shell Dlg",
     8,
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,

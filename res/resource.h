@@ -29,3 +29,4 @@
 #define IDC_FILE 1017
 #define IDC_LINK_HOME 1018
 #define IDC_DATE 1020
+#define IDC_STATUS 1021

@@ -104,10 +104,36 @@ BOOL COrvantaDlg::OnInitDialog() {
 
     SetDlgItemText(IDC_HELPTEXT, strHelp);
 
-    const CString strTitle = "Orvanta by Velmor";
-    SetWindowText(strTitle);
+    SetWindowText(kTitle);
+    // Where the caret stands, while the box has the focus: fixing a column by the arrow
+    // keys needs its number.
+    m_editTle.SetCaretHandler([this](int, int, bool) { ShowCaretPosition(); });
 
     return TRUE;
+}
+
+void COrvantaDlg::ShowCaretPosition() {
+    int nLine = 0;
+    int nColumn = 0;
+    CString strTitle = kTitle;
+    if (m_editTle.GetCaretPosition(nLine, nColumn)) {
+        CString strWhere;
+        strWhere.Format(" - line %d, column %d", nLine, nColumn);
+        strTitle += strWhere;
+    }
+    SetWindowText(strTitle);
+}
+
+void COrvantaDlg::ShowFeedback(const CString& strText) {
+    SetDlgItemText(IDC_STATUS, strText);
+}
+
+void COrvantaDlg::ShowSavedFile(const CString& strPath, const CString& strNote) {
+    SetDlgItemText(IDC_FILE, "file: " + strPath);
+    if (auto* pFile = dynamic_cast<CStatic*>(GetDlgItem(IDC_FILE))) {
+        const CString strTip = strNote.IsEmpty() ? strPath : strPath + "\n" + strNote;
+        pFile->SetToolTipHandler([strTip](CDC*, CRect, CPoint) { return strTip; });
+    }
 }
 
 void COrvantaDlg::OnSysCommand(UINT nID, LPARAM lParam) {
@@ -130,6 +156,5 @@ HCURSOR COrvantaDlg::OnQueryDragIcon() {
 void COrvantaDlg::OnEnChangeTle() {
     UpdateData(TRUE);
     ReadTleLines();
-    m_bValid = ValidateLines();
     Invalidate(TRUE);
 }

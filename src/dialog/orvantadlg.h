@@ -1,35 +1,42 @@
 #pragma once
 
 #include "afx/qt/window/afxwin.h"
+#include "dialog/tleset.h"
 #include "display/tlegraphic.h"
 #include "rules/tlechecker.h"
+
+#include <string_view>
 
 // The main dialog: the TLE box, its diagnosis and the buttons that repair and save it.
 //
 // The road of one keystroke: the box's change notification reaches OnEnChangeTle
 // through the message map; UpdateData(TRUE) copies the box into m_strTle and the
-// number box into m_nFictiveId (with their validations); ReadTleLines reads the box
-// line by line into m_szLine1, m_szLine2 and m_szSatName, hands the lines to
-// m_graphic, shows the checksum digits and stores the verdict in m_bValid, and shows
-// the epoch; the handler stores the verdict once more and invalidates the dialog,
-// whose next WM_PAINT (OnPaint) paints the three displays.
+// number box into m_nFictiveId (with their validations); ReadTleLines finds the set's
+// lines in m_strTle (m_set, which the repairs use too), copies them into m_szLine1,
+// m_szLine2 and m_szSatName, hands the lines to m_graphic, shows the checksum digits,
+// stores the display's verdict in m_bValid and shows the epoch; the handler then
+// invalidates the dialog, whose next WM_PAINT (OnPaint) paints the three displays.
 class COrvantaDlg : public CDialog {
 public:
     // What Save and the repairs that need a set say when the box holds none.
+    static constexpr const char* kTitle = "Orvanta by Velmor";
     static constexpr const char* kNoSetMessage =
         "The TLE box must hold two element lines, with or without a name line before them.";
 
     explicit COrvantaDlg(CWnd* pParent = nullptr);
 
-    // The intake: the box's lines into the buffers and everything that depends on
-    // them. True when the box has two or three lines and every element line has 69
+    // What Save asks before it writes a set that the verdict refuses.
+    static constexpr const char* kSaveInvalidQuestion =
+        "The TLE set is INVALID: tracking software may refuse it. Save it anyway?";
+
+    // The intake: the lines of m_strTle into the buffers and everything that depends on
+    // them. True when the text has two or three lines and every element line has 69
     // characters; with another number of lines the buffers are emptied, so the
     // display shows no set.
     bool ReadTleLines();
-    // The box's number of lines; a final line break adds none.
-    int CountTleLines() const;
     bool ShowSums();
-    bool ValidateLines();
+    // The verdict on the lines that the display holds, as its model gave it.
+    bool ValidateLines() const;
     void ShowTleDate();
     void ClearTleDate();
 
@@ -77,10 +84,24 @@ public:
     CXHyperLink m_linkFormat;
     CXHyperLink m_linkHome;
 
+    // The set as the last intake found it in m_strTle.
+    tleset::SSet m_set;
+
 private:
+    std::string_view TleText() const;
     // Writes m_strTle into the box and runs the refresh cycle, which text set by the
     // program does not start by itself.
     void ShowEditedText();
+    // What the last repair, clean-up or save did, or why it did nothing: one line on the
+    // status line under the buttons.
+    void ShowFeedback(const CString& strText);
+    // The checksum repair's change, without the refresh; the words for the status line.
+    bool WriteCheckSums(CString& strWords);
+    // The file label: the folder and name of the last save, elided in the middle when
+    // long, whole in its tooltip.
+    void ShowSavedFile(const CString& strPath, const CString& strNote);
+    // The caret's line and column in the title while the box has the focus.
+    void ShowCaretPosition();
 
     // The edit font of IDC_TLE, created once and kept while the window lives.
     CFont m_fontTle;

@@ -5,51 +5,42 @@
 #include <algorithm>
 #include <cstring>
 
-int COrvantaDlg::CountTleLines() const {
-    // Text copied from an editor or a web page nearly always ends with a line break;
-    // the empty line after it is no line of the text.
-    int nLines = m_editTle.GetLineCount();
-    char chFirst = 0;
-    if (nLines > 1 && m_editTle.GetLine(nLines - 1, &chFirst, 1) == 0) {
-        --nLines;
-    }
-    return nLines;
+namespace {
+
+// Copies a line of the text into a zero-filled buffer, cut to what the buffer holds.
+int CopyLine(std::string_view text, tleset::SLine line, char* pBuffer, size_t nSize) {
+    const std::string_view part = tleset::TextOf(text, line).substr(0, nSize - 1);
+    std::memcpy(pBuffer, part.data(), part.size());
+    return static_cast<int>(line.length);
+}
+
+} // namespace
+
+std::string_view COrvantaDlg::TleText() const {
+    return {m_strTle.GetString(), static_cast<size_t>(m_strTle.GetLength())};
 }
 
 bool COrvantaDlg::ReadTleLines() {
-    const int nLines = CountTleLines();
+    const std::string_view text = TleText();
+    m_set = tleset::FindSet(text);
     std::memset(m_szLine1, 0, sizeof m_szLine1);
     std::memset(m_szLine2, 0, sizeof m_szLine2);
     std::memset(m_szSatName, 0, sizeof m_szSatName);
 
     // Another number of lines is no set: the buffers stay empty, so that the display,
-    // the sums, the verdict and the date show what the box holds, not an earlier set.
-    const bool bSet = nLines == 2 || nLines == 3;
-    bool bResult = bSet;
-    char szBuff[81];
-    for (int k = 0; bSet && k < nLines; ++k) {
-        const int len = m_editTle.GetLine(k, szBuff, 80);
-        // In a three-line text the first line is the name, which is never measured.
-        const bool bElement = nLines == 2 || k > 0;
-        if (bElement && len != CTleChecker::kLineLength) {
-            bResult = false;
-        }
-        char* pTarget = nullptr;
-        int nCopy = len;
-        if (nLines == 3 && k == 0) {
-            pTarget = m_szSatName;
-            nCopy = std::min(len, static_cast<int>(sizeof m_szSatName) - 1);
-        } else if (k == nLines - 2) {
-            pTarget = m_szLine1;
-        } else {
-            pTarget = m_szLine2;
-        }
-        std::memcpy(pTarget, szBuff, static_cast<size_t>(nCopy));
+    // the sums, the verdict and the date show what the box holds, not an earlier set. A
+    // line is read up to 80 characters, the name up to 47.
+    bool bResult = m_set.IsSet();
+    if (m_set.IsSet()) {
+        CopyLine(text, m_set.name, m_szSatName, sizeof m_szSatName);
+        const int n1 = CopyLine(text, m_set.line1, m_szLine1, sizeof m_szLine1);
+        const int n2 = CopyLine(text, m_set.line2, m_szLine2, sizeof m_szLine2);
+        bResult = n1 == CTleChecker::kLineLength && n2 == CTleChecker::kLineLength;
     }
 
     m_graphic.SetLines(m_szLine1, m_szLine2);
     ShowSums();
-    m_bValid = m_checker.CheckTle(m_szLine1, m_szLine2);
+    m_bValid = ValidateLines();
     if (m_bValid) {
         ShowTleDate();
     } else {
@@ -67,8 +58,9 @@ bool COrvantaDlg::ShowSums() {
     return bResult;
 }
 
-bool COrvantaDlg::ValidateLines() {
-    return m_checker.CheckTle(m_szLine1, m_szLine2);
+bool COrvantaDlg::ValidateLines() const {
+    // The display diagnosed the same lines when it took them: the verdict is its model's.
+    return m_graphic.IsValid();
 }
 
 void COrvantaDlg::ShowTleDate() {

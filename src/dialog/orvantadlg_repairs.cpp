@@ -1,6 +1,7 @@
 #include "dialog/orvantadlg.h"
 
 #include "rules/tlecleanup.h"
+#include "rules/tlemodel.h"
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
@@ -8,6 +9,16 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// A found line that begins with its number: the repairs write only into such lines, never
+// into a name line or a line that another character begins.
+bool BeginsLike(std::string_view line, int number) {
+    return tlecleanup::ElementLineNumber(line) == number;
+}
+
+} // namespace
 
 void COrvantaDlg::ReplaceNoradId() {
     // A failed exchange has shown its message; the repair goes on with the members.
@@ -17,10 +28,27 @@ void COrvantaDlg::ReplaceNoradId() {
     std::memset(szNorad, 0, sizeof szNorad);
     tlerepair::FormatFictiveId(m_nFictiveId, szNorad);
 
-    const tlerepair::LineStarts found = tlerepair::FindLines(m_strTle);
-    tlerepair::ReplaceNoradIdAt(m_strTle, found.line1, szNorad);
-    tlerepair::ReplaceNoradIdAt(m_strTle, found.line2, szNorad);
+    CString strWords = "Fictive Norad ID: ";
+    if (!m_set.IsSet()) {
+        strWords += "the box holds no set";
+    } else {
+        // Both lines' places first: the text does not change length.
+        const std::string_view text = TleText();
+        const std::string_view line1 = tleset::TextOf(text, m_set.line1);
+        const std::string_view line2 = tleset::TextOf(text, m_set.line2);
+        const bool bLine1 =
+            BeginsLike(line1, 1) &&
+            tlerepair::ReplaceNoradIdAt(m_strTle, static_cast<int>(m_set.line1.begin), szNorad);
+        const bool bLine2 =
+            BeginsLike(line2, 2) &&
+            tlerepair::ReplaceNoradIdAt(m_strTle, static_cast<int>(m_set.line2.begin), szNorad);
+        strWords += CString(szNorad) + (bLine1 && bLine2 ? " in both lines"
+                                        : bLine1         ? " in line 1 only"
+                                        : bLine2         ? " in line 2 only"
+                                                         : " in neither line");
+    }
     ShowEditedText();
+    ShowFeedback(strWords);
 }
 
 void COrvantaDlg::ShowEditedText() {
@@ -29,89 +57,155 @@ void COrvantaDlg::ShowEditedText() {
     Invalidate(TRUE);
 }
 
-bool COrvantaDlg::RepairCheckSums() {
-    const tlerepair::LineStarts found = tlerepair::FindLines(m_strTle);
-    if (found.line1 < 0 || found.line2 < 0) {
+bool COrvantaDlg::WriteCheckSums(CString& strWords) {
+    if (!m_set.IsSet()) {
+        strWords = "the box holds no set";
         return false;
     }
-    const int pos1 = found.line1 + CTleChecker::kChecksumIndex;
-    const int pos2 = found.line2 + CTleChecker::kChecksumIndex;
+    const std::string text(TleText());
+    std::string lines[2];
+    for (int n = 1; n <= 2; ++n) {
+        const std::string_view line = tleset::TextOf(text, m_set.Line(n));
+        if (!BeginsLike(line, n)) {
+            strWords.Format("line %d does not begin with \"%d \"", n, n);
+            return false;
+        }
+        lines[n - 1] = std::string(line);
+    }
+    // Each line on its own: a line that cannot take its digit keeps the other from none.
+    CString strChanges;
+    std::string reasons;
+    for (int n = 1; n <= 2; ++n) {
+        std::string& line = lines[n - 1];
+        const char found =
+            line.size() > CTleChecker::kChecksumIndex ? line[CTleChecker::kChecksumIndex] : '\0';
+        const tlerepair::SChecksumRepair repair = tlerepair::RepairChecksum(line, n);
+        CString strChange;
+        switch (repair.outcome) {
+        case tlerepair::EChecksumRepair::Written:
+            strChange.Format("line %d, column 69: %c to %c", n,
+                             static_cast<unsigned char>(found) >= 0x20 ? found : '?',
+                             line[CTleChecker::kChecksumIndex]);
+            break;
+        case tlerepair::EChecksumRepair::Appended:
+            strChange.Format("line %d, column 69: %c added", n, line[CTleChecker::kChecksumIndex]);
+            break;
+        case tlerepair::EChecksumRepair::Left:
+            reasons += (reasons.empty() ? "" : "; ") + repair.reason;
+            break;
+        case tlerepair::EChecksumRepair::Kept:
+            break;
+        }
+        if (!strChange.IsEmpty()) {
+            strChanges += (strChanges.IsEmpty() ? "" : "; ") + strChange;
+        }
+    }
+    if (!strChanges.IsEmpty()) {
+        // Everything outside the two lines stays; line 2 goes first, since line 1 may grow.
+        std::string repaired = text;
+        repaired.replace(m_set.line2.begin, m_set.line2.length, lines[1]);
+        repaired.replace(m_set.line1.begin, m_set.line1.length, lines[0]);
+        m_strTle = CString(repaired.data(), static_cast<int>(repaired.size()));
+    }
+    if (!reasons.empty()) {
+        const std::string message = "The checksum was left as it was: " + reasons + ".";
+        AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
+    }
+    strWords = strChanges;
+    if (!reasons.empty()) {
+        strWords += CString(strChanges.IsEmpty() ? "" : "; ") + CString(reasons.c_str());
+    }
+    if (strWords.IsEmpty()) {
+        strWords = "both checksum digits are right";
+    }
+    return !strChanges.IsEmpty();
+}
 
+bool COrvantaDlg::RepairCheckSums() {
     // No reading of the controls: m_strTle is kept current by the change handler.
     UpdateData(FALSE);
-    if (!ReadTleLines()) {
-        return false;
-    }
-    // The digits go where the intake found the element lines, and nowhere else: a name
-    // line that begins like a line 1 must not take its place.
-    if (m_strTle.str().compare(static_cast<size_t>(found.line1), CTleChecker::kLineLength,
-                               m_szLine1) != 0 ||
-        m_strTle.str().compare(static_cast<size_t>(found.line2), CTleChecker::kLineLength,
-                               m_szLine2) != 0) {
-        return false;
-    }
-
-    int code1 = -1;
-    int code2 = -1;
-    if (m_graphic.GetSums(&code1, &code2)) {
-        return true;
-    }
-    m_strTle.SetAt(pos1, static_cast<char>('0' + code1));
-    m_strTle.SetAt(pos2, static_cast<char>('0' + code2));
-
-    UpdateData(FALSE);
     ReadTleLines();
-    m_bValid = ValidateLines();
-    Invalidate(TRUE);
-    return true;
+    CString strWords;
+    const bool bChanged = WriteCheckSums(strWords);
+    if (bChanged) {
+        ShowEditedText();
+    }
+    ShowFeedback("Check Sum: " + strWords);
+    return m_set.IsSet();
 }
 
 bool COrvantaDlg::RealignColumns() {
-    // The box's lines as the intake counts them: a final line break adds no line, and the
-    // element lines are the last two of two or three.
-    const std::string_view text(m_strTle.GetString(), static_cast<size_t>(m_strTle.GetLength()));
-    std::vector<std::string_view> lines;
-    for (size_t at = 0;;) {
-        const size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        at = end + 2;
-    }
-    if (lines.size() > 2 && lines.back().empty()) {
-        lines.pop_back();
-    }
-    if (lines.size() < 2 || lines.size() > 3) {
+    if (!m_set.IsSet()) {
         AfxMessageBox(kNoSetMessage, MB_ICONEXCLAMATION);
+        ShowFeedback("Realign columns: the box holds no set");
         return false;
     }
-    const size_t first = lines.size() - 2;
-    const tlerealign::SResult result = tlerealign::Realign(lines[first], lines[first + 1]);
+    const std::string_view text = TleText();
+    const tlerealign::SResult result =
+        tlerealign::Realign(tleset::TextOf(text, m_set.line1), tleset::TextOf(text, m_set.line2));
     if (!result.IsRealigned()) {
-        if (result.outcome != tlerealign::EOutcome::AlreadyValid) {
+        if (result.outcome == tlerealign::EOutcome::AlreadyValid) {
+            ShowFeedback("Realign columns: the set is valid; nothing to move");
+        } else {
             const std::string message =
                 "The columns were left as they were: " + result.reason + ".";
+            ShowFeedback(("Realign columns: left as they were: " + result.reason).c_str());
             AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
         }
         return false;
     }
 
     // Everything before the element lines and after them stays as it was.
-    const size_t begin = static_cast<size_t>(lines[first].data() - text.data());
-    const size_t end =
-        static_cast<size_t>(lines[first + 1].data() - text.data()) + lines[first + 1].size();
+    const size_t begin = m_set.line1.begin;
+    const size_t end = m_set.line2.begin + m_set.line2.length;
     const std::string realigned = std::string(text.substr(0, begin)) + result.line1 + "\r\n" +
                                   result.line2 + std::string(text.substr(end));
     m_strTle = CString(realigned.c_str());
     ShowEditedText();
+    ShowFeedback("Realign columns: the fields of both lines stand at their columns");
     return true;
 }
+
+namespace {
+
+// What the clean-up changed, told by comparing the text before and after it: the clean-up
+// keeps every line's place and length up to its trimmed end, and drops lines only at the end.
+CString CleanUpWords(std::string_view before, std::string_view after) {
+    int nBlanked = 0;
+    int nTrimmed = 0;
+    const std::vector<tleset::SLine> linesBefore = tleset::Lines(before);
+    const std::vector<tleset::SLine> linesAfter = tleset::Lines(after);
+    for (size_t k = 0; k < linesAfter.size() && k < linesBefore.size(); ++k) {
+        const std::string_view was = tleset::TextOf(before, linesBefore[k]);
+        const std::string_view now = tleset::TextOf(after, linesAfter[k]);
+        for (size_t i = 0; i < now.size(); ++i) {
+            nBlanked += static_cast<unsigned char>(was[i]) >= 0x80 && now[i] == ' ' ? 1 : 0;
+        }
+        nTrimmed += static_cast<int>(was.size() - now.size());
+    }
+    const int nDropped = static_cast<int>(linesBefore.size() - linesAfter.size());
+    CString strWords;
+    auto add = [&strWords](int n, const char* pszOne, const char* pszMany) {
+        if (n > 0) {
+            CString str;
+            str.Format("%d %s", n, n == 1 ? pszOne : pszMany);
+            strWords += (strWords.IsEmpty() ? "" : ", ") + str;
+        }
+    };
+    add(nBlanked, "byte from 0x80 up became a blank", "bytes from 0x80 up became blanks");
+    add(nTrimmed, "blank at a line's end removed", "blanks at line ends removed");
+    add(nDropped, "empty line at the end removed", "empty lines at the end removed");
+    return strWords.IsEmpty() ? CString("nothing to clean up") : strWords;
+}
+
+} // namespace
 
 void COrvantaDlg::CleanUpText() {
     // A failed exchange has shown its message; the clean-up goes on with the members.
     UpdateData(TRUE);
-    const std::string cleaned = tlecleanup::CleanUpText(m_strTle.str());
+    const std::string before(TleText());
+    const std::string cleaned = tlecleanup::CleanUpText(before);
     m_strTle = CString(cleaned.data(), static_cast<int>(cleaned.size()));
     ShowEditedText();
+    ShowFeedback("Clean up text: " + CleanUpWords(before, cleaned));
 }

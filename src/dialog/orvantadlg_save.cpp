@@ -3,19 +3,83 @@
 #include "afx/core/stdiofile.h"
 #include "resource.h"
 
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The bytes from 0x80 up that the verdict took as blanks (its notes) become blanks, so that
+// the file holds what the verdict passed; strict readers refuse a no-break space.
+struct SBlanked {
+    std::string line1;
+    std::string line2;
+    int nNoBreak = 0; // 0xA0
+    int nOther = 0;   // any other byte from 0x80 up
+};
+
+SBlanked BlankAsTheVerdictRead(const CTleModel& model, const char* pszLine1, const char* pszLine2) {
+    SBlanked out{pszLine1, pszLine2};
+    for (const STleFault& f : model) {
+        if (f.severity != ESeverity::Note) {
+            continue;
+        }
+        std::string& line = f.line == 1 ? out.line1 : out.line2;
+        for (std::int64_t column = f.column; column <= f.last; ++column) {
+            const auto i = static_cast<size_t>(column - 1);
+            if (i >= line.size() || static_cast<unsigned char>(line[i]) < 0x80) {
+                continue;
+            }
+            ++(static_cast<unsigned char>(line[i]) == 0xA0 ? out.nNoBreak : out.nOther);
+            line[i] = ' ';
+        }
+    }
+    return out;
+}
+
+CString Count(int n, const char* pszOne, const char* pszMany) {
+    CString str;
+    str.Format("%d %s", n, n == 1 ? pszOne : pszMany);
+    return str;
+}
+
+// "3 no-break spaces saved as blanks", or empty when none was.
+CString BlankedNote(const SBlanked& blanked) {
+    CString str;
+    if (blanked.nNoBreak > 0) {
+        str = Count(blanked.nNoBreak, "no-break space", "no-break spaces");
+    }
+    if (blanked.nOther > 0) {
+        if (!str.IsEmpty()) {
+            str += " and ";
+        }
+        str += Count(blanked.nOther, "other byte from 0x80 up", "other bytes from 0x80 up");
+    }
+    if (!str.IsEmpty()) {
+        str += blanked.nNoBreak + blanked.nOther == 1 ? " saved as a blank" : " saved as blanks";
+    }
+    return str;
+}
+
+} // namespace
+
 void COrvantaDlg::OnBnClickedSave() {
     UpdateData(TRUE);
     // Only a set that the intake read is saved: the buffers hold nothing else, and an
     // earlier launch.txt must not be replaced by empty lines.
-    const int nLines = CountTleLines();
-    if (nLines != 2 && nLines != 3) {
+    if (!m_set.IsSet()) {
         AfxMessageBox(kNoSetMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // An earlier, good file is worth a question; No is the default and Escape answers it.
+    if (!m_bValid && AfxMessageBox(kSaveInvalidQuestion,
+                                   MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) {
+        ShowFeedback("Save TLE: not saved; the earlier file stays as it was");
         return;
     }
 
     const CString strSatName = "LAUNCH";
     const CString strFileName = "launch.txt";
-    const CString strMsg = "file: launch.txt";
+    const SBlanked blanked = BlankAsTheVerdictRead(m_graphic.m_model, m_szLine1, m_szLine2);
 
     // The file replaces any earlier launch.txt only once it is whole on disk; a failure
     // anywhere leaves the earlier file, the label and the profile as they were.
@@ -27,15 +91,19 @@ void COrvantaDlg::OnBnClickedSave() {
         return;
     }
     fileOut.WriteString(strSatName + "\r\n");
-    CString str = CString(m_szLine1) + "\r\n";
-    fileOut.WriteString(str);
-    str = CString(m_szLine2) + "\r\n";
-    fileOut.WriteString(str);
+    fileOut.WriteString(CString(blanked.line1.c_str()) + "\r\n");
+    fileOut.WriteString(CString(blanked.line2.c_str()) + "\r\n");
     if (!fileOut.Close(&e)) {
         e.ReportError(MB_OK);
         return;
     }
 
-    SetDlgItemText(IDC_FILE, strMsg);
+    std::error_code error;
+    const std::filesystem::path path =
+        std::filesystem::absolute(std::filesystem::path(strFileName.GetString()), error);
+    const CString strPath = error ? strFileName : CString(path.string().c_str());
+    const CString strNote = BlankedNote(blanked);
+    ShowSavedFile(strPath, strNote);
+    ShowFeedback("Save TLE: " + strPath + (strNote.IsEmpty() ? CString() : "; " + strNote));
     AfxGetApp()->WriteProfileString("Setup", "NoradID", strFileName);
 }

@@ -6,7 +6,10 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 // The sums trace is for whoever debugs the display; enable it with
 // QT_LOGGING_RULES="orvanta.display.debug=true".
@@ -38,6 +41,7 @@ constexpr COLORREF kYellow = RGB(255, 255, 0);
 struct ColourPair {
     COLORREF text;
     COLORREF back;
+    friend constexpr bool operator==(const ColourPair&, const ColourPair&) = default;
 };
 constexpr ColourPair kNormal{kBlack, kWhite};
 constexpr ColourPair kBlankFault{kRed, kYellow};
@@ -49,24 +53,21 @@ constexpr ColourPair kChecksumFault{kWhite, kBlack};
 // columns of a short line and column 69 of a long one.
 constexpr ColourPair kFieldFault{kWhite, RGB(176, 0, 176)};
 
-ColourPair MarkPair(EMark mark) {
-    switch (mark) {
-    case EMark::Blank:
-        return kBlankFault;
-    case EMark::Point1:
-        return kPointFault1;
-    case EMark::Sign:
-        return kMinusFault;
-    case EMark::Point2:
-        return kPointFault2;
-    case EMark::Checksum:
-        return kChecksumFault;
-    case EMark::Field:
-        return kFieldFault;
-    case EMark::None:
-        break;
-    }
-    return kNormal;
+// The colour pair of each mark, in the order of EMark.
+constexpr ColourPair kMarkPairs[] = {
+    kNormal,        // None
+    kBlankFault,    // Blank
+    kPointFault1,   // Point1
+    kMinusFault,    // Sign
+    kPointFault2,   // Point2
+    kChecksumFault, // Checksum
+    kFieldFault,    // Field
+};
+static_assert(std::size(kMarkPairs) == static_cast<size_t>(EMark::Field) + 1,
+              "every mark has its colour pair");
+
+const ColourPair& MarkPair(EMark mark) {
+    return kMarkPairs[static_cast<size_t>(mark)];
 }
 
 void SetPair(CDC* pDC, const ColourPair& pair) {
@@ -95,77 +96,151 @@ constexpr char kMoreFollows = '\xBB';
 struct GridLayout {
     int step;
     int left;
-    int y0;
     int y1;
     int y2;
     int row; // the height of a line's row
     int X(int nIndex) const { return left + kGridIndent + nIndex * step; }
+    CRect Cell(int nIndex, int y) const { return CRect(X(nIndex), y, X(nIndex) + step, y + row); }
 };
 
-constexpr int kRulerHeight = 12;
+// The ruler above the lines: the number of every fifth column (and of the first and the
+// last), the tens in bold, over a tick at every column, longer at the fives and tens. The
+// numbers are as tall as the lines' small letters at least; a number on every column
+// would have to be squeezed into the column step.
+constexpr int kRulerTop = 14; // where the ruler's band ends the lines' rows begin below it
+constexpr int kRulerHeight = 16;
 constexpr int kCellHeight = 19;
-// Free pixels between one column's number and the next.
-constexpr int kRulerGap = 2;
+constexpr int kTick = 3;
+constexpr int kLongTick = 6;
 
-// Narrows the ruler's face (selected) to the column step, so that each two-digit number
-// keeps a gap to the next: the face that stands in for the grid's own runs wider than
-// the one the grid was laid out for, and the numbers ran together. Digits of one face
-// are about equally wide: the widest digit twice bounds every number. pEntryFont stands
-// selected while the face is replaced, as a selected font must not be destroyed.
-void NarrowRulerFont(CDC* pDC, CFont& font, const CRect& rcView, CFont* pEntryFont) {
-    const int nRoom = rcView.Width() / kStepDivisor - kRulerGap;
-    CString strWidest = "00";
-    int nDigit = 0;
-    for (char c = '0'; c <= '9'; ++c) {
-        const int n = pDC->GetTextExtent(CString(c)).cx;
-        if (n > nDigit) {
-            nDigit = n;
-            strWidest = CString(c, 2);
-        }
-    }
-    const int nWidest = pDC->GetTextExtent(strWidest).cx;
-    if (nWidest <= nRoom || nWidest <= 0) {
-        return;
-    }
-    TEXTMETRIC tm;
-    pDC->GetTextMetrics(&tm);
-    // Narrower than half its width a face no longer reads.
-    const int nFloor = std::max(1, tm.tmAveCharWidth / 2);
-    for (int nWidth = std::max(nFloor, tm.tmAveCharWidth * std::max(nRoom, 0) / nWidest);;
-         --nWidth) {
-        pDC->SelectObject(pEntryFont);
-        font.DeleteObject();
-        CreateGridFont(font, kRulerHeight, FW_NORMAL, nWidth);
-        pDC->SelectObject(&font);
-        if (nWidth <= nFloor || pDC->GetTextExtent(strWidest).cx <= nRoom) {
-            break;
-        }
-    }
+bool IsNumbered(int nIndex) {
+    const int column = nIndex + 1;
+    return column == 1 || column % 5 == 0 || column == kColumns;
 }
 
-GridLayout LayOutGrid(const CRect& rcView, int hs, int hb) {
+GridLayout LayOutGrid(const CRect& rcView, int hb) {
     GridLayout grid{};
     grid.step = rcView.Width() / kStepDivisor;
     grid.left = rcView.left;
-    grid.y0 = rcView.top + hs;
-    grid.y1 = grid.y0 + hb;
+    grid.y1 = rcView.top + kRulerTop + hb;
     grid.y2 = grid.y1 + hb;
     grid.row = hb;
     return grid;
 }
 
-// The grid's two faces created and measured on pDC, the ruler's narrowed to the column
-// step, and the grid laid out with them. The cells' face stays selected; pEntryFont is the
-// face that stood before, which the caller selects back before the faces go.
-GridLayout SetUpGrid(const CTleGraphic& graphic, CDC* pDC, const CRect& rcView, CFont& fontSmall,
-                     CFont& fontBig, CFont*& pEntryFont) {
-    CreateGridFont(fontSmall, kRulerHeight, FW_NORMAL);
-    CreateGridFont(fontBig, kCellHeight, FW_BOLD);
-    pEntryFont = pDC->SelectObject(&fontSmall);
-    const int hs = graphic.GetRowHeight(pDC);
-    NarrowRulerFont(pDC, fontSmall, rcView, pEntryFont);
-    pDC->SelectObject(&fontBig);
-    return LayOutGrid(rcView, hs, graphic.GetRowHeight(pDC));
+// The grid's faces created and measured on pDC and the grid laid out with them. The cells'
+// face stays selected; pEntryFont is the face that stood before, which the caller selects
+// back before the faces go.
+struct GridFonts {
+    CFont ruler;
+    CFont rulerTens;
+    CFont cells;
+};
+GridLayout SetUpGrid(const CTleGraphic& graphic, CDC* pDC, const CRect& rcView, GridFonts& fonts,
+                     CFont*& pEntryFont) {
+    CreateGridFont(fonts.ruler, kRulerHeight, FW_NORMAL);
+    CreateGridFont(fonts.rulerTens, kRulerHeight, FW_BOLD);
+    CreateGridFont(fonts.cells, kCellHeight, FW_BOLD);
+    pEntryFont = pDC->SelectObject(&fonts.cells);
+    return LayOutGrid(rcView, graphic.GetRowHeight(pDC));
+}
+
+void DeleteGridFonts(CDC* pDC, GridFonts& fonts, CFont* pEntryFont) {
+    pDC->SelectObject(pEntryFont);
+    fonts.ruler.DeleteObject();
+    fonts.rulerTens.DeleteObject();
+    fonts.cells.DeleteObject();
+}
+
+void DrawRuler(CDC* pDC, const GridLayout& grid, GridFonts& fonts) {
+    const int tickBottom = grid.y1 - 1;
+    for (int i = 0; i < kColumns; ++i) {
+        const int x = grid.X(i) + grid.step / 2;
+        const int length = (i + 1) % 5 == 0 ? kLongTick : kTick;
+        const CRect tick(x, tickBottom - length, x + 1, tickBottom);
+        pDC->FillSolidRect(&tick, kBlack);
+        if (!IsNumbered(i)) {
+            continue;
+        }
+        pDC->SelectObject((i + 1) % 10 == 0 ? &fonts.rulerTens : &fonts.ruler);
+        CString str;
+        str.Format("%d", i + 1);
+        const int width = pDC->GetTextExtent(str).cx;
+        pDC->TextOut(x - width / 2, tickBottom - kLongTick - 1 - kRulerHeight, str);
+        // The first number takes the colours the surface had on entry; all after it, and
+        // the cells, stand in the normal pair.
+        if (i == 0) {
+            SetPair(pDC, kNormal);
+        }
+    }
+    pDC->SelectObject(&fonts.cells);
+}
+
+// The frame, the ruler and the two lines; with a model, each cell in its mark's colour
+// pair, the whole cell filled even where no character is drawn (a blank, a byte from 0x80
+// up, the missing columns of a short line).
+void DrawGrid(const CTleGraphic& graphic, CDC* pDC, const CRect& rcView, const char* pszLine1,
+              const char* pszLine2, const CTleModel* pModel) {
+    GridFonts fonts;
+    CFont* pEntryFont = nullptr;
+    const GridLayout grid = SetUpGrid(graphic, pDC, rcView, fonts, pEntryFont);
+
+    pDC->Rectangle(rcView);
+    DrawRuler(pDC, grid, fonts);
+
+    // The ruler left the normal pair; a pair is set only where it changes.
+    ColourPair current = kNormal;
+    for (int i = 0; i < kColumns; ++i) {
+        for (int line = 1; line <= 2; ++line) {
+            const int y = line == 1 ? grid.y1 : grid.y2;
+            CString str = CellText(DebugCell((line == 1 ? pszLine1 : pszLine2)[i]));
+            const EMark mark = pModel != nullptr ? pModel->Mark(line, i) : EMark::None;
+            if (pModel != nullptr && i == kColumns - 1 && pModel->Length(line) > kColumns) {
+                str += kMoreFollows;
+            }
+            const ColourPair& pair = MarkPair(mark);
+            if (mark != EMark::None) {
+                const CRect cell = grid.Cell(i, y);
+                pDC->FillSolidRect(&cell, pair.back);
+            }
+            if (pair != current) {
+                SetPair(pDC, pair);
+                current = pair;
+            }
+            pDC->TextOut(grid.X(i), y, str);
+        }
+    }
+    if (current != kNormal) {
+        SetPair(pDC, kNormal);
+    }
+
+    DeleteGridFonts(pDC, fonts, pEntryFont);
+}
+
+// "\nmoved by the character missing before column 9", from the line's shift before the
+// column; empty when there is none.
+std::string ShiftCause(const CTleModel& model, int line, std::int64_t column) {
+    for (const STleFault& f : model) {
+        if (f.kind != ETleFault::Shift || f.line != line || f.column > column) {
+            continue;
+        }
+        const auto at = static_cast<long long>(f.column);
+        char words[96];
+        if (f.other == 0 && f.value == 1) {
+            std::snprintf(words, sizeof words,
+                          "\nmoved by the character missing before column %lld", at);
+        } else if (f.other == 0) {
+            std::snprintf(words, sizeof words,
+                          "\nmoved by the %lld characters missing before column %lld", f.value, at);
+        } else if (f.value == 1) {
+            std::snprintf(words, sizeof words, "\nmoved by the extra character at column %lld", at);
+        } else {
+            std::snprintf(words, sizeof words,
+                          "\nmoved by the %lld extra characters from column %lld", f.value, at);
+        }
+        return words;
+    }
+    return {};
 }
 
 } // namespace
@@ -201,57 +276,18 @@ int CTleGraphic::GetRowHeight(CDC* pDC) const {
 }
 
 void CTleGraphic::DrawDebug(CDC* pDC, CRect rcView) const {
-    CFont fontSmall;
-    CFont fontBig;
-    CFont* pEntryFont = nullptr;
-    const GridLayout grid = SetUpGrid(*this, pDC, rcView, fontSmall, fontBig, pEntryFont);
-
-    pDC->Rectangle(rcView);
-
     // The sums are traced on every paint; the checksum marks are the model's.
     int code1 = 0;
     int code2 = 0;
     GetSums(&code1, &code2);
-
-    CString str;
-    for (int i = 0; i < kColumns; ++i) {
-        const int x = grid.X(i);
-
-        str.Format("%2d", i + 1);
-        pDC->SelectObject(&fontSmall);
-        pDC->TextOut(x, grid.y0, str);
-        pDC->SelectObject(&fontBig);
-
-        // Each cell in the colour pair of the rules model's mark.
-        for (int line = 1; line <= 2; ++line) {
-            SetPair(pDC, kNormal);
-            str = CellText(DebugCell((line == 1 ? m_szLine1 : m_szLine2)[i]));
-            if (i == kColumns - 1 && m_model.Length(line) > kColumns) {
-                str += kMoreFollows;
-            }
-            const EMark mark = m_model.Mark(line, i);
-            if (mark != EMark::None) {
-                SetPair(pDC, MarkPair(mark));
-            }
-            pDC->TextOut(x, line == 1 ? grid.y1 : grid.y2, str);
-        }
-
-        SetPair(pDC, kNormal);
-    }
-
-    pDC->SelectObject(pEntryFont);
-    fontSmall.DeleteObject();
-    fontBig.DeleteObject();
+    DrawGrid(*this, pDC, rcView, m_szLine1, m_szLine2, &m_model);
 }
 
 CString CTleGraphic::GetDebugTip(CDC* pDC, CRect rcView, CPoint point) const {
-    CFont fontSmall;
-    CFont fontBig;
+    GridFonts fonts;
     CFont* pEntryFont = nullptr;
-    const GridLayout grid = SetUpGrid(*this, pDC, rcView, fontSmall, fontBig, pEntryFont);
-    pDC->SelectObject(pEntryFont);
-    fontSmall.DeleteObject();
-    fontBig.DeleteObject();
+    const GridLayout grid = SetUpGrid(*this, pDC, rcView, fonts, pEntryFont);
+    DeleteGridFonts(pDC, fonts, pEntryFont);
 
     // A cell reaches from its column's x to the next column's, and down one row.
     int line = 0;
@@ -267,41 +303,26 @@ CString CTleGraphic::GetDebugTip(CDC* pDC, CRect rcView, CPoint point) const {
     if (index >= kColumns) {
         return CString();
     }
-    return CString(tlemodel::CellText(m_model, line, index).c_str());
+    std::string text = tlemodel::CellText(m_model, line, index);
+    // A cell marked with no fault of its own stands where a shift earlier in the line moved
+    // it: its words name that cause, so that every coloured cell says why.
+    if (m_model.Mark(line, index) != EMark::None && text.find('\n') == std::string::npos) {
+        text += ShiftCause(m_model, line, index + 1);
+    }
+    return CString(text.c_str());
+}
+
+CRect CTleGraphic::GetCellRect(CDC* pDC, CRect rcView, int line, int index) const {
+    GridFonts fonts;
+    CFont* pEntryFont = nullptr;
+    const GridLayout grid = SetUpGrid(*this, pDC, rcView, fonts, pEntryFont);
+    DeleteGridFonts(pDC, fonts, pEntryFont);
+    return grid.Cell(index, line == 1 ? grid.y1 : grid.y2);
 }
 
 void CTleGraphic::DrawTemplate(CDC* pDC, CRect rcView) const {
-    char szTemplate1[kColumns + 1];
-    char szTemplate2[kColumns + 1];
-    std::memcpy(szTemplate1, kTemplate1, sizeof(szTemplate1));
-    std::memcpy(szTemplate2, kTemplate2, sizeof(szTemplate2));
-
-    CFont fontSmall;
-    CFont fontBig;
-    CFont* pEntryFont = nullptr;
-    const GridLayout grid = SetUpGrid(*this, pDC, rcView, fontSmall, fontBig, pEntryFont);
-
-    pDC->Rectangle(rcView);
-
-    SetPair(pDC, kNormal);
-
-    CString str;
-    for (int i = 0; i < kColumns; ++i) {
-        const int x = grid.X(i);
-        str.Format("%2d", i + 1);
-        pDC->SelectObject(&fontSmall);
-        pDC->TextOut(x, grid.y0, str);
-        pDC->SelectObject(&fontBig);
-        // Drawn as they are: a no-break space shows as a blank cell.
-        str = CellText(szTemplate1[i]);
-        pDC->TextOut(x, grid.y1, str);
-        str = CellText(szTemplate2[i]);
-        pDC->TextOut(x, grid.y2, str);
-    }
-
-    pDC->SelectObject(pEntryFont);
-    fontSmall.DeleteObject();
-    fontBig.DeleteObject();
+    // The debug grid's drawing, without marks: a no-break space shows as a blank cell.
+    DrawGrid(*this, pDC, rcView, kTemplate1, kTemplate2, nullptr);
 }
 
 void CTleGraphic::DrawVerdict(CDC* pDC, CRect rcView, bool valid, int textLength) const {

@@ -30,6 +30,9 @@ public:
     // length leaves its output as the caller preset it); true when both lines carry the
     // right digit.
     bool GetSums(int* pCode1, int* pCode2) const;
+    // The verdict on the held lines (CheckTle's), from the model that SetLines made: the
+    // dialog reads it here rather than diagnose the same lines again.
+    bool IsValid() const { return m_model.IsValid(); }
 
     // Row height for the font selected into the surface: the cell height with the
     // internal leading added once more.
@@ -40,6 +43,9 @@ public:
     // and each fault there in orvanta-check's words. Empty outside the two line rows. The
     // grid is laid out with the fonts measured on pDC, as DrawDebug lays it out.
     CString GetDebugTip(CDC* pDC, CRect rcView, CPoint point) const;
+    // The rectangle of a cell of the grids (line 1 or 2, index 0 to 68) as DrawDebug and
+    // DrawTemplate lay it out with the fonts measured on pDC.
+    CRect GetCellRect(CDC* pDC, CRect rcView, int line, int index) const;
     void DrawTemplate(CDC* pDC, CRect rcView) const;
     void DrawVerdict(CDC* pDC, CRect rcView, bool valid, int textLength) const;
 

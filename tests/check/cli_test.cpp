@@ -262,6 +262,44 @@ TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
         << r.err;
 }
 
+// Notes (a pasted no-break space) and warnings (a line outside sets) pass unless --strict;
+// errors fail either way, and a repair that removes the notes passes.
+TEST_F(Cli, StrictCountsNotesAndWarningsAsErrors) {
+    const std::string clean = kIss1 + "\n" + kIss2 + "\n";
+    const std::string noted = kIss1 + "\n" + tletest::With(kIss2, 7, '\xA0') + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* repair;
+        int status;
+        int strict;
+    } cases[] = {
+        {"clean", clean, "", 0, 0},
+        {"a note", noted, "", 0, 1},
+        {"a warning", "header\n\n" + clean, "", 0, 1},
+        {"an error", kIss1 + "\n" + tletest::With(kIss2, 68, '0') + "\n", "", 1, 1},
+        {"a note the repair removes", noted, "--fix-blanks", 0, 0},
+        {"a note the repair keeps", noted, "--fix-checksums", 0, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.repair) + " -q", c.text).status, c.status) << c.what;
+        EXPECT_EQ(Run(std::string(c.repair) + " -q --strict", c.text).status, c.strict) << c.what;
+    }
+}
+
+// Line 2 typed without its digit gains it; line 1 is too long to say where its digit goes.
+TEST_F(Cli, ChecksumRepairCompletesALineOf68AndSaysWhyItLeavesAnother) {
+    const std::string path =
+        Write("typed.tle", "ISS\n" + kIss1 + "7\n" + kIss2.substr(0, 68) + "\n");
+    const SRun r = Run("--fix-checksums '" + path + "'");
+    EXPECT_EQ(r.out, "ISS\n" + kIss1 + "7\n" + kIss2 + "\n");
+    EXPECT_EQ(r.err, path + ":2: warning: checksum not written: line 1 is 70 characters long, "
+                            "wants 69 (or 68 without its checksum digit)\n"
+                            "orvanta-check: 1 set read, 0 valid, 1 invalid after repair, "
+                            "1 line repaired\n");
+    EXPECT_EQ(r.status, 1);
+}
+
 TEST_F(Cli, RepairNamesTheLinesWithoutPartnerThatMakeItFail) {
     const SRun r = Run("--fix-checksums", kIss1 + "\n" + kIss2 + "\n" + kIss1 + "\n");
     EXPECT_EQ(r.status, 1);

@@ -3,13 +3,11 @@
 
 #include "dialog/orvantadlg.h"
 
-#include "afx/qt/window/guitest.h"
-#include "resource.h"
+#include "dialogfixture.h"
 #include "rules/tlelines.h"
 #include "testname.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,6 +57,11 @@ protected:
     QWidget* Tle() const { return Control(dlg, IDC_TLE); }
     QWidget* Fictive() const { return Control(dlg, IDC_FICTIVE); }
     QString TleText() const { return dynamic_cast<QPlainTextEdit*>(Tle())->toPlainText(); }
+    // Text written by the program, as the Clipboard button and the repairs write it.
+    void SetByProgram(const std::string& text) {
+        dlg.m_strTle = CString(text.c_str());
+        dlg.UpdateData(FALSE);
+    }
     QString Focused() const {
         QWidget* pFocus = QApplication::focusWidget();
         return pFocus != nullptr ? pFocus->objectName() : QString();
@@ -117,38 +120,61 @@ TEST_F(OrvantaDlgTest, BoxFitsBothElementLinesWhole) {
     });
 }
 
-// Each column's number of the grids' ruler (the row below the top) reads on its own: the last two
-// pixel columns of every cell are free of ink in the ruler's row, and every cell holds ink. ctest
-// runs this at scale 1.25 too.
-TEST_F(OrvantaDlgTest, RulerNumbersFitTheirCells) {
+// The grids' ruler reads at every scale: a tick over the middle of every column, longer at
+// the fives and tens; the numbers of the fives and tens at least as tall as the small letters
+// of the cells' face, and apart from each other. ctest runs this at scales 1.25 and 1.5 too.
+TEST_F(OrvantaDlgTest, RulerFitsReadableNumbersAndTicks) {
     RunModal(dlg, [&] {
-        QTest::qWait(50);
-        for (const int nID : {IDC_DEBUG, IDC_TEMPLATE}) {
-            QWidget* pGrid = Control(dlg, nID);
-            const QImage image = pGrid->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            const qreal dpr = image.devicePixelRatio();
-            const int step = pGrid->width() / 68;
-            const auto inked = [&](int x, int yFrom, int yTo) {
-                const int xd = static_cast<int>((x + 0.5) * dpr);
-                for (int y = static_cast<int>(yFrom * dpr); y < static_cast<int>(yTo * dpr); ++y) {
-                    if (qGray(image.pixel(xd, y)) < 160) {
-                        return true;
+        dlg.UpdateWindow();
+        QWidget* pGrid = Control(dlg, IDC_TEMPLATE);
+        const QImage image = pGrid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dpr = image.devicePixelRatio();
+        const int step = pGrid->width() / 68;
+        const int y1 = dialogtest::CellRect(dlg, pGrid, 1, 0).top(); // line 1's row
+        const auto device = [dpr](qreal logical) { return static_cast<int>(logical * dpr); };
+        const auto dark = [&](int xd, int yd) { return qGray(image.pixel(xd, yd)) < 128; };
+        // The ink's height (device pixels) in a box of logical pixels.
+        const auto inkHeight = [&](int x0, int x1, int y0, int y2) {
+            int top = -1;
+            int bottom = -1;
+            for (int yd = device(y0); yd < device(y2); ++yd) {
+                for (int xd = device(x0); xd < device(x1); ++xd) {
+                    if (dark(xd, yd)) {
+                        top = top < 0 ? yd : top;
+                        bottom = yd;
                     }
                 }
-                return false;
-            };
-            for (int i = 0; i < 69; ++i) {
-                const int x = 15 + i * step;
-                bool bInk = false;
-                for (int k = 0; k < step - 1; ++k) {
-                    bInk = bInk || inked(x + k, 14, 26);
-                }
-                EXPECT_TRUE(bInk) << nID << " column " << i + 1;
-                // Two free pixel columns: with one, "353637" still runs together.
-                EXPECT_FALSE(inked(x + step - 2, 14, 26) || inked(x + step - 1, 14, 26))
-                    << nID << " column " << i + 1;
+            }
+            return top < 0 ? 0 : bottom - top + 1;
+        };
+        for (int i = 0; i < 69; ++i) {
+            const int xd = device(15 + i * step + step / 2 + 0.5);
+            int tick = 0;
+            for (int yd = device(y1) - 1; yd > device(y1 - 12) && dark(xd, yd - 1); --yd) {
+                ++tick;
+            }
+            if ((i + 1) % 5 == 0) {
+                EXPECT_GE(tick, 5 * dpr) << "column " << i + 1;
+            } else {
+                EXPECT_GE(tick, 2 * dpr) << "column " << i + 1;
+                EXPECT_LE(tick, 4 * dpr) << "column " << i + 1;
             }
         }
+        // The cells' face: its small letters against its digits, and the digit 1 of line 1.
+        QFont face(QStringLiteral("Liberation Sans"));
+        face.setBold(true);
+        face.setPixelSize(200);
+        const QFontMetricsF metrics(face);
+        const qreal xOverDigit = metrics.xHeight() / metrics.tightBoundingRect("1").height();
+        const int digit = inkHeight(15, 15 + step, y1, y1 + 22);
+        for (const int column : {5, 10, 35, 60}) {
+            const int x = 15 + (column - 1) * step;
+            const int number = inkHeight(x - step, x + 2 * step, 2, y1 - 7);
+            EXPECT_GE(number, xOverDigit * digit) << "column " << column;
+        }
+        // Between the numbers of 65 and 69 the ruler's band is free of ink.
+        const int between = 15 + 66 * step + step / 2;
+        EXPECT_EQ(inkHeight(between, between + 1, 2, y1 - 7), 0);
     });
 }
 
@@ -159,9 +185,12 @@ TEST_F(OrvantaDlgTest, TabOrderFollowsTheTemplate) {
         EXPECT_EQ(Focused(), QString::number(IDC_TLE));
         QTest::keyClick(Tle(), Qt::Key_Tab);
         EXPECT_EQ(Focused(), QString::number(IDC_FICTIVE));
+        // The links take the focus after the buttons, in the template's order.
         pOk->setFocus();
-        QTest::keyClick(pOk, Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(Focused(), QString::number(IDC_SAVE));
+        for (const int nID : {IDC_LINK_HOME, IDC_LINK_FORMAT, IDC_SAVE}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(Focused(), QString::number(nID));
+        }
     });
 }
 
@@ -236,7 +265,7 @@ TEST_F(OrvantaDlgTest, TypingAValidSetShowsSumsAndDate) {
 
 TEST_F(OrvantaDlgTest, PastedNoBreakSpaceArrivesAsByteA0) {
     RunModal(dlg, [&] {
-        dlg.SetDlgItemText(IDC_TLE, (kAo91Line1 + "\r\n" + kAo91Line2).c_str());
+        SetByProgram(kAo91Line1 + "\r\n" + kAo91Line2);
         EXPECT_TRUE(dlg.ReadTleLines());
         EXPECT_EQ(Buffer(dlg.m_szLine1, 81), kAo91Line1);
         EXPECT_EQ(static_cast<unsigned char>(dlg.m_szLine1[15]), 0xA0);
@@ -319,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OrvantaDlgTest, NameLineIsCutAfter47Characters) {
     RunModal(dlg, [&] {
         const std::string name(60, 'N');
-        dlg.SetDlgItemText(IDC_TLE, (name + "\r\n" + kLine1 + "\r\n" + kLine2).c_str());
+        SetByProgram(name + "\r\n" + kLine1 + "\r\n" + kLine2);
         EXPECT_TRUE(dlg.ReadTleLines());
         EXPECT_EQ(Buffer(dlg.m_szSatName, 48), name.substr(0, 47));
         EXPECT_EQ(dlg.m_szSatName[47], '\0');
@@ -444,13 +473,23 @@ TEST_F(OrvantaDlgTest, TooLongTextFailsTheReadingButIsKept) {
     });
 }
 
-TEST_F(OrvantaDlgTest, EnterInTheBoxPressesOk) {
+// The first key a person typing a set presses: in the box it breaks the line, as Ctrl+Enter
+// does; elsewhere it still presses OK.
+TEST_F(OrvantaDlgTest, EnterInTheBoxBreaksTheLineElsewherePressesOk) {
+    bool bOpenAfterEnter = false;
     const INT_PTR nResult = RunModal(dlg, [&] {
-        Type(Tle(), "ab");
+        QTest::keyClicks(Tle(), "ab");
         QTest::keyClick(Tle(), Qt::Key_Return);
+        QTest::keyClicks(Tle(), "c");
+        QTest::keyClick(Tle(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(Tle(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(Tle(), "d");
+        bOpenAfterEnter = dlg.GetSafeHwnd()->isVisible();
+        QTest::keyClick(Fictive(), Qt::Key_Return);
     });
+    EXPECT_TRUE(bOpenAfterEnter);
     EXPECT_EQ(nResult, IDOK);
-    EXPECT_EQ(dlg.m_strTle, "ab");
+    EXPECT_EQ(dlg.m_strTle, "ab\r\nc\r\n\r\nd");
 }
 
 TEST_F(OrvantaDlgTest, OkWithANumberOutOfRangeStaysOpenEscapeCloses) {
@@ -479,32 +518,6 @@ TEST_F(OrvantaDlgTest, SpinStepsTheNumberAndTheMember) {
         QTest::keyClick(Fictive(), Qt::Key_Down);
         EXPECT_EQ(Text(dlg, IDC_FICTIVE), "5");
         EXPECT_EQ(dlg.m_nFictiveId, 5);
-    });
-}
-
-} // namespace
-
-namespace {
-
-// Writes the pictures of the dialog used in the documentation when ORVANTA_SCREENSHOT
-// names a file; otherwise there is nothing to do. ORVANTA_SCREENSHOT_TLE may name a
-// file whose text is typed in place of the AO-91 set.
-TEST_F(OrvantaDlgTest, Screenshot) {
-    const QString path = qEnvironmentVariable("ORVANTA_SCREENSHOT");
-    if (path.isEmpty()) {
-        GTEST_SKIP() << "set ORVANTA_SCREENSHOT to a .png file to write the picture";
-    }
-    std::string text = "AO-91\n" + kAo91Line1 + "\n" + kAo91Line2;
-    if (const QString setFile = qEnvironmentVariable("ORVANTA_SCREENSHOT_TLE");
-        !setFile.isEmpty()) {
-        QFile file(setFile);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << setFile.toStdString();
-        text = file.readAll().trimmed().replace("\r\n", "\n").toStdString();
-    }
-    RunModal(dlg, [&] {
-        Type(Tle(), text);
-        dlg.UpdateWindow(); // the paint that the typing asked for
-        EXPECT_TRUE(dlg.GetSafeHwnd()->grab().save(path));
     });
 }
 

@@ -1,22 +1,11 @@
 // The tool from typing to saving, driven as a user drives it: real key and mouse events
 // on the real widgets, reading the labels, the pixels of the displays and the files.
 
-#include "dialog/orvantadlg.h"
-
-#include "afx/qt/window/guitest.h"
-#include "resource.h"
-#include "rules/tlelines.h"
+#include "dialogfixture.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,104 +13,9 @@
 #include <string>
 #include <unistd.h>
 
-using guitest::Control;
-using guitest::MessageLog;
-using guitest::RunModal;
-using guitest::Text;
-using tletest::kAo91Line1;
-using tletest::kAo91Line2;
-using tletest::Plain;
+using namespace dialogtest;
 
 namespace {
-
-const std::string kLine1 = Plain(kAo91Line1);
-const std::string kLine2 = Plain(kAo91Line2);
-const std::string kSet3 = "AO-91\r\n" + kLine1 + "\r\n" + kLine2;
-const std::string kSet2 = kLine1 + "\r\n" + kLine2;
-const std::string kLine1WrongSum = kLine1.substr(0, 68) + "4";
-const std::string kNoSetMessage =
-    "The TLE box must hold two element lines, with or without a name line before them.";
-
-constexpr QRgb kYellow = qRgb(255, 255, 0);
-constexpr QRgb kBlue = qRgb(0, 0, 255);
-
-// How many pixels of the control, as it shows on screen, have exactly that colour.
-int CountColour(QWidget* pControl, QRgb colour) {
-    const QImage image = pControl->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            count += (row[x] & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-void SetClipboard(const std::string& text) {
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
-}
-
-class WorkflowTest : public guitest::CGuiTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_oldDir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-        AfxGetApp()->SetRegistryKey("Orvanta");
-        QFile::remove(AfxGetApp()->GetProfileFileName().GetString());
-    }
-    void TearDown() override { QDir::setCurrent(m_oldDir); }
-
-    QWidget* Tle() const { return Control(dlg, IDC_TLE); }
-    std::string TleText() const {
-        return dynamic_cast<QPlainTextEdit*>(Tle())->toPlainText().toStdString();
-    }
-    void Click(int nID) const { QTest::mouseClick(Control(dlg, nID), Qt::LeftButton); }
-    // Replaces the box's whole text, as a user who selects all and pastes.
-    void Paste(const std::string& text) const {
-        SetClipboard(text);
-        Tle()->setFocus();
-        QTest::keyClick(Tle(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
-    }
-    void SetNumber(const char* number) const {
-        guitest::SelectAllAndDelete(Control(dlg, IDC_FICTIVE));
-        QTest::keyClicks(Control(dlg, IDC_FICTIVE), number);
-    }
-    std::string File(const char* name) const {
-        QFile file(m_dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            return "<none>";
-        }
-        return file.readAll().toStdString();
-    }
-    void WriteEarlierLaunchFile() const {
-        QFile old(m_dir.filePath("launch.txt"));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-    }
-    // Save TLE on a valid set: the message, and nothing changed on disk or on screen.
-    void ExpectSaveRefusedKeepingTheEarlierFile() {
-        RunModal(dlg, [&] {
-            Paste(kSet3);
-            Click(IDC_SAVE);
-            EXPECT_EQ(MessageLog::Texts(),
-                      std::vector<std::string>({"Access to launch.txt was denied."}));
-            EXPECT_EQ(File("launch.txt"), "earlier");
-            EXPECT_EQ(Text(dlg, IDC_FILE), "-");
-            EXPECT_EQ(Profile(), "");
-        });
-    }
-    QString Profile() const {
-        QSettings settings(AfxGetApp()->GetProfileFileName().GetString(), QSettings::IniFormat);
-        return settings.value("Setup/NoradID").toString();
-    }
-
-    QTemporaryDir m_dir;
-    QString m_oldDir;
-    COrvantaDlg dlg;
-};
 
 TEST_F(WorkflowTest, PastingAValidSetShowsItsDiagnosis) {
     RunModal(dlg, [&] {
@@ -233,6 +127,29 @@ TEST_F(WorkflowTest, CheckSumRepairsABareTwoLineSetAndLeavesARightSetAlone) {
         TRY_EXPECT_EQ(dlg.m_strTle, CString(kSet3.c_str()));
         EXPECT_TRUE(dlg.m_bValid);
         TRY_EXPECT_TRUE(CountColour(Control(dlg, IDC_VERDICT), kBlue) > 20);
+    });
+}
+
+// A set typed without its checksum digits gains them; a line of another length is left, and
+// a message says why.
+TEST_F(WorkflowTest, CheckSumCompletesLinesTypedWithoutTheirDigitAndSaysWhyItLeavesOthers) {
+    RunModal(dlg, [&] {
+        Paste("AO-91\r\n" + kLine1.substr(0, 68) + "\r\n" + kLine2.substr(0, 68));
+        EXPECT_FALSE(dlg.m_bValid);
+        Click(IDC_CHECKSUM);
+        TRY_EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_TRUE(MessageLog::Messages().empty());
+
+        Paste(kLine1WrongSum + "\r\n" + kLine2 + " ");
+        Click(IDC_CHECKSUM);
+        TRY_EXPECT_EQ(TleText(), kLine1 + "\n" + kLine2 + " ");
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"The checksum was left as it was: line 2 is 70 "
+                                            "characters long, wants 69 (or 68 without its "
+                                            "checksum digit)."}));
     });
 }
 
@@ -398,18 +315,22 @@ TEST_F(WorkflowTest, SaveWritesTheLaunchFileLabelAndProfile) {
         const std::string expected = "LAUNCH\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n";
         EXPECT_EQ(expected.size(), 150u);
         EXPECT_EQ(File("launch.txt"), expected);
-        EXPECT_EQ(Text(dlg, IDC_FILE), "file: launch.txt");
+        const std::string path = QDir::current().absoluteFilePath("launch.txt").toStdString();
+        EXPECT_EQ(Text(dlg, IDC_FILE), "file: " + path);
         EXPECT_EQ(Profile(), "launch.txt");
+        EXPECT_TRUE(MessageLog::Messages().empty());
 
-        // A second save replaces the whole file.
+        // A second save replaces the whole file; an invalid set only when the user says so.
         std::string line1 = kLine1;
         line1[68] = '0';
         guitest::SelectAllAndDelete(Tle());
         Paste(line1 + "\r\n" + kLine2);
+        MessageLog::Answer() = IDYES;
         Click(IDC_SAVE);
         EXPECT_EQ(File("launch.txt"), "LAUNCH\r\n" + line1 + "\r\n" + kLine2 + "\r\n");
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
-        EXPECT_TRUE(MessageLog::Messages().empty());
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({COrvantaDlg::kSaveInvalidQuestion}));
     });
 }
 
@@ -473,6 +394,30 @@ TEST_F(WorkflowTest, ClipboardTextBecomesWindows1252) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8("A\u00a0\u20ac\u4e2d\u2212\u2009"));
         Click(IDC_CLIPBOARD);
         EXPECT_EQ(dlg.m_strTle, "A\xA0\x80?- ");
+    });
+}
+
+// The Clipboard button takes what a paste into the emptied box takes: the box's limit, a
+// line break counting two, the ASCII twins; megabytes of text cost no more than that.
+TEST_F(WorkflowTest, TheClipboardButtonTakesWhatAPasteWould) {
+    RunModal(dlg, [&] {
+        QString text;
+        for (int i = 0; text.size() < (1 << 20); ++i) {
+            text += QString::fromUtf8("\u2013line ") + QString::number(i) + QStringLiteral("\r\n");
+        }
+        QGuiApplication::clipboard()->setText(text);
+        Tle()->setFocus();
+        QTest::keyClick(Tle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Tle(), Qt::Key_Delete);
+        QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
+        const std::string pasted = TleText();
+        const std::string exchanged = dlg.m_strTle.GetString();
+        EXPECT_EQ(pasted.substr(0, 8), "-line 0\n");
+        EXPECT_GE(exchanged.size(), 179u);
+        EXPECT_LE(exchanged.size(), 180u);
+        Click(IDC_CLIPBOARD);
+        EXPECT_EQ(TleText(), pasted);
+        EXPECT_EQ(std::string(dlg.m_strTle.GetString()), exchanged);
     });
 }
 

@@ -45,7 +45,7 @@ std::vector<CRecordedOp> DrawDebugOf(const std::string& line1, const std::string
 
 TEST(DebugView, CorrectPairIsAllNormal) {
     const auto texts = DrawDebugOf(Plain(kAo91Line1), Plain(kAo91Line2));
-    ASSERT_EQ(texts.size(), 207u);
+    ASSERT_EQ(texts.size(), 15u + 2 * 69);
     EXPECT_TRUE(FaultCells(texts).empty());
     EXPECT_EQ(Cell(texts, kLine1, 68).text, "9");
     EXPECT_EQ(Cell(texts, kLine2, 0).text, "2");
@@ -165,9 +165,9 @@ TEST(DebugView, CatalogMismatchMarksTheCatalogColumnsOfBothLines) {
 TEST(DebugView, EmptyLinesShowOnlyTheNumbersButMarkEveryColumn) {
     const auto texts = DrawDebugOf("", "");
     for (int i = 0; i < 69; ++i) {
-        char number[12];
-        std::snprintf(number, sizeof(number), "%2d", i + 1);
-        EXPECT_EQ(Cell(texts, kNumbers, i).text, number);
+        if (IsNumbered(i)) {
+            EXPECT_EQ(Cell(texts, kNumbers, i).text, std::to_string(i + 1));
+        }
         EXPECT_EQ(Cell(texts, kLine1, i).text, "");
         EXPECT_EQ(Cell(texts, kLine2, i).text, "");
         EXPECT_FALSE(PairOf(Cell(texts, kLine1, i)) == kNormal) << i;
@@ -194,18 +194,33 @@ class DebugViewLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(DebugViewLayout, ColumnsStepByWidthOver68AndRowsByRowHeights) {
     const LayoutCase& lc = GetParam();
-    const auto texts = DrawDebugOf(Plain(kAo91Line1), Plain(kAo91Line2), lc.view);
-    // Recording metrics: small cell 12 + leading 2, big cell 19 + leading 3.
-    const int y0 = lc.view.top + 14;
+    CTleGraphic graphic;
+    graphic.SetLines(Plain(kAo91Line1).c_str(), Plain(kAo91Line2).c_str());
+    CRecordingDC dc;
+    graphic.DrawDebug(&dc, lc.view);
+    const auto texts = TextOuts(dc);
+    const auto ticks = OpsOf(dc.Ops(), CRecordedOp::Kind::FillSolidRect);
+    ASSERT_EQ(ticks.size(), 69u);
+    // Recording metrics: the ruler's band 14, big cell 19 + leading 3; ruler digits 8 wide.
+    const int y1 = lc.view.top + 14 + 22;
     for (int i = 0; i < 69; ++i) {
         const int x = lc.firstX + i * lc.step;
-        EXPECT_EQ(Cell(texts, kNumbers, i).point, (CPoint{x, y0})) << i;
-        EXPECT_EQ(Cell(texts, kLine1, i).point, (CPoint{x, y0 + 22})) << i;
-        EXPECT_EQ(Cell(texts, kLine2, i).point, (CPoint{x, y0 + 44})) << i;
-        EXPECT_EQ(Cell(texts, kNumbers, i).fontHeight, 12);
+        EXPECT_EQ(Cell(texts, kLine1, i).point, (CPoint{x, y1})) << i;
+        EXPECT_EQ(Cell(texts, kLine2, i).point, (CPoint{x, y1 + 22})) << i;
         EXPECT_EQ(Cell(texts, kLine1, i).fontHeight, 19);
         EXPECT_EQ(Cell(texts, kLine1, i).fontWeight, FW_BOLD);
         EXPECT_EQ(Cell(texts, kLine1, i).textAlign, TA_TOP | TA_LEFT);
+        // A tick under every column's middle, longer at the fives and tens.
+        const int middle = x + lc.step / 2;
+        const int length = (i + 1) % 5 == 0 ? 6 : 3;
+        EXPECT_EQ(ticks[i].rect, CRect(middle, y1 - 1 - length, middle + 1, y1 - 1)) << i;
+        if (IsNumbered(i)) {
+            const CRecordedOp& number = Cell(texts, kNumbers, i);
+            const int width = static_cast<int>(number.text.size()) * 8;
+            EXPECT_EQ(number.point, (CPoint{middle - width / 2, y1 - 24})) << i;
+            EXPECT_EQ(number.fontHeight, 16);
+            EXPECT_EQ(number.fontWeight, (i + 1) % 10 == 0 ? FW_BOLD : FW_NORMAL) << i;
+        }
     }
 }
 
@@ -227,7 +242,9 @@ TEST(DebugView, FirstNumberTakesTheEntryColoursAndTheRestAreBlackOnWhite) {
     const auto texts = TextOuts(dc);
     EXPECT_EQ(PairOf(Cell(texts, kNumbers, 0)), (Pair{RGB(1, 2, 3), RGB(4, 5, 6)}));
     for (int i = 1; i < 69; ++i) {
-        EXPECT_EQ(PairOf(Cell(texts, kNumbers, i)), kNormal) << i;
+        if (IsNumbered(i)) {
+            EXPECT_EQ(PairOf(Cell(texts, kNumbers, i)), kNormal) << i;
+        }
     }
     EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
     EXPECT_EQ(dc.GetBkColor(), RGB(255, 255, 255));
@@ -257,5 +274,55 @@ TEST(DebugViewTip, NamesTheCellUnderThePointWithItsFaults) {
     EXPECT_EQ(OpsOf(dc.Ops(), CRecordedOp::Kind::CreateFont).size(),
               OpsOf(dc.Ops(), CRecordedOp::Kind::DeleteObject).size());
 }
+
+} // namespace
+
+namespace {
+
+struct ShiftCase {
+    const char* name;
+    std::string line1;
+    const char* cause; // the words of each cell moved by the shift
+};
+void PrintTo(const ShiftCase& param, std::ostream* os) {
+    *os << param.name;
+}
+
+class DebugViewShiftTip : public ::testing::TestWithParam<ShiftCase> {};
+
+// After a lost or added character the cells behind it stay coloured where they break a
+// column rule; each says why, so that no coloured cell is left without words.
+TEST_P(DebugViewShiftTip, EveryColouredCellSaysWhy) {
+    const ShiftCase& sc = GetParam();
+    CTleGraphic graphic;
+    graphic.SetLines(sc.line1.c_str(), tletest::kIss2.c_str());
+    CRecordingDC dc;
+    int nMoved = 0;
+    for (int i = 0; i < 69; ++i) {
+        // Recording metrics: the line 1 row from y 36; step 10.
+        const std::string tip = graphic.GetDebugTip(&dc, kView, CPoint{15 + i * 10 + 5, 40}).str();
+        const bool bMarked = graphic.m_model.Mark(1, i) != EMark::None;
+        EXPECT_EQ(tip.find('\n') != std::string::npos, bMarked)
+            << "column " << i + 1 << ": " << tip;
+        if (tip.find("\nmoved by") != std::string::npos) {
+            EXPECT_EQ(tip.substr(tip.find('\n') + 1), sc.cause) << "column " << i + 1;
+            ++nMoved;
+        }
+    }
+    EXPECT_GT(nMoved, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shifts, DebugViewShiftTip,
+    ::testing::Values(ShiftCase{"blank lost before the epoch",
+                                tletest::kIss1.substr(0, 17) + tletest::kIss1.substr(18),
+                                "moved by the character missing before column 18"},
+                      ShiftCase{"two blanks lost before the epoch",
+                                tletest::kIss1.substr(0, 16) + tletest::kIss1.substr(18),
+                                "moved by the 2 characters missing before column 17"},
+                      ShiftCase{"extra blank after the classification",
+                                tletest::kIss1.substr(0, 8) + " " + tletest::kIss1.substr(8),
+                                "moved by the extra character at column 10"}),
+    [](const auto& param) { return TestName(param.param.name); });
 
 } // namespace

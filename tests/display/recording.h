@@ -12,8 +12,9 @@ inline void PrintTo(const CRecordedOp& op, std::ostream* os) {
     *os << op.ToString();
 }
 
-// Reading a recorded grid: the painters draw three texts per column (number, line 1,
-// line 2), so the n-th TextOut of a view names its row and column.
+// Reading a recorded grid: the painters draw the ruler's numbers first (the first column,
+// every fifth and the last), then two texts per column (line 1, line 2), so the n-th TextOut
+// of a view names its row and column.
 namespace displaytest {
 
 enum Row { kNumbers = 0, kLine1 = 1, kLine2 = 2 };
@@ -46,8 +47,21 @@ inline std::vector<CRecordedOp> TextOuts(const CRecordingDC& dc) {
     return OpsOf(dc.Ops(), CRecordedOp::Kind::TextOut);
 }
 
+inline bool IsNumbered(int index) {
+    const int column = index + 1;
+    return column == 1 || column % 5 == 0 || column == 69;
+}
+
+// The cell of a line row, or the ruler's number of a numbered column.
 inline const CRecordedOp& Cell(const std::vector<CRecordedOp>& texts, Row row, int index) {
-    return texts.at(static_cast<size_t>(3 * index + row));
+    size_t numbered = 0;
+    for (int i = 0; i < (row == kNumbers ? index : 69); ++i) {
+        numbered += IsNumbered(i) ? 1 : 0;
+    }
+    if (row == kNumbers) {
+        return texts.at(numbered);
+    }
+    return texts.at(numbered + static_cast<size_t>(2 * index + row - 1));
 }
 
 inline Pair PairOf(const CRecordedOp& op) {

@@ -47,13 +47,11 @@ void CreateGridFont(CFont& font, int height, int weight) {
 GridGeometry MeasureGrid() {
     QImage scratch = Canvas();
     CImageDC dc(scratch);
-    CFont small;
     CFont big;
-    CreateGridFont(small, 12, FW_NORMAL);
     CreateGridFont(big, 19, FW_BOLD);
     const CTleGraphic graphic;
-    dc.SelectObject(&small);
-    const int hs = graphic.GetRowHeight(&dc);
+    // The ruler's band: the lines' rows begin 14 pixels and one row height down.
+    const int hs = 14;
     dc.SelectObject(&big);
     const int hb = graphic.GetRowHeight(&dc);
     TEXTMETRIC tm;
@@ -147,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"checksum fault white on black", 2, 68, '4', displaytest::kChecksumFault}),
     [](const auto& param) { return TestName(param.param.name); });
 
-TEST(DebugRenderPlain, NormalCellIsBlackOnWhiteAndNoBreakSpaceShowsNothing) {
+TEST(DebugRenderPlain, NormalCellIsBlackOnWhiteAndNoBreakSpaceShowsItsPair) {
     const QImage image = RenderDebug(kAo91Line1, kAo91Line2);
     const GridGeometry grid = MeasureGrid();
 
@@ -157,9 +155,11 @@ TEST(DebugRenderPlain, NormalCellIsBlackOnWhiteAndNoBreakSpaceShowsNothing) {
     EXPECT_TRUE(AllGrey(image, digit));
     EXPECT_GT(CountNear(image, digit, qRgb(0, 0, 0)), 3);
 
-    // Column 33 of line 1 holds 0xA0 at a blank position: the frame's white only.
+    // Column 33 of line 1 holds 0xA0 at a blank position, which draws no character: the
+    // whole cell in the blank pair's yellow all the same, so the mark shows.
     const QRect blank(grid.XOf(32), grid.y[1], 10, grid.cellHeight);
-    EXPECT_EQ(CountNear(image, blank, qRgb(255, 255, 255)), blank.width() * blank.height());
+    EXPECT_EQ(CountNear(image, blank, QRgbOf(displaytest::kBlankFault.back)),
+              blank.width() * blank.height());
 
     // The frame: black outline, white inside.
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));

@@ -24,13 +24,19 @@ TEST(TemplateView, DrawsTheReferenceSetAsItIsBlackOnWhite) {
     CRecordingDC dc;
     graphic.DrawTemplate(&dc, kView);
     const auto texts = TextOuts(dc);
-    ASSERT_EQ(texts.size(), 207u);
+    ASSERT_EQ(texts.size(), 15u + 2 * 69);
+    // A no-break space draws nothing, as in the debug grid: a blank cell.
+    const auto shown = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 ? std::string() : std::string(1, c);
+    };
     for (int i = 0; i < 69; ++i) {
         const auto at = static_cast<size_t>(i);
-        EXPECT_EQ(Cell(texts, kLine1, i).text, std::string(1, tletest::kAo91Line1[at])) << i;
-        EXPECT_EQ(Cell(texts, kLine2, i).text, std::string(1, tletest::kAo91Line2[at])) << i;
+        EXPECT_EQ(Cell(texts, kLine1, i).text, shown(tletest::kAo91Line1[at])) << i;
+        EXPECT_EQ(Cell(texts, kLine2, i).text, shown(tletest::kAo91Line2[at])) << i;
         for (const Row row : {kNumbers, kLine1, kLine2}) {
-            EXPECT_EQ(PairOf(Cell(texts, row, i)), kNormal);
+            if (row != kNumbers || IsNumbered(i)) {
+                EXPECT_EQ(PairOf(Cell(texts, row, i)), kNormal);
+            }
         }
         EXPECT_EQ(Cell(texts, kLine1, i).point, (CPoint{15 + 10 * i, 36}));
     }
@@ -142,9 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return TestName(param.param.name); });
 
 // Every painter: fonts created before anything is drawn, every created font destroyed once
-// by its owner and never while it stands selected (a face replaced while painting, as the
-// ruler's narrowed one, included), the entry font selected back at the end, and text colour
-// set before background colour.
+// by its owner and never while it stands selected, the entry font selected back at the end,
+// and text colour set before background colour.
 struct PainterCase {
     const char* name;
     std::function<void(const CTleGraphic&, CDC*)> draw;
@@ -232,11 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
     Painters, PainterHygiene,
     ::testing::Values(PainterCase{"debug view",
                                   [](const CTleGraphic& g, CDC* pDC) { g.DrawDebug(pDC, kView); },
-                                  {{12, FW_NORMAL}, {19, FW_BOLD}, {12, FW_NORMAL}}},
+                                  {{16, FW_NORMAL}, {16, FW_BOLD}, {19, FW_BOLD}}},
                       PainterCase{
                           "template view",
                           [](const CTleGraphic& g, CDC* pDC) { g.DrawTemplate(pDC, kView); },
-                          {{12, FW_NORMAL}, {19, FW_BOLD}, {12, FW_NORMAL}}},
+                          {{16, FW_NORMAL}, {16, FW_BOLD}, {19, FW_BOLD}}},
                       PainterCase{"verdict badge",
                                   [](const CTleGraphic& g, CDC* pDC) {
                                       g.DrawVerdict(pDC, CRect(0, 0, 77, 32), false, 10);

@@ -25,12 +25,25 @@ std::string RealLine(int lineNumber) {
     return line;
 }
 
+// The drawing calls, one a line: how a painter measures text is its own business, so the
+// measuring calls are left out and a painter may measure differently and draw the same.
+std::string Drawing(const CRecordingDC& dc) {
+    std::string text;
+    for (const CRecordedOp& op : dc.Ops()) {
+        if (op.kind != CRecordedOp::Kind::GetTextMetrics &&
+            op.kind != CRecordedOp::Kind::GetTextExtent) {
+            text += op.ToString() + "\n";
+        }
+    }
+    return text;
+}
+
 void ExpectRecording(const CRecordingDC& dc, const std::string& name) {
     const std::string path = std::string(ORVANTA_RECORDINGS) + "/" + name;
     if (std::getenv("ORVANTA_UPDATE_RECORDINGS") != nullptr) {
-        std::ofstream(path, std::ios::binary) << dc.Dump();
+        std::ofstream(path, std::ios::binary) << Drawing(dc);
     }
-    EXPECT_EQ(dc.Dump(), ReadFile(path)) << "recording differs from " << path;
+    EXPECT_EQ(Drawing(dc), ReadFile(path)) << "recording differs from " << path;
 }
 
 TEST(WholeView, DebugViewOfARealFaultySet) {

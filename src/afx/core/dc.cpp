@@ -57,6 +57,12 @@ bool CDC::Rectangle(LPCRECT lpRect) {
     return true;
 }
 
+void CDC::FillSolidRect(LPCRECT lpRect, COLORREF color) {
+    if (lpRect != nullptr) {
+        m_pBackend->DoFillSolidRect(*lpRect, color & 0x00FFFFFF, m_state);
+    }
+}
+
 bool CDC::Rectangle(int x1, int y1, int x2, int y2) {
     const CRect rc(x1, y1, x2, y2);
     return Rectangle(&rc);

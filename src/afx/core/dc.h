@@ -32,6 +32,7 @@ public:
     enum class Change { Font, TextColor, BkColor, BkMode, TextAlign };
     virtual void DoStateChanged(Change change, const CDCState& state);
     virtual void DoRectangle(const CRect& rect, const CDCState& state) = 0;
+    virtual void DoFillSolidRect(const CRect& rect, COLORREF color, const CDCState& state) = 0;
     virtual void DoTextOut(int x, int y, const CString& text, const CDCState& state) = 0;
     virtual TEXTMETRIC DoGetTextMetrics(const CDCState& state) = 0;
     virtual CSize DoGetTextExtent(const CString& text, const CDCState& state) = 0;
@@ -56,6 +57,9 @@ public:
     // Outlines with the pen and fills with the brush; right and bottom are exclusive.
     bool Rectangle(LPCRECT lpRect);
     bool Rectangle(int x1, int y1, int x2, int y2);
+    // Fills the rectangle with the colour, without an outline; right and bottom exclusive.
+    // The surface's state does not change.
+    void FillSolidRect(LPCRECT lpRect, COLORREF color);
 
     COLORREF SetTextColor(COLORREF crColor);
     COLORREF GetTextColor() const { return m_state.textColor; }

@@ -11,6 +11,7 @@ enum : unsigned {
     MB_ICONQUESTION = 0x0020,
     MB_ICONEXCLAMATION = 0x0030,
     MB_ICONINFORMATION = 0x0040,
+    MB_DEFBUTTON2 = 0x0100,
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 

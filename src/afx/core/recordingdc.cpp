@@ -21,6 +21,8 @@ const char* KindName(CRecordedOp::Kind kind) {
         return "GetTextExtent";
     case CRecordedOp::Kind::Rectangle:
         return "Rectangle";
+    case CRecordedOp::Kind::FillSolidRect:
+        return "FillSolidRect";
     case CRecordedOp::Kind::SetTextColor:
         return "SetTextColor";
     case CRecordedOp::Kind::SetBkColor:
@@ -97,6 +99,11 @@ std::string CRecordedOp::ToString() const {
     case Kind::Rectangle:
         std::snprintf(buf, sizeof(buf), " %d,%d,%d,%d", rect.left, rect.top, rect.right,
                       rect.bottom);
+        line += buf;
+        break;
+    case Kind::FillSolidRect:
+        std::snprintf(buf, sizeof(buf), " %d,%d,%d,%d %s", rect.left, rect.top, rect.right,
+                      rect.bottom, Hex(fill).c_str());
         line += buf;
         break;
     case Kind::TextOut:
@@ -192,6 +199,13 @@ void CRecordingBackend::DoStateChanged(Change change, const CDCState& state) {
 void CRecordingBackend::DoRectangle(const CRect& rect, const CDCState& state) {
     CRecordedOp op = Op(CRecordedOp::Kind::Rectangle, state);
     op.rect = rect;
+    m_ops.push_back(std::move(op));
+}
+
+void CRecordingBackend::DoFillSolidRect(const CRect& rect, COLORREF color, const CDCState& state) {
+    CRecordedOp op = Op(CRecordedOp::Kind::FillSolidRect, state);
+    op.rect = rect;
+    op.fill = color;
     m_ops.push_back(std::move(op));
 }
 

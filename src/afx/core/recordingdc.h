@@ -18,6 +18,7 @@ struct CRecordedOp {
         GetTextMetrics,
         GetTextExtent,
         Rectangle,
+        FillSolidRect,
         SetTextColor,
         SetBkColor,
         SetBkMode,
@@ -30,9 +31,10 @@ struct CRecordedOp {
     int fontHeight = 0;
     int fontWeight = 0;
     std::string faceName;
-    CRect rect;       // Rectangle
-    CPoint point;     // TextOut
-    std::string text; // TextOut, GetTextExtent
+    CRect rect;        // Rectangle, FillSolidRect
+    COLORREF fill = 0; // FillSolidRect
+    CPoint point;      // TextOut
+    std::string text;  // TextOut, GetTextExtent
     COLORREF textColor = 0;
     COLORREF bkColor = 0;
     int bkMode = 0;
@@ -59,6 +61,7 @@ public:
 
     void DoStateChanged(Change change, const CDCState& state) override;
     void DoRectangle(const CRect& rect, const CDCState& state) override;
+    void DoFillSolidRect(const CRect& rect, COLORREF color, const CDCState& state) override;
     void DoTextOut(int x, int y, const CString& text, const CDCState& state) override;
     TEXTMETRIC DoGetTextMetrics(const CDCState& state) override;
     CSize DoGetTextExtent(const CString& text, const CDCState& state) override;

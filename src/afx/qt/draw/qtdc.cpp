@@ -86,6 +86,13 @@ void CQtBackend::DoRectangle(const CRect& rect, const CDCState& state) {
     p.restore();
 }
 
+void CQtBackend::DoFillSolidRect(const CRect& rect, COLORREF color, const CDCState&) {
+    if (!rect.IsRectEmpty()) {
+        m_painter.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                           QColorOf(color));
+    }
+}
+
 void CQtBackend::DoTextOut(int x, int y, const CString& text, const CDCState& state) {
     if (text.IsEmpty()) {
         return;

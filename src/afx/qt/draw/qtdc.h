@@ -23,6 +23,7 @@ public:
     CQtBackend& operator=(const CQtBackend&) = delete;
 
     void DoRectangle(const CRect& rect, const CDCState& state) override;
+    void DoFillSolidRect(const CRect& rect, COLORREF color, const CDCState& state) override;
     void DoTextOut(int x, int y, const CString& text, const CDCState& state) override;
     TEXTMETRIC DoGetTextMetrics(const CDCState& state) override;
     CSize DoGetTextExtent(const CString& text, const CDCState& state) override;

@@ -79,6 +79,11 @@ constexpr DWORD ES_NUMBER = 0x2000;
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_ICON = 0x0003;
 constexpr DWORD SS_NOPREFIX = 0x0080;
+constexpr DWORD SS_NOTIFY = 0x0100;
+// A text too long for the control loses its end, or the middle of a path, to an ellipsis.
+constexpr DWORD SS_ENDELLIPSIS = 0x4000;
+constexpr DWORD SS_PATHELLIPSIS = 0x8000;
+constexpr DWORD SS_ELLIPSISMASK = 0xC000;
 
 // Button styles.
 constexpr DWORD BS_PUSHBUTTON = 0x0000;

@@ -48,6 +48,28 @@ void CEdit::FitFontToColumns(int nColumns) {
     }
 }
 
+bool CEdit::GetCaretPosition(int& nLine, int& nColumn) const {
+    const auto* pMulti = dynamic_cast<const CAfxMultiEdit*>(GetSafeHwnd());
+    if (pMulti == nullptr || !pMulti->hasFocus()) {
+        return false;
+    }
+    const QTextCursor cursor = pMulti->textCursor();
+    nLine = cursor.blockNumber() + 1;
+    nColumn = cursor.positionInBlock() + 1;
+    return true;
+}
+
+void CEdit::SetCaretHandler(std::function<void(int nLine, int nColumn, bool bFocus)> handler) {
+    if (auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd())) {
+        pMulti->SetCaretHandler([this, handler = std::move(handler)] {
+            int nLine = 0;
+            int nColumn = 0;
+            const bool bFocus = GetCaretPosition(nLine, nColumn);
+            handler(nLine, nColumn, bFocus);
+        });
+    }
+}
+
 void CEdit::SetLimitText(UINT nMax) {
     const int nLimit = nMax == 0 ? 0x7FFFFFFE : static_cast<int>(std::min(nMax, 0x7FFFFFFEu));
     if (auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd())) {
@@ -92,7 +114,11 @@ CDC* CStatic::GetDC() {
     if (pWidget == nullptr || m_pDC) {
         return nullptr;
     }
-    m_image = QImage(pWidget->contentsRect().size(), QImage::Format_ARGB32_Premultiplied);
+    // At the screen's own resolution, so that text drawn at a scale of 1.25 or 1.5 is laid
+    // out at that scale, not drawn at 1 and stretched; the painters see logical pixels.
+    const qreal dpr = pWidget->devicePixelRatioF();
+    m_image = QImage(pWidget->contentsRect().size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(dpr);
     m_image.fill(Qt::transparent);
     m_pDC = CreateImageDC(m_image);
     return m_pDC.get();

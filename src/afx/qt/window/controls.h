@@ -27,6 +27,10 @@ public:
     // widest characters, the text margins and the caret fit the box's width: the faces that
     // stand in for the ones a template was laid out with run wider. A font that fits stays.
     void FitFontToColumns(int nColumns);
+    // The caret's line and column, both from 1; false while the box has not the focus.
+    bool GetCaretPosition(int& nLine, int& nColumn) const;
+    // Called whenever the caret moves and when the box gains or loses the focus.
+    void SetCaretHandler(std::function<void(int nLine, int nColumn, bool bFocus)> handler);
 };
 
 // A static control. Its drawing surface (GetDC) paints into a fresh transparent image

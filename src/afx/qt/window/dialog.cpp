@@ -128,7 +128,7 @@ bool CDialog::CreateFromTemplate(const DLGTEMPLATE& dlgTemplate) {
             pControl->setGeometry(MapDialogRect(base, item.x, item.y, item.cx, item.cy));
         }
         if (auto* pLabel = dynamic_cast<QLabel*>(pControl);
-            pLabel != nullptr && pLabel->pixmap().isNull() &&
+            pLabel != nullptr && pLabel->pixmap().isNull() && (item.style & SS_ELLIPSISMASK) == 0 &&
             pControl->height() < 2 * base.height()) {
             // A one-line text runs on rather than wrap out of sight: these faces are a
             // little wider than the ones the template was laid out with.

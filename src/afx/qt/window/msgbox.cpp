@@ -31,16 +31,25 @@ int AfxQtMessageBox(const CString& text, unsigned nType) {
     default:
         break;
     }
+    // The second button of the row, which MB_DEFBUTTON2 makes the default.
+    QMessageBox::StandardButton second = QMessageBox::NoButton;
     switch (nType & 0x0F) {
     case MB_OKCANCEL:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        second = QMessageBox::Cancel;
         break;
     case MB_YESNO:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // Escape answers No, as the system's box does.
+        box.setEscapeButton(QMessageBox::No);
+        second = QMessageBox::No;
         break;
     default:
         box.setStandardButtons(QMessageBox::Ok);
         break;
+    }
+    if (second != QMessageBox::NoButton && (nType & MB_DEFBUTTON2)) {
+        box.setDefaultButton(second);
     }
     switch (box.exec()) {
     case QMessageBox::Cancel:

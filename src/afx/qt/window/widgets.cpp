@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -126,6 +127,25 @@ CAfxMultiEdit::CAfxMultiEdit(CAfxControlSite* pSite, int nID, DWORD style)
             m_pSite->OnControlNotify(m_nID, EN_CHANGE);
         }
     });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (m_onCaret) {
+            m_onCaret();
+        }
+    });
+}
+
+void CAfxMultiEdit::focusInEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusInEvent(e);
+    if (m_onCaret) {
+        m_onCaret();
+    }
+}
+
+void CAfxMultiEdit::focusOutEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusOutEvent(e);
+    if (m_onCaret) {
+        m_onCaret();
+    }
 }
 
 void CAfxMultiEdit::SetTextSilently(const QString& text) {
@@ -174,10 +194,14 @@ int CAfxMultiEdit::SelectedLength() const {
     return static_cast<int>(selected.size()) + BreakCount(selected);
 }
 
-void CAfxMultiEdit::InsertLimited(QString text) {
-    // Typing, input methods, pasting and dropping all enter here.
+QString TakeIntoBox(QString text, int nRoom, bool* pCut) {
+    // Each character left costs one at least: what lies past the room plus a CR LF is never
+    // taken, and a text of megabytes is not worked through.
+    const bool bLong = text.size() > qsizetype{nRoom} + 2;
+    if (bLong) {
+        text.truncate(qsizetype{std::max(nRoom, 0)} + 2);
+    }
     text = ReplaceAsciiTwins(NormaliseBreaks(text));
-    const int nRoom = m_nLimit - (Length() - SelectedLength());
     int nTake = 0;
     int nUsed = 0;
     while (nTake < text.size()) {
@@ -188,11 +212,22 @@ void CAfxMultiEdit::InsertLimited(QString text) {
         nUsed += nCost;
         ++nTake;
     }
-    if (nTake < text.size()) {
+    if (pCut != nullptr) {
+        *pCut = bLong || nTake < text.size();
+    }
+    text.truncate(nTake);
+    return text;
+}
+
+void CAfxMultiEdit::InsertLimited(QString text) {
+    // Typing, input methods, pasting and dropping all enter here.
+    bool bCut = false;
+    text = TakeIntoBox(std::move(text), m_nLimit - (Length() - SelectedLength()), &bCut);
+    if (bCut) {
         QApplication::beep();
     }
-    if (nTake > 0) {
-        textCursor().insertText(text.left(nTake));
+    if (!text.isEmpty()) {
+        textCursor().insertText(text);
         ensureCursorVisible();
     }
 }
@@ -206,6 +241,12 @@ void CAfxMultiEdit::keyPressEvent(QKeyEvent* e) {
         }
         InsertLimited(QStringLiteral("\n"));
         e->accept();
+        return;
+    }
+    // Alt with a key is the dialog's (a button's mnemonic), never text: Qt's box would
+    // type the letter. AltGr comes with Ctrl, or as a key of its own, and still types.
+    if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier)) {
+        e->ignore();
         return;
     }
     const QString typed = TypedText(e);
@@ -309,15 +350,14 @@ void CAfxLineEdit::keyReleaseEvent(QKeyEvent* e) {
 
 // ---------------------------------------------------------------------------------------
 
-CAfxStatic::CAfxStatic(int nID, DWORD style, const QString& text) {
+CAfxStatic::CAfxStatic(int nID, DWORD style, const QString& text) : m_style(style) {
     setTextFormat(Qt::PlainText);
     setText(text);
-    setWordWrap(true);
+    setWordWrap((style & SS_ELLIPSISMASK) == 0);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setMargin(0);
     setIndent(0);
     (void)nID;
-    (void)style;
 }
 
 void CAfxStatic::SetOverlay(const QImage& image) {
@@ -349,11 +389,38 @@ bool CAfxStatic::event(QEvent* e) {
 }
 
 void CAfxStatic::paintEvent(QPaintEvent* e) {
-    QLabel::paintEvent(e);
+    if ((m_style & SS_ELLIPSISMASK) != 0 && pixmap().isNull()) {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(
+            text(), (m_style & SS_PATHELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight, room.width());
+        style()->drawItemText(&painter, room, Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(),
+                              shown, foregroundRole());
+    } else {
+        QLabel::paintEvent(e);
+    }
+    if (hasFocus()) {
+        // Where the focus is, as on a button: a link label taken by Tab.
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = contentsRect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
     if (!m_overlay.isNull()) {
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), m_overlay);
     }
+}
+
+void CAfxStatic::keyPressEvent(QKeyEvent* e) {
+    const bool bPress = IsEnter(e) || e->key() == Qt::Key_Space;
+    if (m_onClick && bPress && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        m_onClick();
+        return;
+    }
+    QLabel::keyPressEvent(e);
 }
 
 void CAfxStatic::mousePressEvent(QMouseEvent* e) {

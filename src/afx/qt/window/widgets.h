@@ -52,6 +52,11 @@ private:
     Hooks m_hooks;
 };
 
+// What the multi-line box takes of text that enters it (typed, pasted, dropped, or from the
+// Clipboard button): line breaks as LF, ASCII twins, and as much as fits nRoom characters,
+// a line break counting two; pCut (when given) tells whether the rest was left out.
+QString TakeIntoBox(QString text, int nRoom, bool* pCut = nullptr);
+
 // The multi-line edit box: lines never wrap, Tab moves the focus, Enter goes to the
 // default button unless the box wants it, Ctrl+Enter breaks the line. The length
 // counts a line break as the two characters CR LF, as the exchanged text has them.
@@ -67,8 +72,12 @@ public:
     // The largest pixel size, no larger than the font's own, at which nColumns characters
     // fit the width without scrolling.
     void FitColumns(int nColumns);
+    // Called when the caret moves and when the box gains or loses the focus.
+    void SetCaretHandler(std::function<void()> onCaret) { m_onCaret = std::move(onCaret); }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -82,6 +91,7 @@ private:
     DWORD m_style;
     int m_nLimit = 30000;
     bool m_bSilent = false;
+    std::function<void()> m_onCaret;
 };
 
 // The single-line edit box, optionally digits only, optionally the buddy of an
@@ -112,7 +122,9 @@ private:
 };
 
 // A static text or icon. It can show an image over its own painting, which is where a
-// drawing surface of the control ends up, and it can report clicks (link labels).
+// drawing surface of the control ends up, and it can report clicks (link labels); one
+// that takes the focus reports Enter and Space as a click. With an ellipsis style a text
+// too long for it shows elided.
 class CAfxStatic : public QLabel {
 public:
     CAfxStatic(int nID, DWORD style, const QString& text);
@@ -125,10 +137,12 @@ public:
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    DWORD m_style;
     QImage m_overlay;
     std::function<void()> m_onClick;
     std::function<QString(QPoint)> m_toolTip;

@@ -40,19 +40,25 @@ struct Message {
     unsigned type;
 };
 
-// Message boxes shown since the last Clear, answered with IDOK.
+// Message boxes shown since the last Install, answered with IDOK, or with the answer a
+// test sets (IDYES to a question).
 class MessageLog {
 public:
     static std::vector<Message>& Messages() {
         static std::vector<Message> messages;
         return messages;
     }
+    static int& Answer() {
+        static int answer = IDOK;
+        return answer;
+    }
     static int Hook(const CString& text, unsigned type) {
         Messages().push_back({text.GetString(), type});
-        return IDOK;
+        return Answer();
     }
     static void Install() {
         Messages().clear();
+        Answer() = IDOK;
         AfxSetMessageBoxHook(&Hook);
     }
     static std::vector<std::string> Texts() {
