@@ -46,12 +46,14 @@ const SFaultCase kFaultCases[] = {
      "#   SL-6 R/B(2)         # 12h resonant ecc in the > 0.715 range\n"
      "1 22674U 93035D   06176.55909107  .00002121  00000-0  29868-3 0  6569\n"
      "2 22674  63.5035 354.4452 7541712 253.3264  18.7754  1.96679808 93877 \n",
-     "t.tle:3:70: error: line 2 is 70 characters long, wants 69\n"
+     "t.tle:3:70: error: line 2 is 70 characters long, wants 69: blanks follow column 69, which "
+     "--fix-blanks removes\n"
      "1 set read, 0 valid, 1 invalid\n"},
     {"two trailing blanks, TWOLINE.TXT",
      "1 22312U 93002D   06094.46235912  .99999999  81888-5  49949-3 0  3953\n"
      "2 22312  62.1486  77.4698 0308723 267.9229  88.7392 15.95744531 98783  \n",
-     "t.tle:2:70: error: line 2 is 71 characters long, wants 69\n"
+     "t.tle:2:70: error: line 2 is 71 characters long, wants 69: blanks follow column 69, which "
+     "--fix-blanks removes\n"
      "1 set read, 0 valid, 1 invalid\n"},
     {"stale checksum and text after column 69, SGP4-VER.TLE",
      "#                       # check error code 4\r\n"
