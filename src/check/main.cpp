@@ -1,6 +1,7 @@
 // orvanta-check: the dialog's diagnosis and repairs for whole TLE files.
 #include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
+#include "check/tlelinetext.h"
 
 #include <CLI/CLI.hpp>
 
@@ -56,10 +57,13 @@ int main(int argc, char** argv) {
 
     // Names only: the enums' numbers are no part of the command line.
     std::string format = "text";
-    app.add_option("--format", format,
-                   "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
-        ->transform(Choice("text or json", {"text", "json"}))
-        ->capture_default_str();
+    auto* formatOption =
+        app.add_option("--format", format,
+                       "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
+            ->transform(Choice("text or json", {"text", "json"}))
+            ->capture_default_str();
+    bool json = false;
+    app.add_flag("--json", json, "the same as --format json")->excludes(formatOption);
     auto* grid = app.add_flag("--grid", options.grid, "draw each faulty set as the debug grid");
     std::string colour = "auto";
     app.add_option("--color", colour, "grid colours: auto (on a terminal), always, never")
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
         number(fictive, fictiveId, 0, 999, options.fictiveId);
         number(jobsOption, jobs, 1, 256, options.jobs);
         options.format =
-            format == "json" ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
+            format == "json" || json ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
                          : colour == "never" ? SCheckOptions::EColour::Never
                                              : SCheckOptions::EColour::Auto;
@@ -150,7 +154,8 @@ int main(int argc, char** argv) {
         if (const size_t at = message.find(": wants "); at != std::string::npos) {
             message.erase(at, 1);
         }
-        std::fprintf(stderr, "orvanta-check: %s\n", message.c_str());
+        // The message may quote what was typed: its controls show escaped.
+        std::fprintf(stderr, "orvanta-check: %s\n", tlelinetext::EscapeControls(message).c_str());
         return kExitError;
     }
     // A run that fails in any unforeseen way (out of memory, say) says so and exits as on
