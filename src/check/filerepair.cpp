@@ -6,6 +6,9 @@
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
+#include <cerrno>
+#include <cstring>
+
 CTleRepairer::CTleRepairer(const SRepairOptions& options) : m_options(options) {
     if (m_options.fictiveId >= 0) {
         // The dialog's own repair, so both write the same field.
@@ -92,10 +95,14 @@ void CTleRepairer::AppendOutside(const char* data, std::size_t from, std::size_t
         const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
         const std::size_t kept =
             tlelinetext::ByteOffsetOfColumn(raw, utf8, tlecleanup::TrimmedLength(decoded));
+        m_bAltered |= kept != raw.size();
         if (kept == 0) {
-            m_pendingEmpty.append(data + end, next - end);
+            if (next > end && !m_held.Add({data + end, next - end})) {
+                m_bFailed = true;
+                m_nError = errno;
+            }
         } else {
-            FlushPending(out);
+            Release(out);
             out.append(raw.data(), kept);
             out.append(data + end, next - end);
         }
@@ -103,13 +110,31 @@ void CTleRepairer::AppendOutside(const char* data, std::size_t from, std::size_t
     }
 }
 
-void CTleRepairer::FlushPending(std::string& out) {
-    out += m_pendingEmpty;
-    m_pendingEmpty.clear();
+void CTleRepairer::Release(std::string& out) {
+    if (m_held.Empty()) {
+        return;
+    }
+    if (const int error = m_held.MoveTo(out, m_flush); error != 0) {
+        m_bFailed = true;
+        m_nError = error == CHeldLineEnds::kFlushFailed ? 0 : error; // a flush tells its own
+    }
+}
+
+void CTleRepairer::BeginText() {
+    m_held.Drop();
+    m_bAltered = m_bFailed = false;
+    m_nError = 0;
 }
 
 void CTleRepairer::EndText() {
-    m_pendingEmpty.clear();
+    m_bAltered |= !m_held.Empty();
+    m_held.Drop();
+}
+
+bool CTleRepairer::AppendSkipped(const char* data, std::size_t size, std::string& out) {
+    Release(out);
+    out.append(data, size);
+    return !m_bFailed;
 }
 
 bool CTleRepairer::Realign(const char* data, const SScanEntry& entry) {
@@ -129,7 +154,7 @@ bool CTleRepairer::Realign(const char* data, const SScanEntry& entry) {
     return false;
 }
 
-void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanResult& scan,
+bool CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanResult& scan,
                                std::string& out, SRepairCount& count) {
     m_notes.clear();
     std::size_t copied = 0;
@@ -138,7 +163,7 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
             continue;
         }
         AppendOutside(data, copied, e.line1.offset, out);
-        FlushPending(out);
+        Release(out);
         const std::string_view given1{data + e.line1.offset, e.line1.length};
         const std::string_view given2{data + e.line2.offset, e.line2.length};
         const bool realigned = m_options.realign && Realign(data, e);
@@ -152,6 +177,7 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
             out.append(data + end1, e.line2.offset - end1);
             const bool changed2 = RepairLine(raw2, e.line2, 2, m_work2, out) || raw2 != given2;
             count.changedLines += (changed1 ? 1 : 0) + (changed2 ? 1 : 0);
+            m_bAltered |= changed1 || changed2;
         } else {
             out.append(data + e.line1.offset, e.line2.offset + e.line2.length - e.line1.offset);
             m_work1.assign(tlelinetext::Decode({data + e.line1.offset, e.line1.length}, m_scratch));
@@ -170,4 +196,5 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
         count.noted += m_diagnosis.IsValid() && m_diagnosis.Count() > 0 ? 1 : 0;
     }
     AppendOutside(data, copied, size, out);
+    return !m_bFailed;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "check/heldlineends.h"
 #include "check/tlescanner.h"
 #include "rules/tlemodel.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,13 +49,27 @@ class CTleRepairer {
 public:
     explicit CTleRepairer(const SRepairOptions& options);
 
+    // Where a long run of held-back empty lines goes on its way out: called with the
+    // text so far whenever it grows past a megabyte there, it writes and empties it and
+    // returns whether it could. Without one the text just grows.
+    void SetFlush(std::function<bool(std::string&)> flush) { m_flush = std::move(flush); }
+
+    // A new text starts.
+    void BeginText();
     // Appends the repaired text of a scanned block (scanned with EKeep::All) to out; the
-    // repairs left undone are in Notes() until the next block.
-    void RepairBlock(const char* data, std::size_t size, const SScanResult& scan, std::string& out,
+    // repairs left undone are in Notes() until the next block. False when the text could
+    // not go on (Error() tells why, or 0 when the flush told it already).
+    bool RepairBlock(const char* data, std::size_t size, const SScanResult& scan, std::string& out,
                      SRepairCount& count);
+    // Appends bytes that are no part of any line's columns (the rest of a too long line)
+    // as they are.
+    bool AppendSkipped(const char* data, std::size_t size, std::string& out);
     const std::vector<SRepairNote>& Notes() const { return m_notes; }
     // The text's end: empty lines still held back are dropped.
     void EndText();
+    // Whether the text written so far differs from the text read.
+    bool Altered() const { return m_bAltered; }
+    int Error() const { return m_nError; }
 
 private:
     // Appends element line `lineNumber` with its changed columns; returns whether any changed.
@@ -64,7 +80,8 @@ private:
     bool Realign(const char* data, const SScanEntry& entry);
     // Appends the bytes from..to outside sets, cleaned up when asked.
     void AppendOutside(const char* data, std::size_t from, std::size_t to, std::string& out);
-    void FlushPending(std::string& out);
+    // Writes the held-back empty lines: text follows them.
+    void Release(std::string& out);
 
     SRepairOptions m_options;
     char m_szNorad[6] = {};
@@ -74,6 +91,10 @@ private:
     std::string m_realigned2;
     std::string m_scratch;
     std::vector<SRepairNote> m_notes;
-    std::string m_pendingEmpty; // line ends of empty lines not yet written
+    CHeldLineEnds m_held; // line ends of empty lines not yet written
+    std::function<bool(std::string&)> m_flush;
+    bool m_bAltered = false;
+    bool m_bFailed = false;
+    int m_nError = 0;
     CTleModel m_diagnosis;
 };

@@ -1,6 +1,7 @@
 // orvanta-check: the dialog's diagnosis and repairs for whole TLE files.
 #include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
+#include "check/tlefastpath.h"
 #include "check/tlelinetext.h"
 
 #include <CLI/CLI.hpp>
@@ -96,7 +97,17 @@ int main(int argc, char** argv) {
     auto* jobsOption = app.add_option("-j,--jobs", jobs,
                                       "threads for large files, 1 to 256 (default: one per core)");
 
+    std::string ephemeris;
+    auto* ephemerisOption =
+        app.add_option("--ephemeris", ephemeris,
+                       "also give each set's position and velocity (TEME, km and km/s, by "
+                       "SGP4) at START, START+STEP, ... up to STOP, in minutes from its epoch")
+            ->type_name("START:STOP:STEP");
+
     realign->excludes(grid);
+    for (CLI::Option* repair : {realign, blanks, fix, fictive}) {
+        repair->excludes(ephemerisOption);
+    }
     blanks->excludes(grid);
     fix->excludes(grid);
     fictive->excludes(grid);
@@ -118,6 +129,11 @@ int main(int argc, char** argv) {
         options.source = !noSource;
         number(fictive, fictiveId, 0, 999, options.fictiveId);
         number(jobsOption, jobs, 1, 256, options.jobs);
+        if (std::string why; ephemerisOption->count() > 0 &&
+                             !orbitreport::ParseRange(ephemeris, options.orbit.range, why)) {
+            throw CLI::ValidationError("--ephemeris", why);
+        }
+        options.orbit.ephemeris = ephemerisOption->count() > 0;
         options.format =
             format == "json" || json ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
@@ -131,6 +147,9 @@ int main(int argc, char** argv) {
         }
         if (repair && options.format == SCheckOptions::EFormat::Json) {
             throw CLI::ValidationError("--format json", "cannot be combined with a repair");
+        }
+        if (const char* wrong = tlefastpath::UseKernelFromEnvironment(); wrong != nullptr) {
+            throw CLI::ValidationError("ORVANTA_FASTPATH", wrong);
         }
         if (options.inPlace) {
             for (const std::string& f : options.files) {

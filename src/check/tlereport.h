@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/orbitreport.h"
 #include "check/tlescanner.h"
 #include "rules/tlemodel.h"
 
@@ -60,6 +61,9 @@ public:
 
     void AddSummary(std::string& out, const STotals& totals) const;
 
+    // Each set's orbit (--ephemeris) follows its own report; none when null.
+    void SetOrbitReport(COrbitReport* orbit) { m_pOrbit = orbit; }
+
     // A file (or standard input) in which no set was found: an error of its own.
     void AddNoSets(std::string& out, std::string_view source) const;
 
@@ -74,4 +78,5 @@ private:
     bool m_bColour;
     bool m_bQuiet;
     bool m_bSource;
+    COrbitReport* m_pOrbit = nullptr;
 };

@@ -52,7 +52,7 @@ void COrvantaDlg::OnBnClickedClipboard() {
         UpdateData(FALSE);
     }
     CString strFromClipboard;
-    if (AfxGetClipboardText(strFromClipboard)) {
+    if (AfxGetClipboardText(strFromClipboard, static_cast<int>(m_editTle.GetLimitText()))) {
         m_strTle = strFromClipboard;
         UpdateData(FALSE);
     }

@@ -9,7 +9,7 @@
 // (Windows-1252 text, or a line decoded to it).
 //
 // Where a blank belongs in an element line, by the column layout of the rules
-// (tlelayout, whose fixed blanks are CTleChecker's position tables):
+// (tlefields):
 // - the fixed blank columns;
 // - the ephemeris type's column, which may hold a blank for its value;
 // - the pad of a field: the leading blanks of a right-aligned number (the angles, mean

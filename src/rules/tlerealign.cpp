@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <compare>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +14,7 @@ namespace tlerealign {
 
 namespace {
 
-constexpr int kLength = CTleChecker::kLineLength;
+constexpr int kLength = tlefields::kLineLength;
 // A gap that holds a tab: a tab may stand for any number of blanks.
 constexpr int kAnyWidth = -1;
 // Realistic lines give a handful of layouts; a pathological one stops the search here.
@@ -26,27 +24,12 @@ constexpr int kMaxLayouts = 256;
 // and a typo could pass for a field boundary.
 constexpr int kMaxEvents = 2;
 
-// What a field's content may be, without its blanks.
-enum class EShape : std::uint8_t {
-    LineNumber1,    // "1"
-    LineNumber2,    // "2"
-    Catalog,        // one to five digits, or a letter (not I or O) and four digits
-    Classification, // U, C or S
-    Designator,     // nothing, or five digits and up to three letters
-    Epoch,          // five digits, a point, eight digits
-    Derivative,     // a sign or not, a point, eight digits
-    Exponential,    // a sign or not, five digits, a sign, one digit
-    OptionalDigit,  // nothing or one digit
-    Digits,         // nothing or digits, as many as the field holds
-    Angle,          // one to three digits, a point, four digits
-    Eccentricity,   // seven digits
-    MeanMotion,     // one or two digits, a point, eight digits
-    CheckDigit,     // one digit
-};
+using tlefields::EJustify;
+using tlefields::EShape;
 
-enum class EJustify : std::uint8_t { Left, Right };
-
+// A field as the realign lays it out.
 struct SField {
+    int line;
     const char* name;
     const char* wants;
     int first; // index of the field's first column, from 0
@@ -55,57 +38,44 @@ struct SField {
     EJustify justify;
 };
 
-// The fields of both lines, left to right. Every column not covered is a blank.
-constexpr SField kFields1[] = {
-    {"line number", "1", 0, 1, EShape::LineNumber1, EJustify::Left},
-    {"catalog number", "five digits", 2, 5, EShape::Catalog, EJustify::Right},
-    {"classification", "U, C or S", 7, 1, EShape::Classification, EJustify::Left},
-    {"international designator", "five digits and up to three letters", 9, 8, EShape::Designator,
-     EJustify::Left},
-    {"epoch", "five digits, a point and eight digits", 18, 14, EShape::Epoch, EJustify::Left},
-    {"first derivative of the mean motion", "a point and eight digits", 33, 10, EShape::Derivative,
-     EJustify::Right},
-    {"second derivative of the mean motion", "five digits, a sign and a digit", 44, 8,
-     EShape::Exponential, EJustify::Right},
-    {"drag term", "five digits, a sign and a digit", 53, 8, EShape::Exponential, EJustify::Right},
-    {"ephemeris type", "a digit", 62, 1, EShape::OptionalDigit, EJustify::Left},
-    {"element set number", "up to four digits", 64, 4, EShape::Digits, EJustify::Right},
-    {"checksum", "a digit", 68, 1, EShape::CheckDigit, EJustify::Left},
-};
-constexpr SField kFields2[] = {
-    {"line number", "2", 0, 1, EShape::LineNumber2, EJustify::Left},
-    {"catalog number", "five digits", 2, 5, EShape::Catalog, EJustify::Right},
-    {"inclination", "digits, a point and four digits", 8, 8, EShape::Angle, EJustify::Right},
-    {"right ascension of the ascending node", "digits, a point and four digits", 17, 8,
-     EShape::Angle, EJustify::Right},
-    {"eccentricity", "seven digits", 26, 7, EShape::Eccentricity, EJustify::Left},
-    {"argument of perigee", "digits, a point and four digits", 34, 8, EShape::Angle,
-     EJustify::Right},
-    {"mean anomaly", "digits, a point and four digits", 43, 8, EShape::Angle, EJustify::Right},
-    {"mean motion", "digits, a point and eight digits", 52, 11, EShape::MeanMotion,
-     EJustify::Right},
-    {"revolution number", "up to five digits", 63, 5, EShape::Digits, EJustify::Right},
-    {"checksum", "a digit", 68, 1, EShape::CheckDigit, EJustify::Left},
-};
-constexpr int kFieldCount1 = static_cast<int>(std::size(kFields1));
-constexpr int kFieldCount2 = static_cast<int>(std::size(kFields2));
-constexpr int kMaxFields = kFieldCount1;
-// The designator's launch year and number come first; its piece letters may stand anywhere
-// in the three columns after them.
+// The fields of a line that hold something, left to right. Every column not covered is a
+// blank.
+constexpr int CountFields(int line) {
+    int count = 0;
+    for (const tlefields::SField& f : tlefields::kFields) {
+        count += f.line == line && f.shape != EShape::Blank ? 1 : 0;
+    }
+    return count;
+}
+
+template <int kLine> constexpr std::array<SField, CountFields(kLine)> MakeFields() {
+    std::array<SField, CountFields(kLine)> fields{};
+    size_t k = 0;
+    for (const tlefields::SField& f : tlefields::kFields) {
+        if (f.line == kLine && f.shape != EShape::Blank) {
+            fields[k++] = SField{kLine,   f.name,   f.wants, f.first - 1, f.last - f.first + 1,
+                                 f.shape, f.justify};
+        }
+    }
+    return fields;
+}
+
+constexpr auto kFields1 = MakeFields<1>();
+constexpr auto kFields2 = MakeFields<2>();
+constexpr int kFieldCount1 = static_cast<int>(kFields1.size());
+constexpr int kFieldCount2 = static_cast<int>(kFields2.size());
+constexpr int kMaxFields = std::max(kFieldCount1, kFieldCount2);
+// The designator's launch year and number come first, then one to three piece letters.
 constexpr int kLaunchLength = 5;
 constexpr int kPieceWidth = 3;
 
-bool IsRealignBlank(char c) {
-    return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0;
+using tlefields::IsDigit;
+using tlefields::IsTypedBlank;
+constexpr bool IsLetter(char c) {
+    return tlefields::IsCapital(c);
 }
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsLetter(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool IsSign(char c) {
-    return c == '-' || c == '+';
+constexpr bool IsSign(char c) {
+    return tlefields::IsExponentSign(c);
 }
 
 int DigitRun(const char* s, int n, int max) {
@@ -128,13 +98,14 @@ int PointNumber(const char* s, int n, int minWhole, int maxWhole, int decimals) 
 }
 
 // The lengths (bit L for length L) that a field's content may take at the start of s.
-std::uint32_t ContentLengths(EShape shape, int width, const char* s, int n) {
+std::uint32_t ContentLengths(const SField& field, const char* s, int n) {
     const auto bit = [](int length) { return std::uint32_t{1} << length; };
-    switch (shape) {
-    case EShape::LineNumber1:
-        return n >= 1 && s[0] == '1' ? bit(1) : 0;
-    case EShape::LineNumber2:
-        return n >= 1 && s[0] == '2' ? bit(1) : 0;
+    const int width = field.width;
+    switch (field.shape) {
+    case EShape::Blank:
+        return 0;
+    case EShape::LineNumber:
+        return n >= 1 && s[0] == '0' + field.line ? bit(1) : 0;
     case EShape::Catalog: {
         std::uint32_t mask = 0;
         for (int k = 1; k <= DigitRun(s, n, width); ++k) {
@@ -146,12 +117,13 @@ std::uint32_t ContentLengths(EShape shape, int width, const char* s, int n) {
         }
         return mask;
     }
-    case EShape::Classification:
-        return n >= 1 && (s[0] == 'U' || s[0] == 'C' || s[0] == 'S') ? bit(1) : 0;
+    case EShape::Classification: {
+        const char* letters = tlefields::CellOf(tlefields::ECell::Classification).letters;
+        return n >= 1 && s[0] != '\0' && std::strchr(letters, s[0]) != nullptr ? bit(1) : 0;
+    }
     case EShape::Designator: {
         std::uint32_t mask = bit(0);
         if (DigitRun(s, n, kLaunchLength) == kLaunchLength) {
-            mask |= bit(kLaunchLength);
             for (int k = 1;
                  k <= kPieceWidth && kLaunchLength + k <= n && IsLetter(s[kLaunchLength + k - 1]);
                  ++k) {
@@ -223,7 +195,7 @@ SInput ReadInput(std::string_view line) {
     bool tab = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
-        if (IsRealignBlank(c)) {
+        if (IsTypedBlank(c)) {
             ++gap;
             tab |= c == '\t';
             continue;
@@ -246,18 +218,8 @@ SInput ReadInput(std::string_view line) {
 struct SLayout {
     std::array<char, kLength + 1> text{}; // zero-terminated
     int events = 0;
-    int unusual = 0; // 1 when the designator's letters do not start at column 15
-};
-
-// Layouts compare by the damage that explains them, then by how usual they are.
-struct SKey {
-    int events = 0;
-    int unusual = 0;
-
-    static SKey Of(const SLayout& a, const SLayout& b) {
-        return {a.events + b.events, a.unusual + b.unusual};
-    }
-    auto operator<=>(const SKey&) const = default;
+    // The field each non-blank character of the input went to.
+    std::array<std::uint8_t, kMaxChars> fields{};
 };
 
 // The fewest damage events that turn the layout's blanks into the input's. Each gap between
@@ -330,8 +292,7 @@ private:
             return;
         }
         const SField& f = m_fields[field];
-        const std::uint32_t lengths =
-            ContentLengths(f.shape, f.width, m_in.chars.data() + pos, m_in.count - pos);
+        const std::uint32_t lengths = ContentLengths(f, m_in.chars.data() + pos, m_in.count - pos);
         if (lengths == 0) {
             Fail(pos, field);
             return;
@@ -345,56 +306,28 @@ private:
     }
 
     void LayOut() {
-        // Where each character goes; the designator's letters in each of their placements.
-        // Every character has found a field, and the fields hold 69 at most.
+        if (static_cast<int>(m_layouts.size()) == kMaxLayouts) {
+            m_overflow = true;
+            return;
+        }
+        // Where each character goes. Every character has found a field, and the fields hold
+        // 69 at most.
+        SLayout layout;
+        std::memset(layout.text.data(), ' ', kLength);
         int columns[kLength];
         int pos = 0;
-        int pieceAt = -1;
-        int pieceLetters = 0;
-        int pieceColumn = 0;
         for (int i = 0; i < m_fieldCount; ++i) {
             const SField& f = m_fields[i];
             const int length = m_lengths[static_cast<size_t>(i)];
             const int start = f.justify == EJustify::Right ? f.first + f.width - length : f.first;
             for (int k = 0; k < length; ++k) {
                 columns[pos + k] = start + k;
-            }
-            if (f.shape == EShape::Designator && length > kLaunchLength) {
-                pieceAt = pos + kLaunchLength;
-                pieceLetters = length - kLaunchLength;
-                pieceColumn = f.first + kLaunchLength;
+                layout.fields[static_cast<size_t>(pos + k)] = static_cast<std::uint8_t>(i);
+                layout.text[static_cast<size_t>(start + k)] =
+                    m_in.chars[static_cast<size_t>(pos + k)];
             }
             pos += length;
         }
-        // Each choice of columns for the letters, in their order; the first is the usual one.
-        for (unsigned slots = 0; slots < 1U << kPieceWidth; ++slots) {
-            if (std::popcount(slots) != pieceLetters) {
-                continue;
-            }
-            int letter = 0;
-            for (int c = 0; c < kPieceWidth; ++c) {
-                if ((slots >> c & 1U) != 0) {
-                    columns[pieceAt + letter++] = pieceColumn + c;
-                }
-            }
-            Add(columns, pieceLetters > 0 && slots != (1U << pieceLetters) - 1);
-            if (pieceLetters == 0) {
-                return;
-            }
-        }
-    }
-
-    void Add(const int* columns, bool unusual) {
-        if (static_cast<int>(m_layouts.size()) == kMaxLayouts) {
-            m_overflow = true;
-            return;
-        }
-        SLayout layout;
-        std::memset(layout.text.data(), ' ', kLength);
-        for (int k = 0; k < m_in.count; ++k) {
-            layout.text[static_cast<size_t>(columns[k])] = m_in.chars[static_cast<size_t>(k)];
-        }
-        layout.unusual = unusual ? 1 : 0;
         layout.events = DamageEvents(m_in, columns);
         m_layouts.push_back(layout);
     }
@@ -458,27 +391,17 @@ std::string NoFitReason(int line, const SInput& in, const CLayouts& search, cons
                   Quoted(rest, kShown).c_str(), fields[field].name, fields[field].wants);
 }
 
-// Why the best pair of layouts breaks a rule, in words.
+// Why the best pair of layouts breaks a rule: its first error, in the model's words.
 std::string InvalidReason(const SLayout& l1, const SLayout& l2, int* line) {
-    const SLayout* layouts[2] = {&l1, &l2};
-    for (int i = 0; i < 2; ++i) {
-        const char* text = layouts[i]->text.data();
-        const int code = CTleModel::ChecksumDigit({text, CTleChecker::kChecksumIndex});
-        if (text[CTleChecker::kChecksumIndex] - '0' != code) {
-            *line = i + 1;
-            return Format("line %d carries the checksum digit %c, but its characters give %d: "
-                          "a character is wrong or missing",
-                          i + 1, text[CTleChecker::kChecksumIndex], code);
+    CTleModel model;
+    model.Diagnose({l1.text.data(), kLength}, {l2.text.data(), kLength});
+    for (const STleFault& f : model) {
+        if (f.severity == ESeverity::Error) {
+            *line = f.line;
+            return Format("line %d: %s", f.line, tlemodel::FaultMessage(f).c_str());
         }
     }
     *line = 0;
-    const CTleChecker checker;
-    int cursor1 = CTleChecker::kNoradFirst;
-    int cursor2 = CTleChecker::kNoradFirst;
-    if (checker.ReadNumber(l1.text.data(), &cursor1, CTleChecker::kNoradLast) !=
-        checker.ReadNumber(l2.text.data(), &cursor2, CTleChecker::kNoradLast)) {
-        return "the catalog numbers of the two lines differ";
-    }
     return "the realigned pair still breaks a rule";
 }
 
@@ -498,6 +421,135 @@ bool PassesRules(std::string_view line1, std::string_view line2) {
     return CTleChecker().CheckTle(b1, b2);
 }
 
+// The line (1 or 2, else 0) of 68 characters that, with its checksum digit added, keeps
+// every rule of its own: a line typed without that digit.
+int LacksOnlyItsChecksum(std::string_view line1, std::string_view line2) {
+    for (int line = 1; line <= 2; ++line) {
+        const std::string_view text = line == 1 ? line1 : line2;
+        if (text.size() != static_cast<size_t>(kLength - 1)) {
+            continue;
+        }
+        std::string completed(text);
+        completed += static_cast<char>('0' + CTleModel::ChecksumDigit(completed));
+        CTleModel model;
+        model.Diagnose(line == 1 ? std::string_view{completed} : line1,
+                       line == 2 ? std::string_view{completed} : line2, CTleModel::EDepth::Verdict);
+        bool keeps = true;
+        for (const STleFault& f : model) {
+            keeps &=
+                f.line != line || f.severity != ESeverity::Error || f.kind == ETleFault::Catalog;
+        }
+        if (keeps) {
+            return line;
+        }
+    }
+    return 0;
+}
+
+// How far a pair of layouts keeps the rules: every one, every one but the checksum digits
+// (the shapes of the fields alone), or fewer.
+enum class EFit : std::uint8_t { Rules, Shapes, None };
+
+EFit Fit(const SLayout& l1, const SLayout& l2) {
+    CTleModel model;
+    model.Diagnose({l1.text.data(), kLength}, {l2.text.data(), kLength},
+                   CTleModel::EDepth::Verdict);
+    if (model.IsValid()) {
+        return EFit::Rules;
+    }
+    for (const STleFault& f : model) {
+        if (f.severity == ESeverity::Error && f.kind != ETleFault::Checksum) {
+            return EFit::None;
+        }
+    }
+    return EFit::Shapes;
+}
+
+// Whether a layout splits the characters as another does wherever the input's blanks tell:
+// the two differ only where characters stand together with no blank between them, so a
+// blank lost there could as well have been a field boundary.
+bool BlanksCannotTell(const SInput& in, const SLayout& a, const SLayout& b) {
+    for (int k = 1; k < in.count; ++k) {
+        const auto at = static_cast<size_t>(k);
+        const bool boundaryA = a.fields[at] != a.fields[at - 1];
+        const bool boundaryB = b.fields[at] != b.fields[at - 1];
+        if (boundaryA != boundaryB && in.gaps[at] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The columns where two layouts of a line differ, for the message.
+std::string Candidates(const SLayout& a, const SLayout& b) {
+    int first = 0;
+    while (first < kLength &&
+           a.text[static_cast<size_t>(first)] == b.text[static_cast<size_t>(first)]) {
+        ++first;
+    }
+    int last = kLength - 1;
+    while (last > first && a.text[static_cast<size_t>(last)] == b.text[static_cast<size_t>(last)]) {
+        --last;
+    }
+    const auto part = [&](const SLayout& l) {
+        return std::string(l.text.data() + first, static_cast<size_t>(last - first + 1));
+    };
+    return first == last
+               ? Format("'%s' or '%s' in column %d", part(a).c_str(), part(b).c_str(), first + 1)
+               : Format("'%s' or '%s' in columns %d-%d", part(a).c_str(), part(b).c_str(),
+                        first + 1, last + 1);
+}
+
+// The best pair of layouts that fits as far as asked, and another as good or that only the
+// blanks the input lacks could tell from it.
+struct SChoice {
+    const SLayout* best1 = nullptr;
+    const SLayout* best2 = nullptr;
+    const SLayout* other1 = nullptr;
+    const SLayout* other2 = nullptr;
+};
+
+SChoice Choose(const SInput& in1, const SInput& in2, const std::vector<SLayout>& layouts1,
+               const std::vector<SLayout>& layouts2, const std::vector<EFit>& fits, EFit wanted) {
+    SChoice c;
+    const size_t n2 = layouts2.size();
+    for (size_t i = 0; i < layouts1.size(); ++i) {
+        for (size_t j = 0; j < n2; ++j) {
+            const SLayout& l1 = layouts1[i];
+            const SLayout& l2 = layouts2[j];
+            if (fits[i * n2 + j] != wanted) {
+                continue;
+            }
+            if (c.best1 == nullptr || l1.events + l2.events < c.best1->events + c.best2->events) {
+                c.best1 = &l1;
+                c.best2 = &l2;
+            }
+        }
+    }
+    if (c.best1 == nullptr) {
+        return c;
+    }
+    const int cost = c.best1->events + c.best2->events;
+    for (size_t i = 0; i < layouts1.size() && c.other1 == nullptr; ++i) {
+        for (size_t j = 0; j < n2 && c.other1 == nullptr; ++j) {
+            const SLayout& l1 = layouts1[i];
+            const SLayout& l2 = layouts2[j];
+            if (fits[i * n2 + j] != wanted || (&l1 == c.best1 && &l2 == c.best2)) {
+                continue;
+            }
+            const bool asGood = l1.events + l2.events == cost;
+            const bool untold = l1.events <= kMaxEvents && l2.events <= kMaxEvents &&
+                                BlanksCannotTell(in1, *c.best1, l1) &&
+                                BlanksCannotTell(in2, *c.best2, l2);
+            if (asGood || untold) {
+                c.other1 = &l1;
+                c.other2 = &l2;
+            }
+        }
+    }
+    return c;
+}
+
 } // namespace
 
 SResult Realign(std::string_view line1, std::string_view line2) {
@@ -511,8 +563,8 @@ SResult Realign(std::string_view line1, std::string_view line2) {
 
     const SInput in1 = ReadInput(line1);
     const SInput in2 = ReadInput(line2);
-    CLayouts search1(in1, kFields1, kFieldCount1);
-    CLayouts search2(in2, kFields2, kFieldCount2);
+    CLayouts search1(in1, kFields1.data(), kFieldCount1);
+    CLayouts search2(in2, kFields2.data(), kFieldCount2);
     const std::vector<SLayout> layouts1 = search1.Find();
     const std::vector<SLayout> layouts2 = search2.Find();
     const auto noFit = [&](int line, std::string reason) {
@@ -522,10 +574,10 @@ SResult Realign(std::string_view line1, std::string_view line2) {
         return result;
     };
     if (layouts1.empty()) {
-        return noFit(1, NoFitReason(1, in1, search1, kFields1, kFieldCount1));
+        return noFit(1, NoFitReason(1, in1, search1, kFields1.data(), kFieldCount1));
     }
     if (layouts2.empty()) {
-        return noFit(2, NoFitReason(2, in2, search2, kFields2, kFieldCount2));
+        return noFit(2, NoFitReason(2, in2, search2, kFields2.data(), kFieldCount2));
     }
     if (search1.Overflowed() || search2.Overflowed()) {
         result.outcome = EOutcome::Ambiguous;
@@ -534,69 +586,81 @@ SResult Realign(std::string_view line1, std::string_view line2) {
         return result;
     }
 
-    // The best pair that passes the rules, the best pair of all (to say why none passes),
-    // and whether another passing pair is as good as the best.
-    const SLayout* best1 = nullptr;
-    const SLayout* best2 = nullptr;
-    const SLayout* tie1 = nullptr;
-    const SLayout* tie2 = nullptr;
+    // Every pair judged once: by the rules, or failing every pair, by the fields' shapes
+    // alone (a checksum digit wrong as well as the blanks).
+    std::vector<EFit> fits(layouts1.size() * layouts2.size());
     const SLayout* any1 = nullptr;
     const SLayout* any2 = nullptr;
-    const auto better = [](const SLayout& a1, const SLayout& a2, const SLayout* b1,
-                           const SLayout* b2) {
-        return b1 == nullptr || SKey::Of(a1, a2) < SKey::Of(*b1, *b2);
-    };
-    for (const SLayout& l1 : layouts1) {
-        for (const SLayout& l2 : layouts2) {
-            if (better(l1, l2, any1, any2)) {
+    for (size_t i = 0; i < layouts1.size(); ++i) {
+        for (size_t j = 0; j < layouts2.size(); ++j) {
+            const SLayout& l1 = layouts1[i];
+            const SLayout& l2 = layouts2[j];
+            fits[i * layouts2.size() + j] = Fit(l1, l2);
+            if (any1 == nullptr || l1.events + l2.events < any1->events + any2->events) {
                 any1 = &l1;
                 any2 = &l2;
             }
-            if (!PassesRules({l1.text.data(), kLength}, {l2.text.data(), kLength})) {
-                continue;
-            }
-            if (better(l1, l2, best1, best2)) {
-                best1 = &l1;
-                best2 = &l2;
-                tie1 = nullptr;
-                tie2 = nullptr;
-            } else if (SKey::Of(l1, l2) == SKey::Of(*best1, *best2)) {
-                tie1 = &l1;
-                tie2 = &l2;
-            }
         }
     }
-    if (best1 == nullptr) {
+    EFit wanted = EFit::Rules;
+    SChoice choice = Choose(in1, in2, layouts1, layouts2, fits, wanted);
+    const int lacking = LacksOnlyItsChecksum(line1, line2);
+    if (choice.best1 == nullptr && lacking != 0) {
+        // Judged by shapes, its last digit would pass for a checksum that was never typed.
+        result.outcome = EOutcome::StillInvalid;
+        result.line = lacking;
+        result.reason = Format("line %d may lack only its checksum digit, which the checksum "
+                               "repair adds",
+                               lacking);
+        return result;
+    }
+    if (choice.best1 == nullptr) {
+        wanted = EFit::Shapes;
+        choice = Choose(in1, in2, layouts1, layouts2, fits, wanted);
+        // Judged by shapes alone, only a layout that little damage explains is trusted.
+        if (choice.best1 != nullptr &&
+            (choice.best1->events > kMaxEvents || choice.best2->events > kMaxEvents)) {
+            choice = SChoice{};
+        }
+    }
+    if (choice.best1 == nullptr) {
         result.outcome = EOutcome::StillInvalid;
         result.reason = InvalidReason(*any1, *any2, &result.line);
         return result;
     }
-    if (best1->events > kMaxEvents || best2->events > kMaxEvents) {
+    const SLayout& best1 = *choice.best1;
+    const SLayout& best2 = *choice.best2;
+    if (best1.events > kMaxEvents || best2.events > kMaxEvents) {
         result.outcome = EOutcome::TooDamaged;
-        result.line = best1->events > kMaxEvents ? 1 : 2;
+        result.line = best1.events > kMaxEvents ? 1 : 2;
         result.reason = Format("the blanks of line %d differ from the format's layout in too "
                                "many places to realign it safely",
                                result.line);
         return result;
     }
-    if (tie1 != nullptr) {
-        const bool first = tie1 != best1;
-        const char* a = first ? best1->text.data() : best2->text.data();
-        const char* b = first ? tie1->text.data() : tie2->text.data();
-        int column = 0;
-        while (a[column] == b[column]) {
-            ++column;
-        }
+    if (choice.other1 != nullptr) {
+        const bool first = choice.other1 != choice.best1;
         result.outcome = EOutcome::Ambiguous;
         result.line = first ? 1 : 2;
-        result.reason = Format("line %d can be laid out in more than one way from column %d on: "
-                               "its blanks do not tell which",
-                               result.line, column + 1);
+        result.reason = Format(
+            "line %d is ambiguous: %s", result.line,
+            Candidates(first ? best1 : best2, first ? *choice.other1 : *choice.other2).c_str());
         return result;
     }
-    result.outcome = EOutcome::Realigned;
-    result.line1.assign(best1->text.data(), kLength);
-    result.line2.assign(best2->text.data(), kLength);
+    result.line1.assign(best1.text.data(), kLength);
+    result.line2.assign(best2.text.data(), kLength);
+    if (wanted == EFit::Rules) {
+        result.outcome = EOutcome::Realigned;
+        return result;
+    }
+    // Lines that stand at their columns already have nothing to realign: only their digits
+    // are wrong.
+    result.reason = InvalidReason(best1, best2, &result.line);
+    if (result.line1 == line1 && result.line2 == line2) {
+        result.outcome = EOutcome::StillInvalid;
+        return result;
+    }
+    result.outcome = EOutcome::RealignedButChecksum;
     return result;
 }
 

@@ -1,7 +1,7 @@
 #include "rules/tlerepair.h"
 
 #include "rules/tlechecker.h"
-#include "rules/tlelayout.h"
+#include "rules/tlefields.h"
 #include "rules/tlemodel.h"
 
 #include <cstring>
@@ -65,9 +65,9 @@ namespace {
 // zeros had no pad blank to lose.
 bool LostABlank(std::string_view line, int number) {
     constexpr size_t kIndex = CTleChecker::kChecksumIndex;
-    const char* layout = tlelayout::Of(number);
     size_t first = kIndex;
-    while (first > 0 && layout[first - 1] == static_cast<char>(tlelayout::ECell::Lead)) {
+    while (first > 0 &&
+           tlefields::CellAt(number, static_cast<int>(first) - 1) == tlefields::ECell::Lead) {
         --first;
     }
     return line[kIndex - 1] == '0' + CTleModel::ChecksumDigit(line.substr(0, kIndex - 1)) &&

@@ -62,6 +62,10 @@ TEST_F(Cli, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(Run("--grid --color 2").status, 2);
     EXPECT_EQ(Run("--format JSON", kIss1 + "\n" + kIss2 + "\n").out.front(), '{');
     EXPECT_EQ(Run("--fictive-id -3 x").status, 2);
+    // The quick test's kernel is one of those named, or the run stops before it reads.
+    const SRun kernel = Shell("ORVANTA_FASTPATH=fast " ORVANTA_CHECK_EXE " -q x.tle");
+    EXPECT_EQ(kernel.status, 2);
+    EXPECT_EQ(kernel.err, "orvanta-check: ORVANTA_FASTPATH wants avx2, scalar or off\n");
     const SRun inPlace = Run("--in-place x.tle");
     EXPECT_EQ(inPlace.status, 2);
     EXPECT_NE(inPlace.err.find("--fix-checksums"), std::string::npos) << inPlace.err;

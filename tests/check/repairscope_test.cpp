@@ -5,7 +5,7 @@
 #include "check/tlelinetext.h"
 #include "checktext.h"
 #include "rules/tlechecker.h"
-#include "rules/tlelayout.h"
+#include "rules/tlefields.h"
 
 #include <gtest/gtest.h>
 
@@ -124,13 +124,14 @@ bool IsDigit(char c) {
 
 bool IsSignColumn(int number, std::size_t column) {
     return column < 69 &&
-           static_cast<tlelayout::ECell>(tlelayout::Of(number)[column]) == tlelayout::ECell::Sign;
+           tlefields::CellAt(number, static_cast<int>(column)) == tlefields::ECell::Sign;
 }
 
+// The blanks the realign reads: space, tab and no-break space.
 std::string WithoutBlanks(const std::string& line) {
     std::string out;
     for (const char c : line) {
-        if (c != ' ' && c != '\t') {
+        if (c != ' ' && c != '\t' && c != '\xA0') {
             out += c;
         }
     }

@@ -499,6 +499,30 @@ TEST_F(WorkflowTest, ClipboardTextBecomesWindows1252) {
     });
 }
 
+// The Clipboard button takes what a paste into the emptied box takes: the box's limit, a
+// line break counting two, the ASCII twins; megabytes of text cost no more than that.
+TEST_F(WorkflowTest, TheClipboardButtonTakesWhatAPasteWould) {
+    RunModal(dlg, [&] {
+        QString text;
+        for (int i = 0; text.size() < (1 << 20); ++i) {
+            text += QString::fromUtf8("\u2013line ") + QString::number(i) + QStringLiteral("\r\n");
+        }
+        QGuiApplication::clipboard()->setText(text);
+        Tle()->setFocus();
+        QTest::keyClick(Tle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Tle(), Qt::Key_Delete);
+        QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
+        const std::string pasted = TleText();
+        const std::string exchanged = dlg.m_strTle.GetString();
+        EXPECT_EQ(pasted.substr(0, 8), "-line 0\n");
+        EXPECT_GE(exchanged.size(), 179u);
+        EXPECT_LE(exchanged.size(), 180u);
+        Click(IDC_CLIPBOARD);
+        EXPECT_EQ(TleText(), pasted);
+        EXPECT_EQ(std::string(dlg.m_strTle.GetString()), exchanged);
+    });
+}
+
 // A web page's minus sign (U+2212) in the drag term: it reads as '-', so the sign stays
 // and the checksum counts it.
 TEST_F(WorkflowTest, APastedUnicodeMinusReadsAsMinus) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -100,8 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"designator with a blank among its digits", Sum(Put(kIss1, 9, "98 67A  ")), kIss2,
                  false},
         PairCase{"lower-case designator piece", Sum(Put(kIss1, 9, "98067a  ")), kIss2, false},
+        // The launch piece: one to three capitals from column 15 on, then blanks.
+        PairCase{"three-letter piece", Sum(Put(kIss1, 9, "98067ABC")), kIss2, true},
+        PairCase{"piece with a leading blank", Sum(Put(kIss1, 9, "98067 K ")), kIss2, false},
+        PairCase{"piece with an inner blank", Sum(Put(kIss1, 9, "98067Y Z")), kIss2, false},
+        PairCase{"piece in its last column", Sum(Put(kIss1, 9, "98067  Y")), kIss2, false},
+        PairCase{"launch without a piece", Sum(Put(kIss1, 9, "98067   ")), kIss2, false},
         PairCase{"epoch day 000", Sum(Put(kIss1, 20, "000")), kIss2, false},
-        PairCase{"epoch day 366", Sum(Put(kIss1, 20, "366")), kIss2, true},
+        // Day 366 only in leap years; 57 to 99 are 19xx, 00 to 56 are 20xx.
+        PairCase{"epoch day 366 of 2024", Sum(Put(kIss1, 18, "24366")), kIss2, true},
+        PairCase{"epoch day 366 of 2026", Sum(Put(kIss1, 18, "26366")), kIss2, false},
+        PairCase{"epoch day 366 of 2000", Sum(Put(kIss1, 18, "00366")), kIss2, true},
+        PairCase{"epoch day 366 of 2056", Sum(Put(kIss1, 18, "56366")), kIss2, true},
+        PairCase{"epoch day 366 of 1957", Sum(Put(kIss1, 18, "57366")), kIss2, false},
+        PairCase{"epoch day 366 of 1996", Sum(Put(kIss1, 18, "96366")), kIss2, true},
+        PairCase{"epoch day 365 of 2026", Sum(Put(kIss1, 18, "26365")), kIss2, true},
         PairCase{"epoch day 367", Sum(Put(kIss1, 20, "367")), kIss2, false},
         PairCase{"first derivative with a minus sign", Sum(With(kIss1, 33, '-')), kIss2, true},
         PairCase{"first derivative with a letter for its sign", Sum(With(kIss1, 33, 'x')), kIss2,
@@ -124,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"revolution number all blank", kIss1, Sum(Put(kIss2, 63, "     ")), true},
         PairCase{"revolution number with a letter", kIss1, Sum(Put(kIss2, 63, "5690A")), false},
         PairCase{"no-break spaces where field blanks are allowed",
-                 Sum(Put(Put(kIss1, 14, "\xA0\xA0\xA0"), 33, "\xA0")),
+                 Sum(Put(Put(kIss1, 15, "\xA0\xA0"), 33, "\xA0")),
                  Sum(Put(kIss2, 8,
                          "\xA0"
                          "51.6337")),
@@ -229,37 +243,32 @@ TEST(ReadNumber, StopsAtTheFirstNonDigitAndLeavesTheCursorOnIt) {
     }
 }
 
-// The tables as the format defines them, zero slots included: a column moved onto a
-// neighbouring blank would still pass the reference-line check below.
-TEST(PositionTables, HoldTheFixedColumnsFollowedByZeros) {
-    using V = std::vector<int>;
-    const auto all = [](const auto& table) { return V(std::begin(table), std::end(table)); };
-    EXPECT_EQ(all(CTleChecker::nSpaces1), (V{1, 8, 17, 32, 43, 52, 61, 63, 0, 0}));
-    EXPECT_EQ(all(CTleChecker::nSpaces2), (V{1, 7, 16, 25, 33, 42, 51, 0, 0}));
-    EXPECT_EQ(all(CTleChecker::nDots1), (V{23, 34, 0}));
-    EXPECT_EQ(all(CTleChecker::nDots2), (V{11, 20, 37, 46, 54, 0}));
-    EXPECT_EQ(all(CTleChecker::nComa1), (V{50, 59, 0, 0}));
-    EXPECT_EQ(CTleChecker::nSpaces1Count, 8);
-    EXPECT_EQ(CTleChecker::nSpaces2Count, 7);
-    EXPECT_EQ(CTleChecker::nDots1Count, 2);
-    EXPECT_EQ(CTleChecker::nDots2Count, 5);
-    EXPECT_EQ(CTleChecker::nComa1Count, 2);
-}
-
-TEST(PositionTables, MatchTheReferenceLines) {
-    for (int k = 0; k < CTleChecker::nSpaces1Count; ++k) {
-        EXPECT_EQ(kL1[CTleChecker::nSpaces1[k]], ' ') << k;
-    }
-    for (int k = 0; k < CTleChecker::nSpaces2Count; ++k) {
-        EXPECT_EQ(kL2[CTleChecker::nSpaces2[k]], ' ') << k;
-    }
-    for (int k = 0; k < CTleChecker::nDots1Count; ++k) {
-        EXPECT_EQ(kL1[CTleChecker::nDots1[k]], '.') << k;
-    }
-    for (int k = 0; k < CTleChecker::nDots2Count; ++k) {
-        EXPECT_EQ(kL2[CTleChecker::nDots2[k]], '.') << k;
-    }
-    for (int k = 0; k < CTleChecker::nComa1Count; ++k) {
-        EXPECT_EQ(kL1[CTleChecker::nComa1[k]], '-') << k;
+// The fixed columns as the format defines them (columns from 1): each one broken gives its
+// own fault there, and the verdict fails; a column moved onto a neighbouring blank fails here.
+TEST(FixedColumns, EachBrokenGivesItsFaultAtItsColumn) {
+    struct SCase {
+        int line;
+        ETleFault kind;
+        std::vector<int> columns;
+    } const cases[] = {
+        {1, ETleFault::Blank, {2, 9, 18, 33, 44, 53, 62, 64}},
+        {2, ETleFault::Blank, {2, 8, 17, 26, 34, 43, 52}},
+        {1, ETleFault::Point, {24, 35}},
+        {2, ETleFault::Point, {12, 21, 38, 47, 55}},
+        {1, ETleFault::Sign, {51, 60}},
+    };
+    for (const SCase& c : cases) {
+        for (const int column : c.columns) {
+            std::string l1 = kL1;
+            std::string l2 = kL2;
+            (c.line == 1 ? l1 : l2)[static_cast<size_t>(column - 1)] = 'X';
+            CTleModel model;
+            model.Diagnose(Sum(l1), Sum(l2));
+            const bool found = std::any_of(model.begin(), model.end(), [&](const STleFault& f) {
+                return f.kind == c.kind && f.line == c.line && f.column == column;
+            });
+            EXPECT_TRUE(found) << "line " << c.line << " column " << column;
+            EXPECT_FALSE(model.IsValid());
+        }
     }
 }

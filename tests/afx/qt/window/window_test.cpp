@@ -9,7 +9,9 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,11 +19,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QUrl>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -411,6 +415,38 @@ TEST(WinAppTest, ProfileIsAnIniFileWithSections) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().trimmed(), "[Setup]\nNoradID=launch.txt");
     EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID"), "launch.txt");
+}
+
+// A profile file of megabytes is none of ours: it is not read, and the next write starts
+// it afresh.
+TEST(WinAppTest, AnOversizedProfileIsNotReadAndTheNextWriteStartsAfresh) {
+    CWinApp* pApp = AfxGetApp();
+    ASSERT_NE(pApp, nullptr);
+    pApp->SetRegistryKey("Orvanta");
+    const QString fileName = QStringFromCString(pApp->GetProfileFileName());
+    EXPECT_EQ(fileName, QSettings(QSettings::IniFormat, QSettings::UserScope, "Orvanta",
+                                  QString::fromLatin1(pApp->m_pszAppName))
+                            .fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(fileName).path()));
+    // Just over the limit, and one that stays under it when written again.
+    for (const qint64 size : {(qint64{1} << 20) - 100000, (qint64{1} << 20) + 1}) {
+        QByteArray text = "[Setup]\nNoradID=old.txt\n[Padding]\n";
+        for (int i = 0; text.size() < size; ++i) {
+            text += "x" + QByteArray::number(i) + "=" + QByteArray(1000, 'x') + "\n";
+        }
+        text.truncate(size);
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        const bool read = size <= (qint64{1} << 20);
+        EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID", "none"), read ? "old.txt" : "none");
+        ASSERT_TRUE(pApp->WriteProfileString("Setup", "NoradID", "launch.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size() < 1000, !read) << size;
+        EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID"), "launch.txt");
+        file.close();
+    }
 }
 
 TEST(TextTest, UnicodeBecomesWindows1252) {
