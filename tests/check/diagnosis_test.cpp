@@ -125,10 +125,10 @@ const SFaultCase kFaultCases[] = {
      "t.tle:2:9: error: columns 9-16: 181.0000 in the inclination, wants at most 180\n"
      "t.tle:2:53: error: columns 53-63: 0.00000000 in the mean motion, wants more than zero\n"
      "1 set read, 0 valid, 1 invalid\n"},
-    {"Alpha-5 catalog numbers compare by value",
+    {"Alpha-5 catalog numbers compare by value and show as typed",
      "1 A0001U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9999\n"
      "2 B0001  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569015\n",
-     "t.tle:2:3: error: catalog number 110001 differs from line 1's 100001\n"
+     "t.tle:2:3: error: catalog number B0001 (110001) differs from line 1's A0001 (100001)\n"
      "1 set read, 0 valid, 1 invalid\n"},
     {"leading zeros and leading blanks are the same catalog number",
      "1 00005U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9993\n"
