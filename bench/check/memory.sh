@@ -1,7 +1,8 @@
 #!/bin/sh
 # Peak memory (largest resident set, /usr/bin/time -v) of orvanta-check -j 2 on hostile
 # input: a 2 GB line (file and pipe), /dev/zero for 5 s, 256 MB of random bytes, 256 MB of
-# two-byte lines, and an in-place repair across a 256 MB line. Fails when a run goes over
+# two-byte lines, an in-place repair across a 256 MB line, and --fix-blanks over 400 MB of
+# empty lines (CR only, and CR and CR LF in turn) before a set. Fails when a run goes over
 # LIMIT_MB (64) or exits otherwise than 0 or 1 (or by the time limit on /dev/zero).
 #   bench/check/memory.sh [path/to/orvanta-check]
 set -eu
@@ -15,6 +16,10 @@ yes x | head -c 256M >"$dir/short.txt"
 { printf 'ISS\n1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9990\n'
   head -c 256M /dev/zero | tr '\0' 'x'
   printf '\n2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014\n'; } >"$dir/repair.tle"
+set1='1 25544U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9998'
+set2='2 25544  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569014'
+{ head -c 400M /dev/zero | tr '\0' '\r'; printf '%s \n%s\n' "$set1" "$set2"; } >"$dir/cr.tle"
+{ yes "$(printf '\r\r')" | head -c 400M; printf '%s \n%s\n' "$set1" "$set2"; } >"$dir/mixed.tle"
 
 status=0
 run() {
@@ -34,5 +39,7 @@ run "256 MB random bytes" "$exe -j 2 '$dir/random.bin'"
 run "256 MB of two-byte lines" "$exe -j 2 '$dir/short.txt'"
 run "256 MB two-byte lines, JSON" "$exe -j 2 --format json '$dir/short.txt'"
 run "in place across a 256 MB line" "$exe -j 2 --fix-checksums -i '$dir/repair.tle'"
+run "--fix-blanks, 400 MB of CR" "$exe -j 2 --fix-blanks '$dir/cr.tle'"
+run "--fix-blanks -i, 400 MB CR, CR LF" "$exe -j 2 --fix-blanks -i '$dir/mixed.tle'"
 ls -A "$dir" | grep -q orvanta && { echo "a temporary file was left"; status=1; }
 exit $status

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "check/orbitreport.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -14,9 +16,9 @@
 // terminal is read here, piece by piece. On a large input the pieces go to worker threads,
 // started once for the run, while this thread cuts the next ones; each piece is reported
 // (or repaired) in file order as soon as it and all before it are scanned. Only a few
-// pieces are on their way at once, so memory stays flat in the file's size. With a
-// repair the text goes to standard output or to a temporary file beside the input that
-// then replaces it.
+// pieces are on their way at once, so memory stays flat in the file's size (piecepump).
+// With a repair the text goes to standard output or to a temporary file beside the input
+// that then replaces it, read from the descriptor that CFileReplacement opened.
 
 namespace checkrun {
 
@@ -38,13 +40,15 @@ struct SCheckOptions {
     bool grid = false;
     EColour colour = EColour::Auto;
     bool quiet = false;
-    bool source = true; // the line and a caret after each diagnostic
+    bool strict = false; // notes and warnings make the exit status 1, as errors do
+    bool source = true;  // the line and a caret after each diagnostic
     bool realign = false;
     bool fixBlanks = false;
     bool fixChecksums = false;
     int fictiveId = -1;
     bool inPlace = false;
     unsigned jobs = 0; // threads that scan; 0: one per core
+    SOrbitOptions orbit;
 };
 
 // The exit statuses.

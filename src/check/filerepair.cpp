@@ -6,6 +6,7 @@
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
+#include <cerrno>
 #include <cstring>
 
 CTleRepairer::CTleRepairer(const SRepairOptions& options) : m_options(options) {
@@ -15,7 +16,8 @@ CTleRepairer::CTleRepairer(const SRepairOptions& options) : m_options(options) {
     }
 }
 
-bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::string& out) {
+bool CTleRepairer::RepairLine(std::string_view raw, const SLineRef& ref, int lineNumber,
+                              std::string& work, std::string& out) {
     if (!m_options.fixChecksums && m_options.fictiveId < 0 && !m_options.fixBlanks) {
         work.assign(tlelinetext::Decode(raw, m_scratch));
         out.append(raw);
@@ -25,7 +27,9 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
     const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
     work.assign(decoded);
     if (m_options.fixBlanks) {
-        // Before the checksum: a blank that ends the line is no column of it.
+        // Before the checksum: a blank that ends the line is no column of it. Dashes first,
+        // so that one meant as a minus reads as one and is never taken for a blank.
+        tlelinetext::ApplyAsciiTwins(raw, utf8, work);
         if (const int number = tlecleanup::ElementLineNumber(work); number != 0) {
             tlecleanup::BlankHighBytes(work, number);
         }
@@ -40,9 +44,14 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
             work[static_cast<size_t>(i)] = m_szNorad[i - kFirst];
         }
     }
-    if (work.size() == static_cast<size_t>(CTleChecker::kLineLength) &&
-        std::memchr(work.data(), 0, work.size()) == nullptr) {
-        work[CTleChecker::kChecksumIndex] = static_cast<char>('0' + CTleModel::ChecksumDigit(work));
+    // Only the repairs of the checksum write it: any other that did would make whatever it
+    // changed, or left wrong, pass for what the line's maker wrote.
+    const bool checksum = m_options.fixChecksums || m_options.fictiveId >= 0;
+    if (checksum) {
+        tlerepair::SChecksumRepair repair = tlerepair::RepairChecksum(work, lineNumber);
+        if (repair.outcome == tlerepair::EChecksumRepair::Left) {
+            m_notes.push_back({ref.index, "checksum not written: " + std::move(repair.reason)});
+        }
     }
 
     // Copy the raw bytes, putting a new character only where one differs.
@@ -51,8 +60,9 @@ bool CTleRepairer::RepairLine(std::string_view raw, std::string& work, std::stri
     for (std::size_t i = 0; i < work.size(); ++i) {
         const bool written =
             (i >= static_cast<size_t>(kFirst) && i <= static_cast<size_t>(kLast)) ||
-            i == static_cast<size_t>(CTleChecker::kChecksumIndex) || m_options.fixBlanks;
-        if (!written || work[i] == decoded[i]) {
+            (checksum && i == static_cast<size_t>(CTleChecker::kChecksumIndex)) ||
+            m_options.fixBlanks;
+        if (!written || (i < decoded.size() && work[i] == decoded[i])) {
             continue;
         }
         const std::size_t at = tlelinetext::ByteOffsetOfColumn(raw, utf8, i);
@@ -85,10 +95,14 @@ void CTleRepairer::AppendOutside(const char* data, std::size_t from, std::size_t
         const std::string_view decoded = tlelinetext::Decode(raw, m_scratch, &utf8);
         const std::size_t kept =
             tlelinetext::ByteOffsetOfColumn(raw, utf8, tlecleanup::TrimmedLength(decoded));
+        m_bAltered |= kept != raw.size();
         if (kept == 0) {
-            m_pendingEmpty.append(data + end, next - end);
+            if (next > end && !m_held.Add({data + end, next - end})) {
+                m_bFailed = true;
+                m_nError = errno;
+            }
         } else {
-            FlushPending(out);
+            Release(out);
             out.append(raw.data(), kept);
             out.append(data + end, next - end);
         }
@@ -96,13 +110,31 @@ void CTleRepairer::AppendOutside(const char* data, std::size_t from, std::size_t
     }
 }
 
-void CTleRepairer::FlushPending(std::string& out) {
-    out += m_pendingEmpty;
-    m_pendingEmpty.clear();
+void CTleRepairer::Release(std::string& out) {
+    if (m_held.Empty()) {
+        return;
+    }
+    if (const int error = m_held.MoveTo(out, m_flush); error != 0) {
+        m_bFailed = true;
+        m_nError = error == CHeldLineEnds::kFlushFailed ? 0 : error; // a flush tells its own
+    }
+}
+
+void CTleRepairer::BeginText() {
+    m_held.Drop();
+    m_bAltered = m_bFailed = false;
+    m_nError = 0;
 }
 
 void CTleRepairer::EndText() {
-    m_pendingEmpty.clear();
+    m_bAltered |= !m_held.Empty();
+    m_held.Drop();
+}
+
+bool CTleRepairer::AppendSkipped(const char* data, std::size_t size, std::string& out) {
+    Release(out);
+    out.append(data, size);
+    return !m_bFailed;
 }
 
 bool CTleRepairer::Realign(const char* data, const SScanEntry& entry) {
@@ -117,12 +149,12 @@ bool CTleRepairer::Realign(const char* data, const SScanEntry& entry) {
     }
     if (result.outcome != tlerealign::EOutcome::AlreadyValid) {
         const SLineRef& about = result.line == 2 ? entry.line2 : entry.line1;
-        m_notes.push_back({about.index, std::move(result.reason)});
+        m_notes.push_back({about.index, "not realigned: " + std::move(result.reason)});
     }
     return false;
 }
 
-void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanResult& scan,
+bool CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanResult& scan,
                                std::string& out, SRepairCount& count) {
     m_notes.clear();
     std::size_t copied = 0;
@@ -131,7 +163,7 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
             continue;
         }
         AppendOutside(data, copied, e.line1.offset, out);
-        FlushPending(out);
+        Release(out);
         const std::string_view given1{data + e.line1.offset, e.line1.length};
         const std::string_view given2{data + e.line2.offset, e.line2.length};
         const bool realigned = m_options.realign && Realign(data, e);
@@ -139,12 +171,13 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
         const std::string_view raw2 = realigned ? std::string_view{m_realigned2} : given2;
         if (realigned || m_options.fixChecksums || m_options.fictiveId >= 0 ||
             m_options.fixBlanks) {
-            const bool changed1 = RepairLine(raw1, m_work1, out) || raw1 != given1;
+            const bool changed1 = RepairLine(raw1, e.line1, 1, m_work1, out) || raw1 != given1;
             // The line end between the two lines stays as it was.
             const std::size_t end1 = e.line1.offset + e.line1.length;
             out.append(data + end1, e.line2.offset - end1);
-            const bool changed2 = RepairLine(raw2, m_work2, out) || raw2 != given2;
+            const bool changed2 = RepairLine(raw2, e.line2, 2, m_work2, out) || raw2 != given2;
             count.changedLines += (changed1 ? 1 : 0) + (changed2 ? 1 : 0);
+            m_bAltered |= changed1 || changed2;
         } else {
             out.append(data + e.line1.offset, e.line2.offset + e.line2.length - e.line1.offset);
             m_work1.assign(tlelinetext::Decode({data + e.line1.offset, e.line1.length}, m_scratch));
@@ -160,6 +193,8 @@ void CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
         m_diagnosis.Diagnose(m_work1, m_work2, CTleModel::EDepth::Verdict);
         ++count.sets;
         count.valid += m_diagnosis.IsValid() ? 1 : 0;
+        count.noted += m_diagnosis.IsValid() && m_diagnosis.Count() > 0 ? 1 : 0;
     }
     AppendOutside(data, copied, size, out);
+    return !m_bFailed;
 }

@@ -1,6 +1,7 @@
 // orvanta-check: the dialog's diagnosis and repairs for whole TLE files.
 #include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
+#include "check/tlefastpath.h"
 
 #include <CLI/CLI.hpp>
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         ->transform(Choice("auto, always or never", {"auto", "always", "never"}))
         ->capture_default_str();
     app.add_flag("-q,--quiet", options.quiet, "print only the summary line");
+    app.add_flag("--strict", options.strict,
+                 "exit status 1 on notes and warnings as well (for strict readers)");
     bool noSource = false;
     app.add_flag("--no-source", noSource,
                  "leave out the line and the caret under its column after each diagnostic");
@@ -77,7 +80,8 @@ int main(int argc, char** argv) {
                                 "turn bytes from 0x80 up where a blank belongs into blanks, "
                                 "remove blanks at line ends and empty lines at the end");
     auto* fix = app.add_flag("--fix-checksums", options.fixChecksums,
-                             "write the right digit into column 69 of each 69-character line");
+                             "write the right digit into column 69 of each 69-character line, "
+                             "appending it to a 68-character one");
     // Numbers are read here, as decimal, rather than by the parser.
     std::string fictiveId;
     auto* fictive = app.add_option("--fictive-id", fictiveId,
@@ -89,7 +93,17 @@ int main(int argc, char** argv) {
     auto* jobsOption = app.add_option("-j,--jobs", jobs,
                                       "threads for large files, 1 to 256 (default: one per core)");
 
+    std::string ephemeris;
+    auto* ephemerisOption =
+        app.add_option("--ephemeris", ephemeris,
+                       "also give each set's position and velocity (TEME, km and km/s, by "
+                       "SGP4) at START, START+STEP, ... up to STOP, in minutes from its epoch")
+            ->type_name("START:STOP:STEP");
+
     realign->excludes(grid);
+    for (CLI::Option* repair : {realign, blanks, fix, fictive}) {
+        repair->excludes(ephemerisOption);
+    }
     blanks->excludes(grid);
     fix->excludes(grid);
     fictive->excludes(grid);
@@ -111,6 +125,11 @@ int main(int argc, char** argv) {
         options.source = !noSource;
         number(fictive, fictiveId, 0, 999, options.fictiveId);
         number(jobsOption, jobs, 1, 256, options.jobs);
+        if (std::string why; ephemerisOption->count() > 0 &&
+                             !orbitreport::ParseRange(ephemeris, options.orbit.range, why)) {
+            throw CLI::ValidationError("--ephemeris", why);
+        }
+        options.orbit.ephemeris = ephemerisOption->count() > 0;
         options.format =
             format == "json" ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
@@ -124,6 +143,9 @@ int main(int argc, char** argv) {
         }
         if (repair && options.format == SCheckOptions::EFormat::Json) {
             throw CLI::ValidationError("--format json", "cannot be combined with a repair");
+        }
+        if (const char* wrong = tlefastpath::UseKernelFromEnvironment(); wrong != nullptr) {
+            throw CLI::ValidationError("ORVANTA_FASTPATH", wrong);
         }
         if (options.inPlace) {
             for (const std::string& f : options.files) {

@@ -52,6 +52,10 @@ public:
     // Whether any piece of this input may be: if not, one piece buffer serves them all.
     virtual bool MayBeWide() const { return true; }
 
+    // The error of a regular file that ends before the size it had when opened: another
+    // program cut it meanwhile, and what was read is no longer the file.
+    static constexpr int kCutShort = -1;
+
     bool Bom() const { return m_bBom; }
     int Error() const { return m_nError; }
 
@@ -60,7 +64,8 @@ protected:
     int m_nError = 0;
 };
 
-// A regular file, read from where its descriptor stands to the size it had when opened.
+// A regular file, read from where its descriptor stands to the size it had when opened; a
+// read that ends before it is an error (kCutShort).
 // The cuts are found here, on the calling thread, from small reads around each piece's
 // nominal end; the piece itself is read by the thread that scans it, so on a large file
 // the reading, which costs as much as the scan, is spread over the cores too.

@@ -1,5 +1,6 @@
 #include "check/tlelinetext.h"
 
+#include "afx/core/asciitwins.h"
 #include "afx/core/cp1252.h"
 
 #include <cstdint>
@@ -119,6 +120,23 @@ std::size_t CharacterBytes(std::string_view raw, bool utf8, std::size_t offset) 
     const std::size_t n = Utf8Sequence(reinterpret_cast<const unsigned char*>(raw.data()) + offset,
                                        raw.size() - offset, &cp);
     return n == 0 ? 1 : n;
+}
+
+void ApplyAsciiTwins(std::string_view raw, bool utf8, std::string& line) {
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    std::size_t i = 0;
+    for (std::size_t column = 0; column < line.size() && i < raw.size(); ++column) {
+        char32_t cp = cp1252::ToUnicode(p[i]);
+        std::size_t n = 1;
+        if (utf8) {
+            n = Utf8Sequence(p + i, raw.size() - i, &cp);
+            n = n == 0 ? 1 : n;
+        }
+        if (const char twin = asciitwins::Of(cp); twin != 0) {
+            line[column] = twin;
+        }
+        i += n;
+    }
 }
 
 std::string EscapeName(std::string_view name) {

@@ -27,6 +27,10 @@ std::size_t ByteOffsetOfColumn(std::string_view raw, bool utf8, std::size_t inde
 // Byte length of the character that starts at offset in raw.
 std::size_t CharacterBytes(std::string_view raw, bool utf8, std::size_t offset);
 
+// In line, the decoded text of raw (column for column), each character that has an ASCII
+// twin (asciitwins) takes it.
+void ApplyAsciiTwins(std::string_view raw, bool utf8, std::string& line);
+
 // Single-byte text to UTF-8, for JSON and terminal output.
 void AppendUtf8(std::string& out, std::string_view singleByte);
 

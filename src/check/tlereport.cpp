@@ -301,6 +301,11 @@ void CTleReport::AddBlock(std::string& out, std::string_view source, const char*
         } else if (!m_bQuiet) {
             AddTextEntry(out, source, data, firstLine, entry, scanner);
         }
+        if (m_pOrbit != nullptr && entry.kind == EEntryKind::Set) {
+            const CTleModel& d = scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
+            m_pOrbit->AddSet(out, source, firstLine + entry.line1.index, scanner.Line1(),
+                             scanner.Line2(), d.CatalogNumber(1));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/orbitreport.h"
 #include "check/tlescanner.h"
 #include "rules/tlemodel.h"
 
@@ -17,6 +18,7 @@
 struct STotals {
     std::uint64_t sets = 0;
     std::uint64_t valid = 0;
+    std::uint64_t noted = 0; // valid sets with a note or a warning
     std::uint64_t orphans = 0;
     std::uint64_t strays = 0; // too long lines included
     std::uint64_t tooLong = 0;
@@ -26,6 +28,7 @@ struct STotals {
     void Add(const SScanResult& r) {
         sets += r.sets;
         valid += r.valid;
+        noted += r.noted;
         orphans += r.orphans;
         strays += r.strays;
         tooLong += r.tooLong;
@@ -58,6 +61,9 @@ public:
 
     void AddSummary(std::string& out, const STotals& totals) const;
 
+    // Each set's orbit (--ephemeris) follows its own report; none when null.
+    void SetOrbitReport(COrbitReport* orbit) { m_pOrbit = orbit; }
+
     // A file (or standard input) in which no set was found: an error of its own.
     void AddNoSets(std::string& out, std::string_view source) const;
 
@@ -72,4 +78,5 @@ private:
     bool m_bColour;
     bool m_bQuiet;
     bool m_bSource;
+    COrbitReport* m_pOrbit = nullptr;
 };

@@ -15,6 +15,73 @@ bool IsBlankLine(const char* data, std::size_t length) {
     return true;
 }
 
+namespace {
+
+bool IsDigitByte(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The catalog number's five columns from data[at]: blanks then digits, or a capital letter
+// and four digits.
+bool FitsCatalog(const char* data, std::size_t length, std::size_t at) {
+    if (length < at + 5) {
+        return false;
+    }
+    std::size_t i = at;
+    if (data[i] >= 'A' && data[i] <= 'Z') {
+        ++i;
+    } else {
+        while (i < at + 4 && data[i] == ' ') {
+            ++i;
+        }
+    }
+    for (; i < at + 5; ++i) {
+        if (!IsDigitByte(data[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The field after the catalog number, from data[at]: line 1's classification; line 2's
+// blanks (tabs and no-break spaces too) and the inclination's digits up to its point.
+bool FitsNextField(const char* data, std::size_t length, std::size_t at, char number) {
+    if (number == '1') {
+        return at < length && (data[at] == 'U' || data[at] == 'C' || data[at] == 'S');
+    }
+    std::size_t i = at;
+    while (i < length &&
+           (data[i] == ' ' || data[i] == '\t' || static_cast<unsigned char>(data[i]) == 0xA0 ||
+            (static_cast<unsigned char>(data[i]) == 0xC2 && i + 1 < length &&
+             static_cast<unsigned char>(data[i + 1]) == 0xA0))) {
+        i += static_cast<unsigned char>(data[i]) == 0xC2 ? 2 : 1;
+    }
+    const std::size_t digits = i;
+    while (i < length && i < digits + 3 && IsDigitByte(data[i])) {
+        ++i;
+    }
+    return i > at && i > digits && i + 1 < length && data[i] == '.' && IsDigitByte(data[i + 1]);
+}
+
+} // namespace
+
+bool IsDamagedElementLine(const char* data, std::size_t length, char number) {
+    if (length < 2 || data[0] != number || data[1] == ' ') {
+        return false;
+    }
+    // Where the catalog number starts: column 2 lost, one byte in its place, or a two-byte
+    // UTF-8 character (a no-break space) in its place.
+    const auto lead = static_cast<unsigned char>(data[1]);
+    const bool twoBytes = lead >= 0xC2 && lead <= 0xDF && length > 2 &&
+                          (static_cast<unsigned char>(data[2]) & 0xC0) == 0x80;
+    for (const std::size_t at : {std::size_t{1}, std::size_t{twoBytes ? 3u : 2u}}) {
+        if (FitsCatalog(data, length, at) && FitsNextField(data, length, at + 5, number)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace tlescan
 
 using tlescan::FindLineEnd;
@@ -34,17 +101,20 @@ bool IsLineEndOrEnd(const char* data, std::size_t size, std::size_t at) {
 // The end of the line at next when it is the partner of a line 1 before it: a line 2 not
 // too long, the buffer's end taken as a line end. kNone otherwise.
 std::size_t PartnerEnd(const char* data, std::size_t size, std::size_t next) {
-    if (next + 1 >= size || data[next] != '2' || data[next + 1] != ' ') {
+    if (next + 1 >= size || data[next] != '2') {
         return kNone;
     }
     const std::size_t eol = FindLineEnd(data, size, next);
-    return eol - next <= tlescan::kMaxLineBytes ? eol : kNone;
+    return eol - next <= tlescan::kMaxLineBytes &&
+                   tlescan::IsElementLine(data + next, eol - next, '2')
+               ? eol
+               : kNone;
 }
 
 } // namespace
 
 void SScanResult::Clear() {
-    sets = valid = orphans = strays = tooLong = lines = 0;
+    sets = valid = noted = orphans = strays = tooLong = lines = 0;
     end = 0;
     entries.clear();
 }
@@ -128,25 +198,29 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
         const SLineRef current{p, eol - p, line};
         const std::size_t next = SkipLineEnd(data, size, eol);
         ++line;
+        // The end of line 2 when this is a line 1 with its partner.
+        const std::size_t eol2 = tlescan::IsElementLine(data + p, current.length, '1')
+                                     ? PartnerEnd(data, size, next)
+                                     : kNone;
 
         if (current.length > tlescan::kMaxLineBytes) {
             flush();
             outside(EEntryKind::TooLong, SLineRef{p, tlescan::kMaxLineBytes, current.index});
-        } else if (StartsWith(data + p, current.length, '1')) {
-            if (const std::size_t eol2 = PartnerEnd(data, size, next); eol2 != kNone) {
-                SScanEntry e = set(current, SLineRef{next, eol2 - next, line});
-                ++line;
-                p = SkipLineEnd(data, size, eol2);
-                const CTleModel& d = Diagnose(data, e, CTleModel::EDepth::Verdict);
-                e.valid = d.IsValid();
-                ++result.sets;
-                result.valid += e.valid ? 1 : 0;
-                if (all || d.Count() > 0) {
-                    result.entries.push_back(e);
-                }
-                hasPending = false;
-                continue;
+        } else if (eol2 != kNone) {
+            SScanEntry e = set(current, SLineRef{next, eol2 - next, line});
+            ++line;
+            p = SkipLineEnd(data, size, eol2);
+            const CTleModel& d = Diagnose(data, e, CTleModel::EDepth::Verdict);
+            e.valid = d.IsValid();
+            ++result.sets;
+            result.valid += e.valid ? 1 : 0;
+            result.noted += e.valid && d.Count() > 0 ? 1 : 0;
+            if (all || d.Count() > 0) {
+                result.entries.push_back(e);
             }
+            hasPending = false;
+            continue;
+        } else if (StartsWith(data + p, current.length, '1')) {
             flush();
             outside(EEntryKind::OrphanLine1, current);
         } else if (StartsWith(data + p, current.length, '2')) {
@@ -178,6 +252,10 @@ std::size_t CTleScanner::FindBoundary(const char* data, std::size_t size, std::s
     std::size_t previousStart = 0;
     bool previousIsText = false;
     bool previousIsLine1 = false;
+    bool previousIsDamagedLine1 = false;
+    // The first line seen may be a damaged line 2 whose line before it, not seen, decides
+    // whether it is a name: no boundary is taken on its account.
+    bool previousUnknown = false;
     while (p < size) {
         const std::size_t eol = FindLineEnd(data, size, p);
         const std::size_t length = eol - p;
@@ -191,33 +269,41 @@ std::size_t CTleScanner::FindBoundary(const char* data, std::size_t size, std::s
             // Whether it is too long is not seen yet, nor is anything after it.
             return size;
         }
-        const bool isLine1 = StartsWith(data + p, length, '1');
-        const bool isLine2 = StartsWith(data + p, length, '2');
+        const bool isLine1 = tlescan::IsElementLine(data + p, length, '1');
+        const bool isLine2 = tlescan::IsElementLine(data + p, length, '2');
+        const bool isDamagedLine2 = isLine2 && !StartsWith(data + p, length, '2');
         if (havePrevious) {
+            // A damaged line 1 without its partner is text.
+            const bool previousText = previousIsText || (previousIsDamagedLine1 && !isLine2);
+            std::size_t eol2 = kNone;
             if (isLine1) {
-                // Whether a line 1 has its partner is seen from the next line's first two
-                // bytes and its length; one byte other than '2' already tells it has none.
-                const std::size_t eol2 = PartnerEnd(data, size, next);
-                if (next >= size || (next + 1 == size && data[next] == '2') || eol2 == size) {
+                // Whether a line 1 has its partner is seen from the next line whole; a first
+                // byte other than '2' already tells it has none.
+                eol2 = PartnerEnd(data, size, next);
+                const bool noPartner = next < size && data[next] != '2';
+                if (!noPartner && (next >= size || FindLineEnd(data, size, next) == size)) {
                     // Not seen yet, and no later place is decided either: none is found,
                     // so a longer text never finds an earlier boundary than a shorter one.
                     return size;
                 }
-                if (eol2 != kNone) {
-                    return previousIsText ? previousStart : p;
+                if (eol2 != kNone && !previousUnknown) {
+                    return previousText ? previousStart : p;
                 }
             }
             // Any other line whose start splits nothing: not the partner of a line 1
-            // before it. Text without sets is cut there too, so no piece grows with the
-            // file.
-            if (!(isLine2 && previousIsLine1)) {
+            // before it, nor a set that may have the unknown line as its name. Text
+            // without sets is cut there too, so no piece grows with the file.
+            if (!(isLine2 && previousIsLine1) && !(eol2 != kNone && previousUnknown)) {
                 return p;
             }
         }
+        previousUnknown = !havePrevious && isDamagedLine2;
+        previousIsText = (!isLine1 && !isLine2 && !tlescan::IsBlankLine(data + p, length)) ||
+                         (isDamagedLine2 && !(havePrevious && previousIsLine1));
         havePrevious = true;
         previousStart = p;
-        previousIsText = !isLine1 && !isLine2 && !tlescan::IsBlankLine(data + p, length);
         previousIsLine1 = isLine1;
+        previousIsDamagedLine1 = isLine1 && !StartsWith(data + p, length, '1');
         p = next;
     }
     return size;

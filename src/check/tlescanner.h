@@ -16,10 +16,13 @@
 // bytes, is neither an element line nor a name, and nothing past its head is ever held
 // (the readers skip the rest of it). A set is a
 // line that begins with "1 " followed by a line that begins with "2 ", with the line
-// before it as its name when that line is text (neither blank nor an element line). Any
-// other non-blank line belongs to no set and is reported: an element line without its
-// partner as an error, other text as a stray line. Blank lines (spaces and tabs only)
-// separate and are never reported.
+// before it as its name when that line is text (neither blank nor an element line). An
+// element line whose column 2 is damaged (the blank lost, or a tab or a no-break space in
+// its place) pairs as well, when its catalog number and the field after it stand where the
+// damage left them; without a partner it is text, as it always was. Any other non-blank
+// line belongs to no set and is reported: an element line without its partner as an
+// error, other text as a stray line. Blank lines (spaces and tabs only) separate and are
+// never reported.
 //
 // Well-formed valid pairs go through the quick test of tlefastpath; every other pair gets
 // the full diagnosis. A block holds whole sets (see FindBoundary), so blocks of one file
@@ -51,6 +54,7 @@ struct SScanEntry {
 struct SScanResult {
     std::uint64_t sets = 0;
     std::uint64_t valid = 0;
+    std::uint64_t noted = 0;   // valid sets with a note or a warning
     std::uint64_t orphans = 0; // element lines without their partner
     std::uint64_t strays = 0;  // other text outside sets, too long lines included
     std::uint64_t tooLong = 0; // lines longer than tlescan::kMaxLineBytes
@@ -113,5 +117,17 @@ inline bool StartsWith(const char* data, std::size_t length, char number) {
 }
 
 bool IsBlankLine(const char* data, std::size_t length);
+
+// Whether the line is element line `number` ('1' or '2') with its column 2 damaged: the
+// blank after the number lost, or one character (a tab, a no-break space in either
+// encoding, any other byte) in its place, and after it the catalog number (digits after
+// any blanks, or the Alpha-5 form) and the next field: line 1's classification letter,
+// line 2's blanks and the start of the inclination.
+bool IsDamagedElementLine(const char* data, std::size_t length, char number);
+
+// An element line, whole or with its column 2 damaged.
+inline bool IsElementLine(const char* data, std::size_t length, char number) {
+    return StartsWith(data, length, number) || IsDamagedElementLine(data, length, number);
+}
 
 } // namespace tlescan

@@ -52,7 +52,7 @@ void COrvantaDlg::OnBnClickedClipboard() {
         UpdateData(FALSE);
     }
     CString strFromClipboard;
-    if (AfxGetClipboardText(strFromClipboard)) {
+    if (AfxGetClipboardText(strFromClipboard, static_cast<int>(m_editTle.GetLimitText()))) {
         m_strTle = strFromClipboard;
         UpdateData(FALSE);
     }
@@ -63,7 +63,13 @@ void COrvantaDlg::OnBnClickedClipboard() {
 
 void COrvantaDlg::OnBnClickedFictiveId() {
     ReplaceNoradId();
+    CString strNorad;
+    GetDlgItemText(IDC_STATUS, strNorad);
     RepairCheckSums();
+    // Both repairs' words on the one line.
+    CString strSums;
+    GetDlgItemText(IDC_STATUS, strSums);
+    ShowFeedback(strNorad + "; " + strSums);
 }
 
 void COrvantaDlg::OnBnClickedChecksum() {

@@ -57,40 +57,62 @@ void COrvantaDlg::ShowEditedText() {
     Invalidate(TRUE);
 }
 
-bool COrvantaDlg::WriteCheckSums(CString& strWords) {
+bool COrvantaDlg::WriteCheckSums(CString& strWords, CString& strLeft) {
     if (!m_set.IsSet()) {
         strWords = "the box holds no set";
         return false;
     }
     const std::string_view text = TleText();
-    int pos[2] = {-1, -1};
-    char digit[2] = {};
-    for (int n = 1; n <= 2; ++n) {
-        const std::string_view line = tleset::TextOf(text, m_set.Line(n));
-        if (!BeginsLike(line, n)) {
-            strWords.Format("line %d does not begin with \"%d \"", n, n);
-            return false;
-        }
-        if (line.size() != CTleChecker::kLineLength) {
-            strWords.Format("line %d is %d characters long", n, static_cast<int>(line.size()));
-            return false;
-        }
-        pos[n - 1] = static_cast<int>(m_set.Line(n).begin) + CTleChecker::kChecksumIndex;
-        digit[n - 1] = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
-    }
+    std::string lines[2];
+    tlerepair::SChecksumRepair repairs[2];
     CString strChanges;
     for (int n = 1; n <= 2; ++n) {
-        const char found = m_strTle.GetAt(pos[n - 1]);
-        if (found == digit[n - 1]) {
-            continue;
+        std::string& line = lines[n - 1];
+        line = tleset::TextOf(text, m_set.Line(n));
+        const std::string given = line;
+        tlerepair::SChecksumRepair& repair = repairs[n - 1];
+        if (!BeginsLike(line, n)) {
+            repair.outcome = tlerepair::EChecksumRepair::Left;
+            repair.reason =
+                "line " + std::to_string(n) + " does not begin with \"" + std::to_string(n) + " \"";
+        } else {
+            repair = tlerepair::RepairChecksum(line, n);
         }
         CString strChange;
-        strChange.Format("line %d, column 69: %c to %c", n,
-                         static_cast<unsigned char>(found) >= 0x20 ? found : '?', digit[n - 1]);
-        strChanges += (strChanges.IsEmpty() ? "" : "; ") + strChange;
-        m_strTle.SetAt(pos[n - 1], digit[n - 1]);
+        switch (repair.outcome) {
+        case tlerepair::EChecksumRepair::Written:
+            strChange.Format("line %d, column 69: %c to %c", n,
+                             static_cast<unsigned char>(given[68]) >= 0x20 ? given[68] : '?',
+                             line[68]);
+            break;
+        case tlerepair::EChecksumRepair::Appended:
+            strChange.Format("line %d, column 69: %c added", n, line[68]);
+            break;
+        case tlerepair::EChecksumRepair::Left:
+            strLeft += CString(strLeft.IsEmpty() ? "" : "; ") + repair.reason.c_str();
+            break;
+        case tlerepair::EChecksumRepair::Kept:
+            break;
+        }
+        if (!strChange.IsEmpty()) {
+            strChanges += CString(strChanges.IsEmpty() ? "" : "; ") + strChange;
+        }
     }
-    strWords = strChanges.IsEmpty() ? CString("both checksum digits are right") : strChanges;
+    if (!strChanges.IsEmpty()) {
+        // Everything outside the two lines stays as it was; line 2 goes first, since line 1
+        // may grow by its digit.
+        std::string repaired(text);
+        repaired.replace(m_set.line2.begin, m_set.line2.length, lines[1]);
+        repaired.replace(m_set.line1.begin, m_set.line1.length, lines[0]);
+        m_strTle = CString(repaired.data(), static_cast<int>(repaired.size()));
+    }
+    strWords = strChanges;
+    if (!strLeft.IsEmpty()) {
+        strWords += CString(strWords.IsEmpty() ? "" : "; ") + strLeft;
+    }
+    if (strWords.IsEmpty()) {
+        strWords = "both checksum digits are right";
+    }
     return !strChanges.IsEmpty();
 }
 
@@ -99,11 +121,15 @@ bool COrvantaDlg::RepairCheckSums() {
     UpdateData(FALSE);
     ReadTleLines();
     CString strWords;
-    const bool bChanged = WriteCheckSums(strWords);
-    if (bChanged) {
+    CString strLeft;
+    if (WriteCheckSums(strWords, strLeft)) {
         ShowEditedText();
     }
     ShowFeedback("Check Sum: " + strWords);
+    if (!strLeft.IsEmpty()) {
+        const CString strMessage = "The checksum was left as it was: " + strLeft + ".";
+        AfxMessageBox(strMessage.GetString(), MB_ICONEXCLAMATION);
+    }
     return m_set.IsSet();
 }
 

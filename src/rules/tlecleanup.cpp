@@ -2,7 +2,7 @@
 
 #include "rules/lineends.h"
 #include "rules/tlechecker.h"
-#include "rules/tlelayout.h"
+#include "rules/tlefields.h"
 
 #include <vector>
 
@@ -10,16 +10,11 @@ namespace tlecleanup {
 
 namespace {
 
-bool IsHigh(char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool IsBlankOrHigh(char c) {
-    return c == ' ' || IsHigh(c);
-}
+using tlefields::IsHighByte;
+using tlefields::PassesAsBlank;
 
 int BlankAt(std::string& line, std::size_t index) {
-    if (index >= line.size() || !IsHigh(line[index])) {
+    if (index >= line.size() || !IsHighByte(line[index])) {
         return 0;
     }
     line[index] = ' ';
@@ -32,7 +27,7 @@ int BlankPad(std::string& line, int first, int last, bool leading) {
     const int step = leading ? 1 : -1;
     for (int i = leading ? first : last; i >= first && i <= last; i += step) {
         const auto index = static_cast<std::size_t>(i);
-        if (index >= line.size() || !IsBlankOrHigh(line[index])) {
+        if (index >= line.size() || !PassesAsBlank(line[index])) {
             break;
         }
         changed += BlankAt(line, index);
@@ -43,7 +38,7 @@ int BlankPad(std::string& line, int first, int last, bool leading) {
 bool AllBlankOrHigh(const std::string& line, int first, int last) {
     for (int i = first; i <= last; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        if (index < line.size() && !IsBlankOrHigh(line[index])) {
+        if (index < line.size() && !PassesAsBlank(line[index])) {
             return false;
         }
     }
@@ -71,12 +66,12 @@ std::vector<SLine> SplitLines(std::string_view text) {
 } // namespace
 
 bool IsTrailingBlank(char c) {
-    return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0;
+    return tlefields::IsTypedBlank(c);
 }
 
 int BlankHighBytes(std::string& line, int number) {
-    using tlelayout::ECell;
-    const char* layout = tlelayout::Of(number);
+    using tlefields::ECell;
+    const char* layout = tlefields::LayoutOf(number);
     const auto cell = [layout](int i) { return static_cast<ECell>(layout[i]); };
     int changed = 0;
     for (int i = 0; i < CTleChecker::kLineLength;) {
@@ -87,7 +82,6 @@ int BlankHighBytes(std::string& line, int number) {
         }
         switch (cell(i)) {
         case ECell::FixedBlank:
-        case ECell::Sign:
         case ECell::DigitOrBlank:
             for (int k = i; k <= last; ++k) {
                 changed += BlankAt(line, static_cast<std::size_t>(k));
@@ -127,7 +121,7 @@ std::size_t TrimmedLength(std::string_view line) {
 }
 
 int ElementLineNumber(std::string_view line) {
-    if (line.size() < 2 || !IsBlankOrHigh(line[1])) {
+    if (line.size() < 2 || !PassesAsBlank(line[1])) {
         return 0;
     }
     return line[0] == '1' ? 1 : line[0] == '2' ? 2 : 0;

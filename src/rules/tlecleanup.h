@@ -9,16 +9,18 @@
 // (Windows-1252 text, or a line decoded to it).
 //
 // Where a blank belongs in an element line, by the column layout of the rules
-// (tlelayout, whose fixed blanks are CTleChecker's position tables):
+// (tlefields):
 // - the fixed blank columns;
-// - a column that may hold a blank for a value: a sign, the ephemeris type;
+// - the ephemeris type's column, which may hold a blank for its value;
 // - the pad of a field: the leading blanks of a right-aligned number (the angles, mean
 //   motion, revolution and element set numbers), the trailing blanks of the designator's
 //   piece letters, and the whole designator when it is blank. A pad runs from the field's
 //   padded side up to its first other character, so a high byte between two digits stays:
 //   it is a fault the diagnosis must show, not a blank.
 // Web pages bring no-break spaces (0xA0) at all of these places; strict readers refuse
-// them, while the verdict passes them.
+// them, while the verdict passes them. A sign column is never blanked: what stands there
+// may be a dash meant as a minus, and a blank would turn the value's sign (and the
+// checksum would no longer tell).
 namespace tlecleanup {
 
 // Blanks as this clean-up takes them at a line's end: space, tab and no-break space.

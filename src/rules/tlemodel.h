@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/tlefields.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,12 +15,12 @@
 //   that a grid draws there and whether that mark stands for an error or only a note.
 // - Every consumer reads this model: `CTleChecker::CheckTle` is "no error here", the dialog's
 //   debug grid draws `Mark`, orvanta-check prints the faults, its terminal grid the marks and
-//   its JSON both. The vectorised quick test of orvanta-check is the one deliberate second
-//   copy of the rules, held to this model by the agreement test and the fuzzer.
+//   its JSON both. orvanta-check's quick test is made from the same field tables and held to
+//   this model by the agreement test and the fuzzer.
 // - A fault kind is declared once, in `ETleFault` below, and described once, in the kind
-//   table at the top of tlemodel.cpp: its name, the grid mark it draws and its message.
-// - The fields of both lines (names, columns, what each column holds) are the tables
-//   `FieldsOf`; the per-column rules and the value checks read them.
+//   table of tlemodelwords.cpp: its name, the grid mark it draws and its message.
+// - The fields of both lines (names, columns, what each column holds, value limits) are
+//   tlefields' tables; the per-column rules and the value checks read them.
 // - A line one or a few characters too short or too long whose rest, moved back by that
 //   many columns, holds every column rule gets one Shift fault where the move starts, in
 //   place of the length and column faults that the move explains (`ExplainShift`).
@@ -60,13 +62,6 @@ enum class EMark : std::uint8_t {
     Field,    // a field's column, the line number, the catalog number, missing columns
 };
 
-// A field of a line's column table.
-struct STleField {
-    int first; // columns, from 1
-    int last;
-    const char* name;
-};
-
 struct STleFault {
     ETleFault kind;
     ESeverity severity;
@@ -82,7 +77,7 @@ struct STleFault {
 
 class CTleModel {
 public:
-    static constexpr int kColumns = 69;
+    static constexpr int kColumns = tlefields::kLineLength;
     // Bounded: per line a length, a zero byte, a line number, one fault per column and a
     // few whole-field faults; one catalog comparison.
     static constexpr int kMaxFaults = 2 * (3 + kColumns + 8) + 1;
@@ -117,10 +112,8 @@ public:
 
     // Checksum digit of the first 68 characters (fewer for a short line).
     static int ChecksumDigit(std::string_view line);
-    // The fields of line 1 or 2, in column order, ending with an entry without a name.
-    static const STleField* FieldsOf(int line);
     // The field that holds a column of a line, nullptr past column 69.
-    static const STleField* FieldAt(int line, std::int64_t column);
+    static const tlefields::SField* FieldAt(int line, std::int64_t column);
 
 private:
     static constexpr std::uint8_t kMarkMask = 0x7F;
@@ -153,8 +146,17 @@ namespace tlemodel {
 
 const char* KindName(ETleFault kind);
 const char* SeverityName(ESeverity severity);
-// The mark a fault of this kind draws on the cells it covers.
+// The mark a fault of this kind draws on the cells it covers, and whether on both lines.
 EMark KindMark(ETleFault kind, int line);
+bool OnBothLines(ETleFault kind);
+
+// The grid cells (columns) a fault covers: the cell of column 69 stands for everything after.
+inline std::int64_t FirstCell(const STleFault& f) {
+    return f.column < CTleModel::kColumns ? f.column : CTleModel::kColumns;
+}
+inline std::int64_t LastCell(const STleFault& f) {
+    return f.last < CTleModel::kColumns ? f.last : CTleModel::kColumns;
+}
 
 // The words of one fault, without its location ("column 33 wants a blank, found '1'").
 std::string FaultMessage(const STleFault& fault);

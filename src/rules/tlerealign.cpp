@@ -16,7 +16,7 @@ namespace tlerealign {
 
 namespace {
 
-constexpr int kLength = CTleChecker::kLineLength;
+constexpr int kLength = tlefields::kLineLength;
 // A gap that holds a tab: a tab may stand for any number of blanks.
 constexpr int kAnyWidth = -1;
 // Realistic lines give a handful of layouts; a pathological one stops the search here.
@@ -26,27 +26,12 @@ constexpr int kMaxLayouts = 256;
 // and a typo could pass for a field boundary.
 constexpr int kMaxEvents = 2;
 
-// What a field's content may be, without its blanks.
-enum class EShape : std::uint8_t {
-    LineNumber1,    // "1"
-    LineNumber2,    // "2"
-    Catalog,        // one to five digits, or a letter (not I or O) and four digits
-    Classification, // U, C or S
-    Designator,     // nothing, or five digits and up to three letters
-    Epoch,          // five digits, a point, eight digits
-    Derivative,     // a sign or not, a point, eight digits
-    Exponential,    // a sign or not, five digits, a sign, one digit
-    OptionalDigit,  // nothing or one digit
-    Digits,         // nothing or digits, as many as the field holds
-    Angle,          // one to three digits, a point, four digits
-    Eccentricity,   // seven digits
-    MeanMotion,     // one or two digits, a point, eight digits
-    CheckDigit,     // one digit
-};
+using tlefields::EJustify;
+using tlefields::EShape;
 
-enum class EJustify : std::uint8_t { Left, Right };
-
+// A field as the realign lays it out.
 struct SField {
+    int line;
     const char* name;
     const char* wants;
     int first; // index of the field's first column, from 0
@@ -55,57 +40,45 @@ struct SField {
     EJustify justify;
 };
 
-// The fields of both lines, left to right. Every column not covered is a blank.
-constexpr SField kFields1[] = {
-    {"line number", "1", 0, 1, EShape::LineNumber1, EJustify::Left},
-    {"catalog number", "five digits", 2, 5, EShape::Catalog, EJustify::Right},
-    {"classification", "U, C or S", 7, 1, EShape::Classification, EJustify::Left},
-    {"international designator", "five digits and up to three letters", 9, 8, EShape::Designator,
-     EJustify::Left},
-    {"epoch", "five digits, a point and eight digits", 18, 14, EShape::Epoch, EJustify::Left},
-    {"first derivative of the mean motion", "a point and eight digits", 33, 10, EShape::Derivative,
-     EJustify::Right},
-    {"second derivative of the mean motion", "five digits, a sign and a digit", 44, 8,
-     EShape::Exponential, EJustify::Right},
-    {"drag term", "five digits, a sign and a digit", 53, 8, EShape::Exponential, EJustify::Right},
-    {"ephemeris type", "a digit", 62, 1, EShape::OptionalDigit, EJustify::Left},
-    {"element set number", "up to four digits", 64, 4, EShape::Digits, EJustify::Right},
-    {"checksum", "a digit", 68, 1, EShape::CheckDigit, EJustify::Left},
-};
-constexpr SField kFields2[] = {
-    {"line number", "2", 0, 1, EShape::LineNumber2, EJustify::Left},
-    {"catalog number", "five digits", 2, 5, EShape::Catalog, EJustify::Right},
-    {"inclination", "digits, a point and four digits", 8, 8, EShape::Angle, EJustify::Right},
-    {"right ascension of the ascending node", "digits, a point and four digits", 17, 8,
-     EShape::Angle, EJustify::Right},
-    {"eccentricity", "seven digits", 26, 7, EShape::Eccentricity, EJustify::Left},
-    {"argument of perigee", "digits, a point and four digits", 34, 8, EShape::Angle,
-     EJustify::Right},
-    {"mean anomaly", "digits, a point and four digits", 43, 8, EShape::Angle, EJustify::Right},
-    {"mean motion", "digits, a point and eight digits", 52, 11, EShape::MeanMotion,
-     EJustify::Right},
-    {"revolution number", "up to five digits", 63, 5, EShape::Digits, EJustify::Right},
-    {"checksum", "a digit", 68, 1, EShape::CheckDigit, EJustify::Left},
-};
-constexpr int kFieldCount1 = static_cast<int>(std::size(kFields1));
-constexpr int kFieldCount2 = static_cast<int>(std::size(kFields2));
-constexpr int kMaxFields = kFieldCount1;
+// The fields of a line that hold something, left to right. Every column not covered is a
+// blank.
+constexpr int CountFields(int line) {
+    int count = 0;
+    for (const tlefields::SField& f : tlefields::kFields) {
+        count += f.line == line && f.shape != EShape::Blank ? 1 : 0;
+    }
+    return count;
+}
+
+template <int kLine> constexpr std::array<SField, CountFields(kLine)> MakeFields() {
+    std::array<SField, CountFields(kLine)> fields{};
+    size_t k = 0;
+    for (const tlefields::SField& f : tlefields::kFields) {
+        if (f.line == kLine && f.shape != EShape::Blank) {
+            fields[k++] = SField{kLine,   f.name,   f.wants, f.first - 1, f.last - f.first + 1,
+                                 f.shape, f.justify};
+        }
+    }
+    return fields;
+}
+
+constexpr auto kFields1 = MakeFields<1>();
+constexpr auto kFields2 = MakeFields<2>();
+constexpr int kFieldCount1 = static_cast<int>(kFields1.size());
+constexpr int kFieldCount2 = static_cast<int>(kFields2.size());
+constexpr int kMaxFields = std::max(kFieldCount1, kFieldCount2);
 // The designator's launch year and number come first; its piece letters may stand anywhere
 // in the three columns after them.
 constexpr int kLaunchLength = 5;
 constexpr int kPieceWidth = 3;
 
-bool IsRealignBlank(char c) {
-    return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0;
+using tlefields::IsDigit;
+using tlefields::IsTypedBlank;
+constexpr bool IsLetter(char c) {
+    return tlefields::IsCapital(c);
 }
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsLetter(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool IsSign(char c) {
-    return c == '-' || c == '+';
+constexpr bool IsSign(char c) {
+    return tlefields::IsExponentSign(c);
 }
 
 int DigitRun(const char* s, int n, int max) {
@@ -128,13 +101,14 @@ int PointNumber(const char* s, int n, int minWhole, int maxWhole, int decimals) 
 }
 
 // The lengths (bit L for length L) that a field's content may take at the start of s.
-std::uint32_t ContentLengths(EShape shape, int width, const char* s, int n) {
+std::uint32_t ContentLengths(const SField& field, const char* s, int n) {
     const auto bit = [](int length) { return std::uint32_t{1} << length; };
-    switch (shape) {
-    case EShape::LineNumber1:
-        return n >= 1 && s[0] == '1' ? bit(1) : 0;
-    case EShape::LineNumber2:
-        return n >= 1 && s[0] == '2' ? bit(1) : 0;
+    const int width = field.width;
+    switch (field.shape) {
+    case EShape::Blank:
+        return 0;
+    case EShape::LineNumber:
+        return n >= 1 && s[0] == '0' + field.line ? bit(1) : 0;
     case EShape::Catalog: {
         std::uint32_t mask = 0;
         for (int k = 1; k <= DigitRun(s, n, width); ++k) {
@@ -146,8 +120,10 @@ std::uint32_t ContentLengths(EShape shape, int width, const char* s, int n) {
         }
         return mask;
     }
-    case EShape::Classification:
-        return n >= 1 && (s[0] == 'U' || s[0] == 'C' || s[0] == 'S') ? bit(1) : 0;
+    case EShape::Classification: {
+        const char* letters = tlefields::CellOf(tlefields::ECell::Classification).letters;
+        return n >= 1 && s[0] != '\0' && std::strchr(letters, s[0]) != nullptr ? bit(1) : 0;
+    }
     case EShape::Designator: {
         std::uint32_t mask = bit(0);
         if (DigitRun(s, n, kLaunchLength) == kLaunchLength) {
@@ -223,7 +199,7 @@ SInput ReadInput(std::string_view line) {
     bool tab = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
-        if (IsRealignBlank(c)) {
+        if (IsTypedBlank(c)) {
             ++gap;
             tab |= c == '\t';
             continue;
@@ -330,8 +306,7 @@ private:
             return;
         }
         const SField& f = m_fields[field];
-        const std::uint32_t lengths =
-            ContentLengths(f.shape, f.width, m_in.chars.data() + pos, m_in.count - pos);
+        const std::uint32_t lengths = ContentLengths(f, m_in.chars.data() + pos, m_in.count - pos);
         if (lengths == 0) {
             Fail(pos, field);
             return;
@@ -458,27 +433,17 @@ std::string NoFitReason(int line, const SInput& in, const CLayouts& search, cons
                   Quoted(rest, kShown).c_str(), fields[field].name, fields[field].wants);
 }
 
-// Why the best pair of layouts breaks a rule, in words.
+// Why the best pair of layouts breaks a rule: its first error, in the model's words.
 std::string InvalidReason(const SLayout& l1, const SLayout& l2, int* line) {
-    const SLayout* layouts[2] = {&l1, &l2};
-    for (int i = 0; i < 2; ++i) {
-        const char* text = layouts[i]->text.data();
-        const int code = CTleModel::ChecksumDigit({text, CTleChecker::kChecksumIndex});
-        if (text[CTleChecker::kChecksumIndex] - '0' != code) {
-            *line = i + 1;
-            return Format("line %d carries the checksum digit %c, but its characters give %d: "
-                          "a character is wrong or missing",
-                          i + 1, text[CTleChecker::kChecksumIndex], code);
+    CTleModel model;
+    model.Diagnose({l1.text.data(), kLength}, {l2.text.data(), kLength});
+    for (const STleFault& f : model) {
+        if (f.severity == ESeverity::Error) {
+            *line = f.line;
+            return Format("line %d: %s", f.line, tlemodel::FaultMessage(f).c_str());
         }
     }
     *line = 0;
-    const CTleChecker checker;
-    int cursor1 = CTleChecker::kNoradFirst;
-    int cursor2 = CTleChecker::kNoradFirst;
-    if (checker.ReadNumber(l1.text.data(), &cursor1, CTleChecker::kNoradLast) !=
-        checker.ReadNumber(l2.text.data(), &cursor2, CTleChecker::kNoradLast)) {
-        return "the catalog numbers of the two lines differ";
-    }
     return "the realigned pair still breaks a rule";
 }
 
@@ -511,8 +476,8 @@ SResult Realign(std::string_view line1, std::string_view line2) {
 
     const SInput in1 = ReadInput(line1);
     const SInput in2 = ReadInput(line2);
-    CLayouts search1(in1, kFields1, kFieldCount1);
-    CLayouts search2(in2, kFields2, kFieldCount2);
+    CLayouts search1(in1, kFields1.data(), kFieldCount1);
+    CLayouts search2(in2, kFields2.data(), kFieldCount2);
     const std::vector<SLayout> layouts1 = search1.Find();
     const std::vector<SLayout> layouts2 = search2.Find();
     const auto noFit = [&](int line, std::string reason) {
@@ -522,10 +487,10 @@ SResult Realign(std::string_view line1, std::string_view line2) {
         return result;
     };
     if (layouts1.empty()) {
-        return noFit(1, NoFitReason(1, in1, search1, kFields1, kFieldCount1));
+        return noFit(1, NoFitReason(1, in1, search1, kFields1.data(), kFieldCount1));
     }
     if (layouts2.empty()) {
-        return noFit(2, NoFitReason(2, in2, search2, kFields2, kFieldCount2));
+        return noFit(2, NoFitReason(2, in2, search2, kFields2.data(), kFieldCount2));
     }
     if (search1.Overflowed() || search2.Overflowed()) {
         result.outcome = EOutcome::Ambiguous;

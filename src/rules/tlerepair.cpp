@@ -1,6 +1,10 @@
 #include "rules/tlerepair.h"
 
 #include "rules/tlechecker.h"
+#include "rules/tlefields.h"
+#include "rules/tlemodel.h"
+
+#include <cstring>
 
 namespace tlerepair {
 
@@ -51,6 +55,61 @@ bool ReplaceNoradIdAt(CString& text, int lineStart, const char* szNorad) {
         text.SetAt(lineStart + CTleChecker::kNoradFirst + k, szNorad[k]);
     }
     return true;
+}
+
+namespace {
+
+// Whether a 68-character line may be a line that lost a blank in the pad of its last number
+// rather than its checksum digit: blanks add nothing to the sum, so such a line still ends
+// in the digit that sums the characters before it. A last number written with leading
+// zeros had no pad blank to lose.
+bool LostABlank(std::string_view line, int number) {
+    constexpr size_t kIndex = CTleChecker::kChecksumIndex;
+    size_t first = kIndex;
+    while (first > 0 &&
+           tlefields::CellAt(number, static_cast<int>(first) - 1) == tlefields::ECell::Lead) {
+        --first;
+    }
+    return line[kIndex - 1] == '0' + CTleModel::ChecksumDigit(line.substr(0, kIndex - 1)) &&
+           line[first] != '0';
+}
+
+} // namespace
+
+SChecksumRepair RepairChecksum(std::string& line, int number) {
+    constexpr size_t kLength = CTleChecker::kLineLength;
+    constexpr size_t kIndex = CTleChecker::kChecksumIndex;
+    const std::string what = "line " + std::to_string(number) + " ";
+    SChecksumRepair result;
+    if (line.size() != kLength && line.size() != kLength - 1) {
+        result.outcome = EChecksumRepair::Left;
+        result.reason = what + "is " + std::to_string(line.size()) +
+                        " characters long, wants 69 (or 68 without its checksum digit)";
+        return result;
+    }
+    if (std::memchr(line.data(), 0, line.size()) != nullptr) {
+        result.outcome = EChecksumRepair::Left;
+        result.reason = what + "holds a zero byte";
+        return result;
+    }
+    const char digit = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
+    if (line.size() == kLength - 1 && LostABlank(line, number)) {
+        result.outcome = EChecksumRepair::Left;
+        result.reason = what +
+                        "is 68 characters long and its last digit already fits as its "
+                        "checksum, so a blank may be lost instead (the realign puts it "
+                        "back); if the digit is missing, it is " +
+                        digit;
+        return result;
+    }
+    if (line.size() == kLength - 1) {
+        line += digit;
+        result.outcome = EChecksumRepair::Appended;
+    } else if (line[kIndex] != digit) {
+        line[kIndex] = digit;
+        result.outcome = EChecksumRepair::Written;
+    }
+    return result;
 }
 
 } // namespace tlerepair

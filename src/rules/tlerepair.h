@@ -2,6 +2,8 @@
 
 #include "afx/core/cstring.h"
 
+#include <string>
+
 // The repairs' view of a whole TLE text (lines separated by CR LF or LF).
 namespace tlerepair {
 
@@ -24,5 +26,24 @@ void FormatFictiveId(int number, char* szNorad);
 // Overwrites the Norad ID field (line start + 2 to + 6) with the five characters of
 // szNorad. A field that would run past the end of the text is left alone.
 bool ReplaceNoradIdAt(CString& text, int lineStart, const char* szNorad);
+
+// What the checksum repair did with one element line.
+enum class EChecksumRepair {
+    Kept,     // the digit was right
+    Written,  // column 69 of a 69-character line now holds the right digit
+    Appended, // a 68-character line, typed without its digit, now ends in it
+    Left,     // left as it was: see the reason
+};
+struct SChecksumRepair {
+    EChecksumRepair outcome = EChecksumRepair::Kept;
+    std::string reason; // why the line was left, in words ("line 1 is 70 characters long, ...")
+};
+
+// Puts the right checksum digit into column 69 of element line `number` (1 or 2), for the
+// dialog's Check Sum and the file checker's checksum repair alike. A line of any other
+// length is left, and so is a line with a zero byte. A 68-character line whose last
+// character already is its checksum digit is left too: that line lost a blank, not its
+// digit, and appending one would make a valid set of other values.
+SChecksumRepair RepairChecksum(std::string& line, int number);
 
 } // namespace tlerepair

@@ -4,6 +4,7 @@
 #include "checktext.h"
 #include "rules/realsets.h"
 #include "rules/tlechecker.h"
+#include "rules/tlefields.h"
 #include "rules/tlelines.h"
 #include "testname.h"
 
@@ -17,7 +18,27 @@ namespace {
 
 using SReferenceSet = tletest::SRealPair;
 
+using tlefastpath::EKernel;
 using tletest::Buffer;
+
+// The quick test's kernels this processor runs.
+std::vector<EKernel> Kernels() {
+    std::vector<EKernel> kernels = {EKernel::Scalar};
+    if (tlefastpath::HasAvx2()) {
+        kernels.push_back(EKernel::Avx2);
+    }
+    return kernels;
+}
+
+// The quick verdict, the same from every kernel (a disagreement fails the test).
+bool Quick(const char* line1, const char* line2) {
+    const bool scalar = tlefastpath::IsCleanValidPairScalar(line1, line2);
+    for (const EKernel kernel : Kernels()) {
+        EXPECT_EQ(tlefastpath::IsCleanValidPairWith(kernel, line1, line2), scalar)
+            << "kernel " << static_cast<int>(kernel);
+    }
+    return scalar;
+}
 
 class EveryRealSet : public testing::TestWithParam<const char*> {};
 
@@ -58,9 +79,7 @@ TEST_P(EveryRealSet, HasTheRulesVerdictDigitsAndDate) {
         // For lines of 69, the quick path may only say "valid" where the rules do, vector and
         // scalar alike.
         if (reference[k].line1.size() == 69 && reference[k].line2.size() == 69) {
-            const bool quick = tlefastpath::IsCleanValidPair(b1.data(), b2.data());
-            EXPECT_EQ(quick, tlefastpath::IsCleanValidPairScalar(b1.data(), b2.data()));
-            if (quick) {
+            if (Quick(b1.data(), b2.data())) {
                 EXPECT_TRUE(checker.CheckTle(b1.data(), b2.data()));
             }
         }
@@ -85,10 +104,9 @@ TEST_P(EveryRealSet, QuickPathHoldsToTheRulesOnBrokenSets) {
                     auto b1 = Buffer(set.line1);
                     auto b2 = Buffer(set.line2);
                     (line == 0 ? b1 : b2)[i] = c;
-                    const bool quick = tlefastpath::IsCleanValidPair(b1.data(), b2.data());
-                    ASSERT_EQ(quick, tlefastpath::IsCleanValidPairScalar(b1.data(), b2.data()))
-                        << "line " << line + 1 << " index " << i << " byte " << int(c);
-                    if (quick) {
+                    SCOPED_TRACE("line " + std::to_string(line + 1) + " index " +
+                                 std::to_string(i) + " byte " + std::to_string(int(c)));
+                    if (Quick(b1.data(), b2.data())) {
                         ASSERT_TRUE(checker.CheckTle(b1.data(), b2.data()))
                             << "line " << line + 1 << " index " << i << " byte " << int(c);
                     }
@@ -98,61 +116,73 @@ TEST_P(EveryRealSet, QuickPathHoldsToTheRulesOnBrokenSets) {
     }
 }
 
+// A value as a field's columns hold it: digits right-aligned, the point in its column, and
+// the lead either zeros or blanks.
+std::string Laid(const tlefields::SValueRule& r, long long value, bool blankLead) {
+    std::string text(static_cast<size_t>(r.last - r.first + 1), '0');
+    for (int c = r.last; c >= r.first; --c) {
+        char& b = text[static_cast<size_t>(c - r.first)];
+        if (tlefields::CellAt(r.line, c - 1) == tlefields::ECell::Point) {
+            b = '.';
+        } else {
+            b = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    }
+    for (size_t k = 0; blankLead && k + 1 < text.size() && text[k] == '0'; ++k) {
+        if (tlefields::CellAt(r.line, r.first - 1 + static_cast<int>(k)) !=
+            tlefields::ECell::Lead) {
+            break;
+        }
+        text[k] = ' ';
+    }
+    return text;
+}
+
+struct SCase {
+    int line;
+    std::size_t index;
+    std::string text;
+};
+
+// Each limit of every value rule, one below and one above, with zeros and with blanks
+// leading; and a few forms no limit gives.
+std::vector<SCase> ValueCases() {
+    std::vector<SCase> cases;
+    for (const tlefields::SValueRule& r : tlefields::kValueRules) {
+        std::vector<long long> values = {r.least - 1, r.least, r.least + 1};
+        if (r.most != tlefields::kNoMost) {
+            values.insert(values.end(), {r.most - 1, r.most, r.most + 1});
+        }
+        for (const long long v : values) {
+            for (const bool blankLead : {false, true}) {
+                const std::string text = Laid(r, v, blankLead);
+                if (v >= 0 && text.size() == static_cast<size_t>(r.last - r.first + 1)) {
+                    cases.push_back({r.line, static_cast<std::size_t>(r.first - 1), text});
+                }
+            }
+        }
+    }
+    const SCase forms[] = {
+        {1, 20, "099"},      {1, 20, "400"},      {2, 8, "190.0000"},     {2, 8, "   .1234"},
+        {2, 34, "400.0000"}, {2, 43, " 99.9999"}, {2, 52, "10.00000000"},
+    };
+    cases.insert(cases.end(), std::begin(forms), std::end(forms));
+    return cases;
+}
+
 // At the limits of the field values and with a blank after a digit in a run of leading
-// blanks, the quick path says what the rules say, vector and scalar alike: each set differs
+// blanks, the quick path says what the rules say, every kernel alike: each set differs
 // from a valid one in that field alone, its checksums put right.
 TEST(QuickPath, TakesFieldLimitsAndLeadingBlanksAsTheRules) {
-    struct SCase {
-        int line;
-        std::size_t index;
-        const char* text;
-    };
-    const SCase cases[] = {
-        // The day of the year.
-        {1, 20, "000"},
-        {1, 20, "001"},
-        {1, 20, "099"},
-        {1, 20, "366"},
-        {1, 20, "367"},
-        {1, 20, "370"},
-        {1, 20, "400"},
-        // The four angles.
-        {2, 8, "180.0000"},
-        {2, 8, "180.0001"},
-        {2, 8, "179.9999"},
-        {2, 8, "181.0000"},
-        {2, 8, "190.0000"},
-        {2, 8, "  0.0000"},
-        {2, 8, "   .1234"},
-        {2, 17, "360.0000"},
-        {2, 17, "360.0001"},
-        {2, 17, "359.9999"},
-        {2, 17, "361.0000"},
-        {2, 17, "370.0000"},
-        {2, 34, "360.0000"},
-        {2, 34, "360.1000"},
-        {2, 34, "400.0000"},
-        {2, 43, "360.0000"},
-        {2, 43, "360.0010"},
-        {2, 43, " 99.9999"},
-        // Mean motion.
-        {2, 52, " 0.00000000"},
-        {2, 52, "00.00000000"},
-        {2, 52, " 0.00000001"},
-        {2, 52, "10.00000000"},
-        {2, 52, " 1.00000000"},
+    std::vector<SCase> cases = ValueCases();
+    const SCase runs[] = {
         // Runs of leading blanks: a blank after a digit, at each load of a line.
-        {1, 64, "9 99"},
-        {1, 64, "  99"},
-        {1, 64, "999 "},
-        {2, 8, "5 1.6337"},
-        {2, 17, "2 7.5746"},
-        {2, 34, "1 4.7080"},
-        {2, 52, "1 .49496548"},
-        {2, 63, "5 901"},
-        {2, 63, "  901"},
-        {2, 63, "5690 "},
+        {1, 64, "9 99"},     {1, 64, "  99"},     {1, 64, "999 "},        {2, 8, "5 1.6337"},
+        {2, 17, "2 7.5746"}, {2, 34, "1 4.7080"}, {2, 52, "1 .49496548"}, {2, 63, "5 901"},
+        {2, 63, "  901"},    {2, 63, "5690 "},
     };
+    cases.insert(cases.end(), std::begin(runs), std::end(runs));
     const CTleChecker checker;
     int valid = 0;
     for (const SCase& c : cases) {
@@ -164,13 +194,12 @@ TEST(QuickPath, TakesFieldLimitsAndLeadingBlanksAsTheRules) {
         const auto b2 = Buffer(text2);
         const bool rules = checker.CheckTle(b1.data(), b2.data());
         SCOPED_TRACE("line " + std::to_string(c.line) + ": " + (c.line == 1 ? text1 : text2));
-        EXPECT_EQ(tlefastpath::IsCleanValidPair(b1.data(), b2.data()), rules);
-        EXPECT_EQ(tlefastpath::IsCleanValidPairScalar(b1.data(), b2.data()), rules);
+        EXPECT_EQ(Quick(b1.data(), b2.data()), rules);
         valid += rules ? 1 : 0;
     }
     // Both verdicts are among the cases.
     EXPECT_GT(valid, 10);
-    EXPECT_LT(valid, static_cast<int>(std::size(cases)) - 10);
+    EXPECT_LT(valid, static_cast<int>(cases.size()) - 10);
 }
 
 // Cut into small blocks at set boundaries, as the threads get them, a file reads the same.

@@ -14,6 +14,12 @@
 #include <set>
 #include <string>
 
+// GCC 12 at -O3 takes `"'" + path + "'"` for a memcpy of overlapping buffers (a false
+// positive of its string inlining, fixed in later releases).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,6 +62,10 @@ TEST_F(Cli, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(Run("--grid --color 2").status, 2);
     EXPECT_EQ(Run("--format JSON", kIss1 + "\n" + kIss2 + "\n").out.front(), '{');
     EXPECT_EQ(Run("--fictive-id -3 x").status, 2);
+    // The quick test's kernel is one of those named, or the run stops before it reads.
+    const SRun kernel = Shell("ORVANTA_FASTPATH=fast " ORVANTA_CHECK_EXE " -q x.tle");
+    EXPECT_EQ(kernel.status, 2);
+    EXPECT_EQ(kernel.err, "orvanta-check: ORVANTA_FASTPATH wants avx2, scalar or off\n");
     const SRun inPlace = Run("--in-place x.tle");
     EXPECT_EQ(inPlace.status, 2);
     EXPECT_NE(inPlace.err.find("--fix-checksums"), std::string::npos) << inPlace.err;
@@ -250,6 +260,44 @@ TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
     EXPECT_NE(r.err.find("1 set read, 1 valid, 0 invalid after repair, 2 lines repaired"),
               std::string::npos)
         << r.err;
+}
+
+// Notes (a pasted no-break space) and warnings (a line outside sets) pass unless --strict;
+// errors fail either way, and a repair that removes the notes passes.
+TEST_F(Cli, StrictCountsNotesAndWarningsAsErrors) {
+    const std::string clean = kIss1 + "\n" + kIss2 + "\n";
+    const std::string noted = kIss1 + "\n" + tletest::With(kIss2, 7, '\xA0') + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* repair;
+        int status;
+        int strict;
+    } cases[] = {
+        {"clean", clean, "", 0, 0},
+        {"a note", noted, "", 0, 1},
+        {"a warning", "header\n\n" + clean, "", 0, 1},
+        {"an error", kIss1 + "\n" + tletest::With(kIss2, 68, '0') + "\n", "", 1, 1},
+        {"a note the repair removes", noted, "--fix-blanks", 0, 0},
+        {"a note the repair keeps", noted, "--fix-checksums", 0, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.repair) + " -q", c.text).status, c.status) << c.what;
+        EXPECT_EQ(Run(std::string(c.repair) + " -q --strict", c.text).status, c.strict) << c.what;
+    }
+}
+
+// Line 2 typed without its digit gains it; line 1 is too long to say where its digit goes.
+TEST_F(Cli, ChecksumRepairCompletesALineOf68AndSaysWhyItLeavesAnother) {
+    const std::string path =
+        Write("typed.tle", "ISS\n" + kIss1 + "7\n" + kIss2.substr(0, 68) + "\n");
+    const SRun r = Run("--fix-checksums '" + path + "'");
+    EXPECT_EQ(r.out, "ISS\n" + kIss1 + "7\n" + kIss2 + "\n");
+    EXPECT_EQ(r.err, path + ":2: warning: checksum not written: line 1 is 70 characters long, "
+                            "wants 69 (or 68 without its checksum digit)\n"
+                            "orvanta-check: 1 set read, 0 valid, 1 invalid after repair, "
+                            "1 line repaired\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(Cli, RepairNamesTheLinesWithoutPartnerThatMakeItFail) {

@@ -149,6 +149,47 @@ INSTANTIATE_TEST_SUITE_P(Check, RealFaults, testing::ValuesIn(kFaultCases),
                          [](const auto& param) { return TestName(param.param.what); });
 
 // The UTF-8 no-break space (C2 A0) is one column, as its single byte is.
+// An element line whose column 2 was damaged pairs into its set, which is read INVALID with
+// the fault at column 2; other lines that begin with a 1 or a 2 stay outside sets.
+TEST(Reading, ElementLinesWithADamagedColumn2PairAndOtherTextStaysOutside) {
+    const std::string tail1 = kIss1.substr(2);
+    const std::string tail2 = kIss2.substr(2);
+    const struct {
+        const char* what;
+        std::string line1;
+        std::string line2;
+    } damaged[] = {
+        {"line 1 lost its blank", "1" + tail1, kIss2},
+        {"line 2 lost its blank", kIss1, "2" + tail2},
+        {"both lost it", "1" + tail1, "2" + tail2},
+        {"a tab", "1\t" + tail1, kIss2},
+        {"a no-break space", kIss1, "2\xA0" + tail2},
+        {"a no-break space in UTF-8", kIss1, "2\xC2\xA0" + tail2},
+        {"a letter", "1x" + tail1, kIss2},
+        {"Alpha-5", "1A0001" + kIss1.substr(7), "2\tA0001" + kIss2.substr(7)},
+    };
+    for (const auto& c : damaged) {
+        const std::string out = Text("ISS\n" + c.line1 + "\n" + c.line2 + "\n");
+        const int line = c.line1[1] == ' ' ? 3 : 2;
+        EXPECT_EQ(out.find("t.tle:" + std::to_string(line) + ":2: error: "), 0u) << c.what << out;
+        EXPECT_NE(out.find("1 set read, 0 valid, 1 invalid\n"), std::string::npos) << c.what << out;
+    }
+
+    // Text that only begins like an element line: before a set it stays its name, and after
+    // it belongs to no set, as does a damaged line without its partner.
+    for (const std::string& text :
+         {"TLE1=" + tail1, std::string("2024 report"), std::string("1SAT-7"), "125544 " + tail1,
+          "2" + tail2.substr(0, 8), "1" + tail1, "2\t" + tail2}) {
+        EXPECT_EQ(Text(text + "\n" + kIss1 + "\n" + kIss2 + "\n"),
+                  "1 set read, 1 valid, 0 invalid\n")
+            << text;
+        EXPECT_EQ(Text(kIss1 + "\n" + kIss2 + "\n" + text + "\n"),
+                  "t.tle:3:1: warning: line belongs to no set\n"
+                  "1 set read, 1 valid, 0 invalid, 1 line outside sets\n")
+            << text;
+    }
+}
+
 TEST(Encoding, Utf8LinesGiveTheSameColumnsAsSingleByteLines) {
     auto utf8 = [](const std::string& line) {
         std::string out;

@@ -2,11 +2,17 @@
 // ORVANTA_FAIL_READ ("PATH:OFFSET", PATH as the system names it) that reaches OFFSET fails
 // with EIO, as a bad block would. With ORVANTA_STALL_READ (same form) such a read creates
 // the file ORVANTA_STALLED and then waits for ever, so a test can signal the process
-// part way. Built as orvanta_failalloc, with ORVANTA_FAIL_ALLOC=N every allocation of N
-// bytes or more fails too, as when memory runs out (not under AddressSanitizer, which
-// keeps allocation to itself). Every other read and allocation goes to the C library.
+// part way. With ORVANTA_CHANGE_READ (same form) the first such read is preceded by what
+// another program or user does to the file meanwhile, ORVANTA_CHANGE: "swap:VICTIM" moves
+// the file to PATH.moved and puts a link to VICTIM in its place, "append" adds a line,
+// "cut" truncates it and writes a shorter text. With ORVANTA_SLOW_LOCK=MS the first flock
+// waits that long first, as a process that is descheduled there would. Built as orvanta_failalloc,
+// with ORVANTA_FAIL_ALLOC=N every allocation of N bytes or more fails too, as when memory runs out
+// (not under AddressSanitizer, which keeps allocation to itself). Every other read and allocation
+// goes to the C library.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,7 +43,29 @@ bool Reaches(const char* variable, int fd, size_t count, off_t offset) {
     return n > 0 && std::string(path, static_cast<size_t>(n)) == std::string(spec, colon);
 }
 
+// What another program does to the file at path.
+void Change(const std::string& path) {
+    const char* change = std::getenv("ORVANTA_CHANGE");
+    const std::string what = change != nullptr ? change : "";
+    if (what.rfind("swap:", 0) == 0) {
+        rename(path.c_str(), (path + ".moved").c_str());
+        symlink(what.c_str() + 5, path.c_str());
+    } else if (what == "append" || what == "cut") {
+        const int fd =
+            open(path.c_str(), O_WRONLY | O_CLOEXEC | (what == "cut" ? O_TRUNC : O_APPEND));
+        const char* text = what == "cut" ? "cut\n" : "appended\n";
+        [[maybe_unused]] const ssize_t n = write(fd, text, std::strlen(text));
+        close(fd);
+    }
+}
+
 ssize_t Forward(const char* name, int fd, void* buffer, size_t count, off_t offset) {
+    static bool changed = false;
+    if (!changed && Reaches("ORVANTA_CHANGE_READ", fd, count, offset)) {
+        changed = true;
+        const char* spec = std::getenv("ORVANTA_CHANGE_READ");
+        Change(std::string(spec, std::strrchr(spec, ':')));
+    }
     if (Reaches("ORVANTA_FAIL_READ", fd, count, offset)) {
         errno = EIO;
         return -1;
@@ -71,6 +99,18 @@ extern "C" void* malloc(size_t size) {
     return __libc_malloc(size);
 }
 #endif
+
+using FlockFn = int (*)(int, int);
+
+extern "C" int flock(int fd, int operation) noexcept {
+    static bool slowed = false;
+    if (const char* ms = std::getenv("ORVANTA_SLOW_LOCK"); ms != nullptr && !slowed) {
+        slowed = true;
+        usleep(static_cast<useconds_t>(std::atoi(ms)) * 1000);
+    }
+    static const auto next = reinterpret_cast<FlockFn>(dlsym(RTLD_NEXT, "flock"));
+    return next(fd, operation);
+}
 
 extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
     return Forward("pread", fd, buffer, count, offset);

@@ -102,6 +102,100 @@ TEST_F(InPlace, OutOfMemoryExitsWithAMessageAndLeavesNoTemporaryFile) {
     }
 }
 
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The shell words that load the test library into the program.
+const std::string kPreload = "LD_PRELOAD='" ORVANTA_FAILREAD_LIB
+                             "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ";
+
+// Another program (or user) changes the file right after the repair opened it, before or
+// part way through its reading: the repair replaces nothing, says so and writes nowhere
+// else.
+TEST_F(InPlace, AFileChangedWhileBeingRepairedIsLeftAsTheOtherProgramMadeIt) {
+    const std::string stations =
+        checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
+    std::string large;
+    while (large.size() < (std::size_t{2} << 20)) {
+        large += stations;
+    }
+    const std::string faulty =
+        "SET\n" + tletest::With(tletest::kIss1, 68, '0') + "\n" + tletest::kIss2 + "\n" + large;
+    const std::string victim = Write("victim.txt", "not yours\n");
+    struct SCase {
+        const char* change;
+        const char* at;    // the offset of the first read it comes before
+        std::string after; // the file's text afterwards
+    };
+    const SCase cases[] = {
+        {"swap", "0", faulty},
+        {"append", "0", faulty + "appended\n"},
+        {"append", "1048576", faulty + "appended\n"},
+        {"cut", "0", "cut\n"},
+        {"cut", "1048576", "cut\n"},
+    };
+    for (const SCase& c : cases) {
+        for (const char* jobs : {"1", "2"}) {
+            const fs::path dir = m_dir / "data";
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            const std::string path = Write("data/set.tle", faulty);
+            const std::string change =
+                std::string(c.change) == "swap" ? "swap:" + victim : c.change;
+            const SRun r =
+                Shell(kPreload + "ORVANTA_CHANGE_READ='" + path + ":" + c.at +
+                      "' ORVANTA_CHANGE='" + change +
+                      "' " ORVANTA_CHECK_EXE " --fix-checksums -i -j " + jobs + " '" + path + "'");
+            const std::string what = std::string(c.change) + " at " + c.at + " -j " + jobs;
+            EXPECT_EQ(r.status, 2) << what << r.err;
+            EXPECT_NE(r.err.find(path + ": changed while being repaired\n"), std::string::npos)
+                << what << r.err;
+            EXPECT_EQ(checktest::ReadFile(victim), "not yours\n") << what;
+            if (std::string(c.change) == "swap") {
+                EXPECT_TRUE(fs::is_symlink(path)) << what;
+                EXPECT_TRUE(checktest::ReadFile(path + ".moved") == c.after) << what;
+                EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << what;
+            } else {
+                EXPECT_TRUE(checktest::ReadFile(path) == c.after) << what;
+                EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << what;
+            }
+        }
+    }
+}
+
+// A run held up between making its temporary file and locking it, while another run in
+// the folder clears it of stale ones: neither fails.
+TEST_F(InPlace, TwoRunsInOneFolderLeaveEachOtherAlone) {
+    const fs::path dir = m_dir / "data";
+    fs::create_directories(dir);
+    const std::string faulty =
+        "SET\n" + tletest::With(tletest::kIss1, 68, '0') + "\n" + tletest::kIss2 + "\n";
+    const std::string repaired = "SET\n" + tletest::kIss1 + "\n" + tletest::kIss2 + "\n";
+    const std::string first = Write("data/first.tle", faulty);
+    const std::string second = Write("data/second.tle", faulty);
+    const std::string held = (m_dir / "held.txt").string();
+    const std::string command =
+        "(" + kPreload + "ORVANTA_SLOW_LOCK=1500 " ORVANTA_CHECK_EXE " --fix-checksums -i '" +
+        first + "' 2> '" + held + "'; echo $? >> '" + held + "') & " +
+        // the second starts once the first made its temporary file
+        "for i in $(seq 300); do ls -a '" + dir.string() +
+        "' | grep -q orvanta- && break; sleep 0.01; done; " +
+        ORVANTA_CHECK_EXE " --fix-checksums -i '" + second + "'; wait";
+    const SRun r = Shell(command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(checktest::ReadFile(held), "orvanta-check: 1 set read, 1 valid, 0 invalid after "
+                                         "repair, 1 line repaired\n0\n");
+    EXPECT_EQ(checktest::ReadFile(first), repaired);
+    EXPECT_EQ(checktest::ReadFile(second), repaired);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"first.tle", "second.tle"}));
+}
+
 using tletest::kIss1;
 using tletest::kIss2;
 const std::string kFaulty = kIss1.substr(0, 68) + "0\n" + kIss2 + "\n";
@@ -167,6 +261,7 @@ TEST_F(InPlace, WhatIsNotARegularWritableFileIsRefusedAndLinksFollowedAsFarAsThe
     }
 }
 
+// Any link on the path: the file's own, or one that stands for a folder on the way.
 TEST_F(InPlace, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnsIt) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "acting as two users takes root";
@@ -175,23 +270,51 @@ TEST_F(InPlace, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnsIt) 
     using sharedfolders::kUser;
     const auto [shared, home, owned] = sharedfolders::Make(m_dir);
     ASSERT_TRUE(owned);
-    for (const auto& [owner, repaired] :
-         {std::pair{kOther, false}, std::pair{kUser, true}, std::pair{uid_t{0}, true}}) {
-        const std::string name = std::to_string(owner);
-        const fs::path target = home / (name + ".tle");
-        Write(fs::relative(target, m_dir).string(), kFaulty);
-        ASSERT_EQ(::chown(target.c_str(), kUser, kUser), 0);
-        const fs::path link = shared / (name + ".tle");
-        fs::create_symlink(target, link);
-        ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
-        const SRun r = Shell("setpriv --reuid=65534 --regid=65534 --clear-groups " ORVANTA_CHECK_EXE
-                             " --fix-checksums -i '" +
-                             link.string() + "'");
-        EXPECT_EQ(r.status, repaired ? 0 : 2) << name << r.err;
-        EXPECT_EQ(checktest::ReadFile(target.string()), repaired ? kRepaired : kFaulty) << name;
-        EXPECT_TRUE(fs::is_symlink(link));
+    int files = 0;
+    for (const bool toFolder : {false, true}) {
+        for (const auto& [owner, repaired] :
+             {std::pair{kOther, false}, std::pair{kUser, true}, std::pair{uid_t{0}, true}}) {
+            const std::string name = std::to_string(owner) + (toFolder ? "-folder" : "");
+            const fs::path target = home / (name + ".tle");
+            Write(fs::relative(target, m_dir).string(), kFaulty);
+            ++files;
+            ASSERT_EQ(::chown(target.c_str(), kUser, kUser), 0);
+            const fs::path link = shared / (toFolder ? name : name + ".tle");
+            fs::create_symlink(toFolder ? home : target, link);
+            ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
+            const fs::path path = toFolder ? link / (name + ".tle") : link;
+            const SRun r =
+                Shell("setpriv --reuid=65534 --regid=65534 --clear-groups " ORVANTA_CHECK_EXE
+                      " --fix-checksums -i '" +
+                      path.string() + "'");
+            EXPECT_EQ(r.status, repaired ? 0 : 2) << name << r.err;
+            EXPECT_EQ(checktest::ReadFile(target.string()), repaired ? kRepaired : kFaulty) << name;
+            EXPECT_TRUE(fs::is_symlink(link));
+        }
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(home), {}), 3) << "no temporary file is left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(home), {}), files)
+        << "no temporary file is left";
+}
+
+// A run as root writes the temporary file as the target's owner's: one it left behind
+// goes with the next run as root, while another user's stays.
+TEST_F(InPlace, ARunAsRootRemovesTheStaleTemporaryFilesOfTheTargetsOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "owning files for others takes root";
+    }
+    const fs::path dir = m_dir / "data";
+    fs::create_directories(dir);
+    const std::string path = Write("data/set.tle", kFaulty);
+    ASSERT_EQ(::chown(path.c_str(), sharedfolders::kUser, sharedfolders::kUser), 0);
+    for (const auto& [name, owner] :
+         {std::pair{".set.tle.orvanta-AAAAAA", sharedfolders::kUser},
+          std::pair{".set.tle.orvanta-BBBBBB", sharedfolders::kOther}}) {
+        Write("data/" + std::string(name), "left behind");
+        ASSERT_EQ(::chown((dir / name).c_str(), owner, owner), 0);
+    }
+    EXPECT_EQ(Run("--fix-checksums -i '" + path + "'").status, 0);
+    EXPECT_EQ(checktest::ReadFile(path), kRepaired);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{".set.tle.orvanta-BBBBBB", "set.tle"}));
 }
 
 // orvanta-check repairing path in place, stopped for good by the read that reaches 1 MB
@@ -217,15 +340,6 @@ pid_t StartStalled(const std::string& path, const std::string& stalled) {
         ::usleep(10000);
     }
     return pid;
-}
-
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST_F(InPlace, ASignalLeavesNoTemporaryFileAndAKilledRunsFileGoesWithTheNextRun) {
@@ -265,6 +379,41 @@ TEST_F(InPlace, ASignalLeavesNoTemporaryFileAndAKilledRunsFileGoesWithTheNextRun
             EXPECT_EQ(Run("--fictive-id 7 -i '" + other + "'").status, 0);
         }
         EXPECT_EQ(Names(data), (std::vector<std::string>{"large.tle", "other.tle"})) << signal;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What --fix-blanks cleans outside the sets (a name's blanks, empty lines at the end) is
+// cleaned in place too; empty lines held back before text come out as they were, however
+// many and whatever their line ends.
+TEST_F(InPlace, FixBlanksInPlaceWritesWhatStandardOutputShows) {
+    std::string turns;
+    for (int i = 0; i < 70000; ++i) {
+        turns += "\r\r\n"; // CR, then CR LF: a run of its own for each line
+    }
+    struct SCase {
+        const char* what;
+        std::string text;
+        std::string cleaned;
+    };
+    const SCase cases[] = {
+        {"a name's blanks", "ISS  \t\n" + kRepaired, "ISS\n" + kRepaired},
+        {"empty lines at the end", kRepaired + "\n \r\n\n", kRepaired},
+        {"empty lines in turns before text", turns + "ISS\n" + kRepaired,
+         turns + "ISS\n" + kRepaired},
+        {"empty lines in turns at the end", "ISS\n" + kRepaired + turns, "ISS\n" + kRepaired},
+    };
+    for (const SCase& c : cases) {
+        const SRun shown = Run("--fix-blanks -", c.text);
+        EXPECT_EQ(shown.status, 0) << c.what << shown.err;
+        EXPECT_TRUE(shown.out == c.cleaned) << c.what;
+        const std::string path = Write("set.tle", c.text);
+        const SRun inPlace = Run("--fix-blanks -i '" + path + "'");
+        EXPECT_EQ(inPlace.status, 0) << c.what << inPlace.err;
+        EXPECT_TRUE(checktest::ReadFile(path) == shown.out) << c.what;
     }
 }
 

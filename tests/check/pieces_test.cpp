@@ -171,7 +171,14 @@ TEST(Boundaries, ALaterPlaceNeverFindsAnEarlierBoundary) {
     const std::string seed = MixedLineEnds();
     ASSERT_EQ(seed.size(), 107u);
     const std::string set = "1 x\r2 y\nNAME\r\n1 z\n";
-    for (const std::string& text : {seed, seed + seed, set + seed + set, seed.substr(0, 106)}) {
+    // Element lines with a damaged column 2, with and without partners, as names and after
+    // line 1s of either kind.
+    const std::string damaged = "N\n125544U\n2\t25544 1.0\n225544 51.6\n1\t25544U\n1 a\n"
+                                "225544 5.1\n2\xC2\xA0"
+                                "25544 1.2\n1A0001C\n1 25544U\r\n2 b\n"
+                                "1 c\n225544 5.1\n1 d\n2 e\n";
+    for (const std::string& text : {seed, seed + seed, set + seed + set, seed.substr(0, 106),
+                                    damaged + seed + damaged, set + damaged}) {
         std::size_t before = 0;
         for (std::size_t from = 0; from <= text.size(); ++from) {
             const std::size_t at = CTleScanner::FindBoundary(text.data(), text.size(), from);

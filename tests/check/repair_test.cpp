@@ -67,12 +67,40 @@ TEST(Repair, ChecksumRepairMakesValidWhatOnlyChecksumsSpoiled) {
     EXPECT_EQ(r.count.changedLines, 2u);
 }
 
-TEST(Repair, LinesOfAnyOtherLengthKeepTheirLastCharacter) {
-    const std::string text = checktest::ReadFile(checktest::DataPath("vallado/tough.tle"));
-    const SRepaired r = Repair(text, {true, -1});
-    EXPECT_EQ(r.text, text);
-    EXPECT_EQ(r.count.changedLines, 0u);
-    EXPECT_EQ(r.count.valid, 0u);
+// A real file typed without checksum digits: each line of 68 gains its digit and nothing
+// else, unless its last digit already fits as one (a lost blank looks the same), which is
+// left with the reason; a line of another length is left too.
+TEST(Repair, LinesTypedWithoutTheirDigitGainItAndOthersAreLeftWithTheReason) {
+    const std::string text = checktest::ReadFile(checktest::DataPath("vallado/tough.tle")) +
+                             tletest::kIss1 + " \n" + tletest::kIss2 + "\n";
+    CTleScanner scanner;
+    SScanResult scan;
+    scanner.Scan(text.data(), text.size(), CTleScanner::EKeep::All, scan);
+    CTleRepairer repairer({true, -1});
+    SRepaired r;
+    repairer.RepairBlock(text.data(), text.size(), scan, r.text, r.count);
+
+    EXPECT_EQ(r.count.changedLines, 221u);
+    EXPECT_EQ(r.count.valid, 100u);
+    ASSERT_EQ(r.text.size(), text.size() + 221);
+    for (std::size_t at = 0, from = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t repairedEnd = r.text.find('\n', from);
+        const std::string_view given(text.data() + at, end - at);
+        const std::string_view repaired(r.text.data() + from, repairedEnd - from);
+        EXPECT_EQ(repaired.substr(0, given.size()), given);
+        EXPECT_LE(repaired.size(), given.size() + 1);
+        at = end + 1;
+        from = repairedEnd + 1;
+    }
+    ASSERT_EQ(repairer.Notes().size(), 21u + 1u);
+    EXPECT_EQ(repairer.Notes()[0].reason.find("checksum not written: line 1 is 68 characters long "
+                                              "and its last digit already fits"),
+              0u);
+    EXPECT_EQ(repairer.Notes().back().lineIndex, 242u);
+    EXPECT_EQ(repairer.Notes().back().reason,
+              "checksum not written: line 1 is 70 characters long, wants 69 (or 68 without its "
+              "checksum digit)");
 }
 
 TEST(Repair, FictiveIdReachesTwoAndThreeLineSetsAndRepairsTheirChecksums) {
@@ -182,7 +210,7 @@ TEST(Repair, RealignLeavesWhatItCannotMendAndSaysWhy) {
     EXPECT_EQ(notes[0].lineIndex, 3u);
     EXPECT_NE(notes[0].reason.find("does not fit the epoch"), std::string::npos) << notes[0].reason;
     EXPECT_EQ(notes[1].lineIndex, 5u);
-    EXPECT_NE(notes[1].reason.find("line 1 carries the checksum digit 0"), std::string::npos)
+    EXPECT_NE(notes[1].reason.find("line 1: column 69 wants the checksum digit"), std::string::npos)
         << notes[1].reason;
 
     // With the checksum repair as well, the lines the realign left get their digits.
@@ -190,6 +218,16 @@ TEST(Repair, RealignLeavesWhatItCannotMendAndSaysWhy) {
     EXPECT_EQ(both.text.substr(both.text.rfind(kIss1)), kIss1 + "\n" + kIss2 + "\n");
     EXPECT_EQ(both.count.changedLines, 3u);
     EXPECT_EQ(both.count.valid, 2u);
+}
+
+// A set whose column 2 lost its blank or took a tab is read, so the realign reaches it.
+TEST(Repair, RealignMendsADamagedColumn2) {
+    const std::string text = "ISS\n1" + kIss1.substr(2) + "\n2\t" + kIss2.substr(2) + "\n";
+    std::vector<SRepairNote> notes;
+    const SRepaired r = Realign(text, false, &notes);
+    EXPECT_EQ(r.text, "ISS\n" + kIss1 + "\n" + kIss2 + "\n");
+    EXPECT_EQ(r.count.valid, 1u);
+    EXPECT_TRUE(notes.empty());
 }
 
 // A web page's AO-91 in both encodings, with blanks at line ends and empty lines after it:

@@ -130,6 +130,29 @@ TEST_F(WorkflowTest, CheckSumRepairsABareTwoLineSetAndLeavesARightSetAlone) {
     });
 }
 
+// A set typed without its checksum digits gains them; a line of another length is left, and
+// a message says why.
+TEST_F(WorkflowTest, CheckSumCompletesLinesTypedWithoutTheirDigitAndSaysWhyItLeavesOthers) {
+    RunModal(dlg, [&] {
+        Paste("AO-91\r\n" + kLine1.substr(0, 68) + "\r\n" + kLine2.substr(0, 68));
+        EXPECT_FALSE(dlg.m_bValid);
+        Click(IDC_CHECKSUM);
+        TRY_EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
+        EXPECT_TRUE(MessageLog::Messages().empty());
+
+        Paste(kLine1WrongSum + "\r\n" + kLine2 + " ");
+        Click(IDC_CHECKSUM);
+        TRY_EXPECT_EQ(TleText(), kLine1 + "\n" + kLine2 + " ");
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"The checksum was left as it was: line 2 is 70 "
+                                            "characters long, wants 69 (or 68 without its "
+                                            "checksum digit)."}));
+    });
+}
+
 // Every run of blanks one blank, as a web page shows a set.
 std::string Collapsed(const std::string& line) {
     std::string out;
@@ -371,6 +394,30 @@ TEST_F(WorkflowTest, ClipboardTextBecomesWindows1252) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8("A\u00a0\u20ac\u4e2d\u2212\u2009"));
         Click(IDC_CLIPBOARD);
         EXPECT_EQ(dlg.m_strTle, "A\xA0\x80?- ");
+    });
+}
+
+// The Clipboard button takes what a paste into the emptied box takes: the box's limit, a
+// line break counting two, the ASCII twins; megabytes of text cost no more than that.
+TEST_F(WorkflowTest, TheClipboardButtonTakesWhatAPasteWould) {
+    RunModal(dlg, [&] {
+        QString text;
+        for (int i = 0; text.size() < (1 << 20); ++i) {
+            text += QString::fromUtf8("\u2013line ") + QString::number(i) + QStringLiteral("\r\n");
+        }
+        QGuiApplication::clipboard()->setText(text);
+        Tle()->setFocus();
+        QTest::keyClick(Tle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Tle(), Qt::Key_Delete);
+        QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
+        const std::string pasted = TleText();
+        const std::string exchanged = dlg.m_strTle.GetString();
+        EXPECT_EQ(pasted.substr(0, 8), "-line 0\n");
+        EXPECT_GE(exchanged.size(), 179u);
+        EXPECT_LE(exchanged.size(), 180u);
+        Click(IDC_CLIPBOARD);
+        EXPECT_EQ(TleText(), pasted);
+        EXPECT_EQ(std::string(dlg.m_strTle.GetString()), exchanged);
     });
 }
 

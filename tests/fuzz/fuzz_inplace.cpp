@@ -1,13 +1,16 @@
-// Arbitrary text repaired in place, two files at once, while a read of the first one fails
-// at a place the input chooses, as a bad block would. The first file must stay as it was
-// (or, when no read reached the place, be repaired like any other), the second must come
-// out byte for byte as when repaired alone, and no temporary file may stay behind.
+// Arbitrary text repaired in place, two files at once, while at a place the input chooses
+// a read of the first one fails, as a bad block would, or another program changes the
+// file (adds a line, or cuts it and writes a shorter text). The first file must stay as it
+// was or as the other program made it (or, when no read reached the place, be repaired like
+// any other); a repair that would have changed it must then fail. The second must come out
+// byte for byte as when repaired alone, and no temporary file may stay behind.
 //
-// The failing read is this program's own pread, which the repair's reads reach before the
-// C library's. The files live in a folder of their own, on tmpfs where there is one, since
-// each replacement is flushed to the disk.
+// The failing or changing read is this program's own pread, which the repair's reads
+// reach before the C library's. The files live in a folder of their own, on tmpfs where there is
+// one, since each replacement is flushed to the disk.
 #include "check/checkrun.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,20 +28,43 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file whose reads fail, by identity, and the offset a read must reach to fail.
+enum class EChange { Fail, Append, Cut };
+
+// The file whose reads fail or which changes, by identity, its path, the offset a read
+// must reach, and what happens then.
 dev_t g_failDevice = 0;
 ino_t g_failInode = 0;
+std::string g_failPath;
 bool g_failArmed = false;
 long long g_failAt = 0;
+EChange g_change = EChange::Fail;
+std::string g_cutTo; // what a cut leaves
 bool g_failed = false;
+
+void WriteRaw(int flags, const std::string& text) {
+    const int fd = ::open(g_failPath.c_str(), O_WRONLY | O_CLOEXEC | flags);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        std::abort();
+    }
+    ::close(fd);
+}
 
 ssize_t Pread(int fd, void* buffer, size_t count, off_t offset) {
     struct stat st {};
-    if (g_failArmed && offset + static_cast<off_t>(count) > g_failAt && ::fstat(fd, &st) == 0 &&
-        st.st_dev == g_failDevice && st.st_ino == g_failInode) {
+    if (g_failArmed && !g_failed && offset + static_cast<off_t>(count) > g_failAt &&
+        ::fstat(fd, &st) == 0 && st.st_dev == g_failDevice && st.st_ino == g_failInode) {
         g_failed = true;
-        errno = EIO;
-        return -1;
+        switch (g_change) {
+        case EChange::Fail:
+            errno = EIO;
+            return -1;
+        case EChange::Append:
+            WriteRaw(O_APPEND, "appended\n");
+            break;
+        case EChange::Cut:
+            WriteRaw(O_TRUNC, g_cutTo);
+            break;
+        }
     }
     return ::syscall(SYS_pread64, fd, buffer, count, offset);
 }
@@ -124,13 +150,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     g_failDevice = st.st_dev;
     g_failInode = st.st_ino;
+    g_failPath = first.string();
     g_failAt = bytes[1] % (text.size() + 1);
+    g_change = static_cast<EChange>(((bytes[0] >> 4) & 3) % 3);
+    g_cutTo = text.substr(0, text.size() / 2);
     g_failed = false;
     g_failArmed = true;
     const int status = Repair(options, {first.string(), second.string()});
     g_failArmed = false;
 
-    if (g_failed ? status != kExitError || Read(first) != text : Read(first) != repaired) {
+    const std::string made = g_change == EChange::Fail     ? text
+                             : g_change == EChange::Append ? text + "appended\n"
+                                                           : g_cutTo;
+    // A failed read always fails the repair; a change does when the repair had something
+    // to write.
+    const bool mustFail = g_change == EChange::Fail || repaired != text;
+    if (g_failed ? (mustFail && status != kExitError) || Read(first) != made
+                 : Read(first) != repaired) {
         __builtin_trap();
     }
     if (Read(second) != repaired) {

@@ -1,8 +1,9 @@
 // Arbitrary bytes through the reader and the repairs. Every set found must have the rules'
-// verdict; the quick path must never call valid what the rules reject; a text cut at a set
-// boundary must read as the whole, and a boundary found in a window of the text must be the
-// whole text's. The reports, which diagnose each set in full, have a target of their own
-// (fuzz_report), so that this one reads many inputs a second.
+// verdict, and a pair read with a damaged column 2 is never valid; the quick path must never
+// call valid what the rules reject; a text cut at a set boundary must read as the whole, and
+// a boundary found in a window of the text must be the whole text's. The reports, which
+// diagnose each set in full, have a target of their own (fuzz_report), so that this one
+// reads many inputs a second.
 #include "check/filerepair.h"
 #include "check/tlefastpath.h"
 #include "check/tlescanner.h"
@@ -42,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         }
         const CTleModel& d = scanner.Diagnose(data, e, CTleModel::EDepth::Verdict);
         if (d.IsValid() != e.valid) {
+            __builtin_trap();
+        }
+        // A pair read with a damaged column 2 is never valid.
+        const bool damaged = !tlescan::StartsWith(data + e.line1.offset, e.line1.length, '1') ||
+                             !tlescan::StartsWith(data + e.line2.offset, e.line2.length, '2');
+        if (damaged && e.valid) {
             __builtin_trap();
         }
         // The checker holds each line in a zero-terminated buffer, which a zero byte ends

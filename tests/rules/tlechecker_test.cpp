@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -229,37 +230,32 @@ TEST(ReadNumber, StopsAtTheFirstNonDigitAndLeavesTheCursorOnIt) {
     }
 }
 
-// The tables as the format defines them, zero slots included: a column moved onto a
-// neighbouring blank would still pass the reference-line check below.
-TEST(PositionTables, HoldTheFixedColumnsFollowedByZeros) {
-    using V = std::vector<int>;
-    const auto all = [](const auto& table) { return V(std::begin(table), std::end(table)); };
-    EXPECT_EQ(all(CTleChecker::nSpaces1), (V{1, 8, 17, 32, 43, 52, 61, 63, 0, 0}));
-    EXPECT_EQ(all(CTleChecker::nSpaces2), (V{1, 7, 16, 25, 33, 42, 51, 0, 0}));
-    EXPECT_EQ(all(CTleChecker::nDots1), (V{23, 34, 0}));
-    EXPECT_EQ(all(CTleChecker::nDots2), (V{11, 20, 37, 46, 54, 0}));
-    EXPECT_EQ(all(CTleChecker::nComa1), (V{50, 59, 0, 0}));
-    EXPECT_EQ(CTleChecker::nSpaces1Count, 8);
-    EXPECT_EQ(CTleChecker::nSpaces2Count, 7);
-    EXPECT_EQ(CTleChecker::nDots1Count, 2);
-    EXPECT_EQ(CTleChecker::nDots2Count, 5);
-    EXPECT_EQ(CTleChecker::nComa1Count, 2);
-}
-
-TEST(PositionTables, MatchTheReferenceLines) {
-    for (int k = 0; k < CTleChecker::nSpaces1Count; ++k) {
-        EXPECT_EQ(kL1[CTleChecker::nSpaces1[k]], ' ') << k;
-    }
-    for (int k = 0; k < CTleChecker::nSpaces2Count; ++k) {
-        EXPECT_EQ(kL2[CTleChecker::nSpaces2[k]], ' ') << k;
-    }
-    for (int k = 0; k < CTleChecker::nDots1Count; ++k) {
-        EXPECT_EQ(kL1[CTleChecker::nDots1[k]], '.') << k;
-    }
-    for (int k = 0; k < CTleChecker::nDots2Count; ++k) {
-        EXPECT_EQ(kL2[CTleChecker::nDots2[k]], '.') << k;
-    }
-    for (int k = 0; k < CTleChecker::nComa1Count; ++k) {
-        EXPECT_EQ(kL1[CTleChecker::nComa1[k]], '-') << k;
+// The fixed columns as the format defines them (columns from 1): each one broken gives its
+// own fault there, and the verdict fails; a column moved onto a neighbouring blank fails here.
+TEST(FixedColumns, EachBrokenGivesItsFaultAtItsColumn) {
+    struct SCase {
+        int line;
+        ETleFault kind;
+        std::vector<int> columns;
+    } const cases[] = {
+        {1, ETleFault::Blank, {2, 9, 18, 33, 44, 53, 62, 64}},
+        {2, ETleFault::Blank, {2, 8, 17, 26, 34, 43, 52}},
+        {1, ETleFault::Point, {24, 35}},
+        {2, ETleFault::Point, {12, 21, 38, 47, 55}},
+        {1, ETleFault::Sign, {51, 60}},
+    };
+    for (const SCase& c : cases) {
+        for (const int column : c.columns) {
+            std::string l1 = kL1;
+            std::string l2 = kL2;
+            (c.line == 1 ? l1 : l2)[static_cast<size_t>(column - 1)] = 'X';
+            CTleModel model;
+            model.Diagnose(Sum(l1), Sum(l2));
+            const bool found = std::any_of(model.begin(), model.end(), [&](const STleFault& f) {
+                return f.kind == c.kind && f.line == c.line && f.column == column;
+            });
+            EXPECT_TRUE(found) << "line " << c.line << " column " << column;
+            EXPECT_FALSE(model.IsValid());
+        }
     }
 }

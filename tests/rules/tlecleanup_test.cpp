@@ -44,7 +44,8 @@ TEST(CleanUp, ChangesHighBytesOnlyWhereABlankBelongs) {
     } cases[] = {
         {"a fixed blank column, any high byte", 2, 51, '\x96', true},
         {"the designator's trailing pad", 1, 16, '\xA0', true},
-        {"a sign written as a blank", 1, 33, '\xA0', true},
+        {"a sign's column: a dash may stand for a minus", 1, 33, '\x96', false},
+        {"a sign's column, even a no-break space", 1, 53, '\xA0', false},
         {"the ephemeris type's place", 1, 62, '\xA0', true},
         {"an inclination's leading pad", 2, 8, '\xA0', true},
         {"the revolution number's leading pad", 2, 63, '\xA0', true},

@@ -11,7 +11,11 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,15 +27,17 @@ constexpr std::size_t kTempNameBytes = 32;
 constexpr std::string_view kTempMark = ".orvanta-";
 constexpr std::size_t kTempRandom = 6;
 
-// The temporary file being written, for the signal handler: a fixed buffer, written only
-// while the signals are blocked, and a flag that says whether it holds a name.
-char g_szTemp[PATH_MAX + 1];
+// The temporary file being written, for the signal handler: its folder and a fixed buffer
+// for its name there, written only while the signals are blocked, and a flag that says
+// whether they hold one.
+char g_szTemp[NAME_MAX + 1];
+int g_tempFolderFd = -1;
 volatile std::sig_atomic_t g_bTemp = 0;
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 extern "C" void RemoveTempAndDie(int signal) {
     if (g_bTemp != 0) {
-        ::unlink(g_szTemp);
+        ::unlinkat(g_tempFolderFd, g_szTemp, 0);
     }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
@@ -56,33 +62,72 @@ private:
     sigset_t m_old;
 };
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+class CFd {
+public:
+    CFd() = default;
+    explicit CFd(int fd) : m_fd(fd) {}
+    CFd(const CFd&) = delete;
+    CFd& operator=(const CFd&) = delete;
+    ~CFd() { Reset(-1); }
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+    void Reset(int fd) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = fd;
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
-std::string BaseOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+private:
+    int m_fd = -1;
+};
 
 bool IsSharedFolder(const struct stat& st) {
     return (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
 }
 
-// The file that writing to path changes: when path is a symbolic link, the file it leads
-// to through every link on the way (even to a file not yet there, outside shared
-// folders); path itself otherwise. 0, or the error number of a refusal.
-int ResolveLinks(const std::string& path, std::string& target) {
-    std::string at = path;
+// Prepends the names of path to names, in order; an empty name (from "a//b") or "."
+// changes nothing, except a last "." that a trailing slash leaves, which keeps a path
+// that ends in a folder a folder.
+void PushNames(const std::string& path, std::deque<std::string>& names) {
+    std::deque<std::string> parts;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        const std::string part = path.substr(at, slash - at);
+        if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = slash + 1;
+    }
+    if (!path.empty() && (path.back() == '/' || path.ends_with("/.") || path == ".")) {
+        parts.push_back(".");
+    }
+    names.insert(names.begin(), parts.begin(), parts.end());
+}
+
+// Walks path one name at a time, each opened relative to the folder before it without
+// following a link, and follows the links by hand: the folder that holds the file that
+// writing to path changes, and its name there (a name not there yet is fine, outside
+// shared folders). 0, or the error number of a refusal.
+int WalkTo(const std::string& path, CFd& folder, std::string& name) {
+    if (path.empty()) {
+        return ENOENT;
+    }
+    std::deque<std::string> names;
+    PushNames(path, names);
+    CFd at(::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (at.Get() < 0) {
+        return errno;
+    }
     bool viaShared = false;
-    for (int links = 0;; ++links) {
+    for (int links = 0; !names.empty();) {
+        const std::string part = std::move(names.front());
+        names.pop_front();
+        CFd node(::openat(at.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0) {
-            if (errno != ENOENT) {
+        if (node.Get() < 0 || ::fstat(node.Get(), &st) != 0) {
+            if (errno != ENOENT || !names.empty()) {
                 return errno;
             }
             // A link that leads nowhere in a shared folder would create a file wherever
@@ -90,36 +135,48 @@ int ResolveLinks(const std::string& path, std::string& target) {
             if (viaShared) {
                 return EACCES;
             }
-            target = at;
+            folder.Reset(at.Release());
+            name = part;
             return 0;
         }
-        if (!S_ISLNK(st.st_mode)) {
-            target = at;
-            return 0;
-        }
-        if (links == kMaxLinks) {
-            return ELOOP;
-        }
-        struct stat folder {};
-        if (::stat(FolderOf(at).c_str(), &folder) == 0 && IsSharedFolder(folder)) {
-            viaShared = true;
-            if (st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) {
-                return EACCES;
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMaxLinks) {
+                return ELOOP;
             }
+            struct stat holder {};
+            if (::fstat(at.Get(), &holder) == 0 && IsSharedFolder(holder)) {
+                viaShared = true;
+                if (st.st_uid != ::geteuid() && st.st_uid != holder.st_uid) {
+                    return EACCES;
+                }
+            }
+            std::vector<char> buffer(PATH_MAX);
+            const ssize_t n = ::readlinkat(node.Get(), "", buffer.data(), buffer.size());
+            if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) {
+                return n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG;
+            }
+            const std::string target(buffer.data(), static_cast<std::size_t>(n));
+            PushNames(target, names);
+            if (target.front() == '/') {
+                at.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (at.Get() < 0) {
+                    return errno;
+                }
+            }
+            // A relative link goes on from the folder that holds it.
+            continue;
         }
-        std::vector<char> buffer(PATH_MAX);
-        const ssize_t n = ::readlink(at.c_str(), buffer.data(), buffer.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) {
-            return n < 0 ? errno : ENAMETOOLONG;
+        if (names.empty()) {
+            folder.Reset(at.Release());
+            name = part;
+            return 0;
         }
-        std::string next(buffer.data(), static_cast<std::size_t>(n));
-        if (next.front() != '/') {
-            // Relative to the folder that holds the link.
-            const std::size_t slash = at.rfind('/');
-            next = (slash == std::string::npos ? std::string() : at.substr(0, slash + 1)) + next;
+        if (!S_ISDIR(st.st_mode)) {
+            return ENOTDIR;
         }
-        at = next;
+        at.Reset(node.Release());
     }
+    return EISDIR; // the path names the root itself
 }
 
 bool IsTempName(std::string_view name) {
@@ -127,11 +184,16 @@ bool IsTempName(std::string_view name) {
            name.substr(name.size() - kTempRandom - kTempMark.size(), kTempMark.size()) == kTempMark;
 }
 
-// Removes the temporary files of this user in the folder that no process holds locked:
-// those of a replacement killed before it could clean up.
-void RemoveStaleTemps(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
+// Removes the temporary files of owner (or this user) in the folder that no process holds
+// locked: those of a replacement killed before it could clean up. A live one is always
+// locked: its maker locks it before it counts as made (CreateTemp).
+void RemoveStaleTemps(int folderFd, uid_t owner) {
+    const int readable = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = readable >= 0 ? ::fdopendir(readable) : nullptr;
     if (dir == nullptr) {
+        if (readable >= 0) {
+            ::close(readable);
+        }
         return;
     }
     const int dirFd = ::dirfd(dir);
@@ -139,29 +201,52 @@ void RemoveStaleTemps(const std::string& folder) {
         if (!IsTempName(entry->d_name)) {
             continue;
         }
-        const int fd =
-            ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
+        const CFd fd(
+            ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat named {};
+        if (fd.Get() >= 0 && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            (st.st_uid == ::geteuid() || st.st_uid == owner) &&
+            ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
             ::unlinkat(dirFd, entry->d_name, 0);
         }
-        ::close(fd);
     }
     ::closedir(dir);
 }
 
-// Creates a new file with a fresh hidden name beside target; the system applies the
-// process's umask to mode. The descriptor, or -1 with errno set.
-int CreateTemp(const std::string& target, mode_t mode, std::string& temp) {
+// The folders this process has cleared of stale temporary files, and for whom: each once,
+// so that a run over many files of one folder reads the folder once.
+struct SSwept {
+    dev_t device;
+    ino_t inode;
+    uid_t owner;
+    auto operator<=>(const SSwept&) const = default;
+};
+std::mutex g_sweptMutex;
+std::set<SSwept> g_swept;
+
+void RemoveStaleTempsOnce(int folderFd, uid_t owner) {
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0) {
+        return;
+    }
+    {
+        const std::lock_guard lock(g_sweptMutex);
+        if (!g_swept.insert({st.st_dev, st.st_ino, owner}).second) {
+            return;
+        }
+    }
+    RemoveStaleTemps(folderFd, owner);
+}
+
+// Creates a new file with a fresh hidden name beside the target and locks it; the system
+// applies the process's umask to mode. The descriptor, or -1 with errno set.
+int CreateTemp(int folderFd, const std::string& target, mode_t mode, std::string& temp) {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const std::string folder = FolderOf(target);
-    const std::string prefix = (folder == "/" ? "" : folder) + "/." +
-                               BaseOf(target).substr(0, kTempNameBytes) + std::string(kTempMark);
+    const std::string prefix = "." + target.substr(0, kTempNameBytes) + std::string(kTempMark);
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[kTempRandom] = {};
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
@@ -172,20 +257,38 @@ int CreateTemp(const std::string& target, mode_t mode, std::string& temp) {
             temp += kLetters[r % (sizeof kLetters - 1)];
         }
         const CSignalsBlocked blocked;
-        const int fd =
-            ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            // Locked for as long as it is open, so that it never counts as stale.
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            if (temp.size() < sizeof g_szTemp) {
-                std::memcpy(g_szTemp, temp.c_str(), temp.size() + 1);
-                g_bTemp = 1;
+        CFd fd(::openat(folderFd, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        mode));
+        if (fd.Get() < 0) {
+            if (errno != EEXIST) {
+                return -1;
             }
-            return fd;
+            continue;
         }
-        if (errno != EEXIST) {
+        // Between its making and its lock another run's clean-up may take it for stale:
+        // it then holds the lock, or has removed the file. Either way, a fresh name.
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EWOULDBLOCK) {
+                continue;
+            }
+            ::unlinkat(folderFd, temp.c_str(), 0);
+            errno = error;
             return -1;
         }
+        struct stat st {};
+        if (::fstat(fd.Get(), &st) != 0) {
+            return -1;
+        }
+        if (st.st_nlink == 0) {
+            continue;
+        }
+        if (temp.size() < sizeof g_szTemp) {
+            std::memcpy(g_szTemp, temp.c_str(), temp.size() + 1);
+            g_tempFolderFd = folderFd;
+            g_bTemp = 1;
+        }
+        return fd.Release();
     }
     errno = EEXIST;
     return -1;
@@ -210,53 +313,66 @@ void CFileReplacement::RemoveOnSignals() {
     }
 }
 
-int CFileReplacement::Begin(const std::string& path) {
+int CFileReplacement::Begin(const std::string& path, EEarlier earlier) {
     Abandon();
-    if (const int error = ResolveLinks(path, m_target); error != 0) {
+    CFd folder;
+    if (const int error = WalkTo(path, folder, m_name); error != 0) {
         return error;
     }
-    // The earlier file's permissions and owner, or the usual permissions of a new file.
-    struct stat st {};
-    const bool earlier = ::stat(m_target.c_str(), &st) == 0;
-    if (earlier) {
-        if (S_ISDIR(st.st_mode)) {
-            return EISDIR;
+    m_folderFd = folder.Release();
+    // The earlier file, where the walk found it. A FIFO must not make the open wait.
+    const bool read = earlier == EEarlier::MustBeRead;
+    m_earlierFd = ::openat(m_folderFd, m_name.c_str(),
+                           (read ? O_RDONLY | O_NONBLOCK : O_PATH) | O_NOFOLLOW | O_CLOEXEC);
+    if (m_earlierFd < 0) {
+        const int error = errno;
+        if (error != ENOENT || read) {
+            Abandon();
+            // A link now where the walk found none: it was swapped in meanwhile.
+            return error == ELOOP ? kChanged : error;
         }
-        if (!S_ISREG(st.st_mode)) {
-            return EINVAL;
+    } else {
+        int error = ::fstat(m_earlierFd, &m_earlierStatus) == 0 ? 0 : errno;
+        if (error == 0 && S_ISDIR(m_earlierStatus.st_mode)) {
+            error = EISDIR;
+        } else if (error == 0 && !S_ISREG(m_earlierStatus.st_mode)) {
+            error = EINVAL;
+        } else if (error == 0 && ((m_earlierStatus.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                                  ::faccessat(m_folderFd, m_name.c_str(), W_OK, 0) != 0)) {
+            // A read-only file is refused rather than replaced, whoever runs the program.
+            error = EACCES;
         }
-        // A read-only file is refused rather than replaced, whoever runs the program.
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-            ::access(m_target.c_str(), W_OK) != 0) {
-            return EACCES;
+        if (error != 0) {
+            Abandon();
+            return error;
         }
     }
-    RemoveStaleTemps(FolderOf(m_target));
+    const bool had = m_earlierFd >= 0;
+    // A run as root makes the temporary file the target's owner's: its stale ones are too.
+    RemoveStaleTempsOnce(m_folderFd, had ? m_earlierStatus.st_uid : ::geteuid());
     std::string temp;
-    const int fd = CreateTemp(m_target, earlier ? 0600 : 0666, temp);
+    const int fd = CreateTemp(m_folderFd, m_name, had ? 0600 : 0666, temp);
     if (fd < 0) {
-        return errno;
+        const int error = errno;
+        Abandon();
+        return error;
     }
+    m_temp = temp;
     int error = 0;
-    if (earlier) {
-        error = ::fchmod(fd, st.st_mode & 07777) == 0 ? 0 : errno;
+    if (had) {
+        error = ::fchmod(fd, m_earlierStatus.st_mode & 07777) == 0 ? 0 : errno;
         // Giving the owner away takes privileges; without them the file is ours.
-        [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);
+        [[maybe_unused]] const int owned =
+            ::fchown(fd, m_earlierStatus.st_uid, m_earlierStatus.st_gid);
     }
     m_lockFd = error == 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     m_file = m_lockFd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (m_file == nullptr) {
         error = error != 0 ? error : errno;
-        ForgetTemp();
-        ::unlink(temp.c_str());
         ::close(fd);
-        if (m_lockFd >= 0) {
-            ::close(m_lockFd);
-            m_lockFd = -1;
-        }
+        Abandon();
         return error;
     }
-    m_temp = temp;
     return 0;
 }
 
@@ -275,25 +391,44 @@ int CFileReplacement::Finish() {
     return error;
 }
 
+// Whether the target's name still leads to the earlier file as it was opened, or to
+// nothing when there was none.
+bool CFileReplacement::Unchanged() const {
+    struct stat named {};
+    if (::fstatat(m_folderFd, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT && m_earlierFd < 0;
+    }
+    struct stat now {};
+    const struct stat& then = m_earlierStatus;
+    return m_earlierFd >= 0 && ::fstat(m_earlierFd, &now) == 0 && named.st_dev == then.st_dev &&
+           named.st_ino == then.st_ino && now.st_size == then.st_size &&
+           now.st_mtim.tv_sec == then.st_mtim.tv_sec && now.st_mtim.tv_nsec == then.st_mtim.tv_nsec;
+}
+
 int CFileReplacement::Replace() {
     if (m_temp.empty() || m_file != nullptr) {
         return EBADF;
     }
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (!Unchanged()) {
+        Abandon();
+        return kChanged;
+    }
+    if (::renameat(m_folderFd, m_temp.c_str(), m_folderFd, m_name.c_str()) != 0) {
         const int error = errno;
         Abandon();
         return error;
     }
-    ForgetTemp();
-    m_temp.clear();
-    ::close(m_lockFd);
-    m_lockFd = -1;
-    // Make the rename itself durable.
-    const int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    {
+        const CSignalsBlocked blocked;
+        ForgetTemp();
     }
+    m_temp.clear();
+    // Make the rename itself durable.
+    const CFd dir(::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) {
+        ::fsync(dir.Get());
+    }
+    Abandon();
     return 0;
 }
 
@@ -303,12 +438,15 @@ void CFileReplacement::Abandon() {
         m_file = nullptr;
     }
     if (!m_temp.empty()) {
-        ::unlink(m_temp.c_str());
+        const CSignalsBlocked blocked;
+        ::unlinkat(m_folderFd, m_temp.c_str(), 0);
         ForgetTemp();
         m_temp.clear();
     }
-    if (m_lockFd >= 0) {
-        ::close(m_lockFd);
-        m_lockFd = -1;
+    for (int* fd : {&m_lockFd, &m_earlierFd, &m_folderFd}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -9,37 +11,59 @@
 // file, which is the one replaced, so the link stays. The new file keeps the earlier
 // file's mode and, where the process may give it, its owner.
 //
+// One file from start to end: the path is walked once, one name at a time, each opened
+// relative to the folder before it without following a link (links are followed by hand,
+// under the rule below). The earlier file is opened in the folder the walk ends in, and a
+// repair reads it from that descriptor; the temporary file is made in that folder and
+// renamed there. Just before the rename the name must still lead to that very file
+// (device, inode) with the size and modification time it had when opened, or to nothing
+// when there was none; otherwise nothing is renamed (kChanged). So another user who swaps
+// the file or a folder on the way for a link never gets a write through it, and text
+// written into the file meanwhile is not lost.
+//
 // What is refused, with the error number given:
 // - an earlier file that is not a regular file (EISDIR for a folder, EINVAL otherwise) or
 //   that may not be written (EACCES; no write permission bit counts too, whoever runs);
-// - a symbolic link in a sticky folder that anyone may write (such as /tmp) unless it
-//   belongs to this user or to the folder's owner, and a link there that leads nowhere
-//   (EACCES): the rule the system applies to protected links, kept here because the link
-//   is followed by hand;
+// - a symbolic link anywhere on the path in a sticky folder that anyone may write (such as
+//   /tmp) unless it belongs to this user or to the folder's owner, and a path through such
+//   a folder's link that leads nowhere (EACCES): the rule the system applies to protected
+//   links, kept here because links are followed by hand;
 // - more than 40 links on the way (ELOOP), as the system counts them.
 //
 // The temporary file has a short hidden name beside the target (".NAME.orvanta-XXXXXX",
 // NAME cut to 32 bytes), so a long name can be replaced too and no file pattern picks it
-// up. It is locked while written: one left by a killed process is unlocked, and the next
-// replacement in that folder removes it.
+// up. It is locked before anything else can take it for a stale one, and stays locked
+// while written: one left by a killed process is unlocked, and the first replacement of
+// a process in that folder removes it (those of this user, and for a run as root those
+// of the target's owner, whose the temporary file becomes).
 class CFileReplacement {
 public:
+    // Whether the file must be there to be read (a repair of it) or may be made anew.
+    enum class EEarlier { MayBeMade, MustBeRead };
+    // Replace's answer when the name no longer leads to the file as it was opened.
+    static constexpr int kChanged = -1;
+
     CFileReplacement() = default;
     CFileReplacement(const CFileReplacement&) = delete;
     CFileReplacement& operator=(const CFileReplacement&) = delete;
     ~CFileReplacement() { Abandon(); }
 
-    // Creates the temporary file for path. 0, or the error number.
-    int Begin(const std::string& path);
+    // Opens the earlier file (with MustBeRead, for reading: ENOENT when there is none) and
+    // creates the temporary file. 0, or the error number.
+    int Begin(const std::string& path, EEarlier earlier = EEarlier::MayBeMade);
+    // The earlier file, opened by Begin (for reading with MustBeRead), and its status then;
+    // -1 when there was none.
+    int Earlier() const { return m_earlierFd; }
+    const struct stat& EarlierStatus() const { return m_earlierStatus; }
     // Where the new contents are written, between Begin and Finish.
     std::FILE* File() const { return m_file; }
     // Flushes the contents to the disk and closes the temporary file. 0, or the number of
     // the first error.
     int Finish();
-    // Renames the finished file over the target and makes that durable. 0, or the error
-    // number; the temporary file is then removed.
+    // Renames the finished file over the target and makes that durable. 0, kChanged or the
+    // error number; the temporary file is then removed.
     int Replace();
-    // Closes and removes the temporary file, if there is one.
+    // Closes and removes the temporary file, if there is one, and closes the earlier file.
     void Abandon();
 
     // Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE (those not ignored) remove the temporary
@@ -48,8 +72,13 @@ public:
     static void RemoveOnSignals();
 
 private:
+    bool Unchanged() const;
+
+    int m_folderFd = -1; // the folder of the target, opened as a path
+    std::string m_name;  // the target's name in it
+    int m_earlierFd = -1;
+    struct stat m_earlierStatus {};
     std::FILE* m_file = nullptr;
-    int m_lockFd = -1; // holds the temporary file's lock from Begin to its rename or removal
-    std::string m_target;
-    std::string m_temp;
+    int m_lockFd = -1;  // holds the temporary file's lock from Begin to its rename or removal
+    std::string m_temp; // the temporary file's name in the folder
 };

@@ -32,6 +32,7 @@ int CauseOf(int osError) {
         return CFileException::hardIO;
     case ETXTBSY:
     case EBUSY:
+    case CFileReplacement::kChanged: // another program wrote the file meanwhile
         return CFileException::sharingViolation;
     default:
         return CFileException::genericException;

@@ -242,3 +242,53 @@ TEST_F(StdioFileTest, ANewFileTakesTheUmaskWhichStaysAsItWas) {
         EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << mask;
     }
 }
+
+namespace {
+
+// Another program changes launch.txt between the open and the close: the save replaces
+// nothing, tells a sharing violation and leaves what the other program made.
+TEST_F(StdioFileTest, AFileChangedBeforeTheCloseIsLeftAsTheOtherProgramMadeIt) {
+    const std::string path = Path("launch.txt");
+    const std::string victim = Path("victim.txt");
+    struct SCase {
+        const char* what;
+        bool earlier; // whether launch.txt is there at the open
+        void (*change)(const std::string&, const std::string&);
+        const char* after; // launch.txt's text afterwards, read through any link
+    };
+    const SCase cases[] = {
+        {"appended to", true,
+         [](const std::string& p, const std::string&) { std::ofstream(p, std::ios::app) << "x"; },
+         "old\nx"},
+        {"swapped for a link", true,
+         [](const std::string& p, const std::string& v) {
+             fs::remove(p);
+             fs::create_symlink(v, p);
+         },
+         "not yours\n"},
+        {"removed", true, [](const std::string& p, const std::string&) { fs::remove(p); }, ""},
+        {"made meanwhile", false,
+         [](const std::string& p, const std::string&) { std::ofstream(p) << "theirs\n"; },
+         "theirs\n"},
+    };
+    for (const SCase& c : cases) {
+        fs::remove(path);
+        std::ofstream(victim) << "not yours\n";
+        if (c.earlier) {
+            std::ofstream(path) << "old\n";
+        }
+        CStdioFile file;
+        CFileException e;
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &e)) << c.what;
+        file.WriteString("LAUNCH\n");
+        c.change(path, victim);
+        EXPECT_FALSE(file.Close(&e)) << c.what;
+        EXPECT_EQ(e.m_cause, CFileException::sharingViolation) << c.what;
+        EXPECT_EQ(fs::exists(path) ? ReadFile(path) : "", c.after) << c.what;
+        EXPECT_EQ(ReadFile(victim), "not yours\n") << c.what;
+        EXPECT_EQ(FileCount(), fs::exists(path) || fs::is_symlink(path) ? 2u : 1u)
+            << c.what << ": no temporary file is left";
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "afx/qt/draw/qtstring.h"
 
+#include "afx/core/asciitwins.h"
 #include "afx/core/cp1252.h"
 
 #include <cstring>
@@ -38,11 +39,8 @@ QString QStringFromCString(const CString& str) {
 
 QString ReplaceAsciiTwins(QString text) {
     for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u == 0x2212 || u == 0x2010 || u == 0x2011) {
-            c = QLatin1Char('-');
-        } else if ((u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x205F || u == 0x3000) {
-            c = QLatin1Char(' ');
+        if (const char twin = asciitwins::Of(c.unicode()); twin != 0) {
+            c = QLatin1Char(twin);
         }
     }
     return text;

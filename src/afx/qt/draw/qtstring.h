@@ -12,8 +12,7 @@ QString QStringFromCString(const char* psz);
 QString QStringFromCString(const CString& str);
 QString QStringFromCString(const char* pch, int nLength);
 
-// Characters that Windows-1252 lacks but whose ASCII twin is plain to see take that twin:
-// the minus sign and the hyphens become '-', the typographic spaces a blank. Pasted web
-// text brings them, and as '?' they would change what a line says (a minus counts in
-// the checksum). The no-break space stays: the set has it.
+// Characters with an ASCII twin (asciitwins) take it: pasted web text brings them, and
+// as '?' or a Windows-1252 dash they would change what a line says (a minus counts in the
+// checksum). The no-break space stays: the set has it.
 QString ReplaceAsciiTwins(QString text);

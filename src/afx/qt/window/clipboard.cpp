@@ -1,13 +1,15 @@
 #include "afx/qt/window/clipboard.h"
 
 #include "afx/qt/draw/qtstring.h"
+#include "afx/qt/window/widgets.h"
+
+#include <QApplication>
 
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QMimeData>
 
-bool AfxGetClipboardText(CString& strText) {
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+bool AfxGetClipboardText(CString& strText, int nMaxChars) {
+    const QMimeData* pData = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (pData == nullptr || !pData->hasText()) {
         return false;
     }
@@ -15,9 +17,13 @@ bool AfxGetClipboardText(CString& strText) {
     if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0) {
         text.truncate(zero);
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // What a paste into the empty box would leave there.
+    bool bCut = false;
+    text = TakeIntoBox(std::move(text), nMaxChars, &bCut);
+    if (bCut) {
+        QApplication::beep();
+    }
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    strText = CStringFromQString(ReplaceAsciiTwins(text));
+    strText = CStringFromQString(text);
     return true;
 }

@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -193,10 +194,14 @@ int CAfxMultiEdit::SelectedLength() const {
     return static_cast<int>(selected.size()) + BreakCount(selected);
 }
 
-void CAfxMultiEdit::InsertLimited(QString text) {
-    // Typing, input methods, pasting and dropping all enter here.
+QString TakeIntoBox(QString text, int nRoom, bool* pCut) {
+    // Each character left costs one at least: what lies past the room plus a CR LF is never
+    // taken, and a text of megabytes is not worked through.
+    const bool bLong = text.size() > qsizetype{nRoom} + 2;
+    if (bLong) {
+        text.truncate(qsizetype{std::max(nRoom, 0)} + 2);
+    }
     text = ReplaceAsciiTwins(NormaliseBreaks(text));
-    const int nRoom = m_nLimit - (Length() - SelectedLength());
     int nTake = 0;
     int nUsed = 0;
     while (nTake < text.size()) {
@@ -207,11 +212,22 @@ void CAfxMultiEdit::InsertLimited(QString text) {
         nUsed += nCost;
         ++nTake;
     }
-    if (nTake < text.size()) {
+    if (pCut != nullptr) {
+        *pCut = bLong || nTake < text.size();
+    }
+    text.truncate(nTake);
+    return text;
+}
+
+void CAfxMultiEdit::InsertLimited(QString text) {
+    // Typing, input methods, pasting and dropping all enter here.
+    bool bCut = false;
+    text = TakeIntoBox(std::move(text), m_nLimit - (Length() - SelectedLength()), &bCut);
+    if (bCut) {
         QApplication::beep();
     }
-    if (nTake > 0) {
-        textCursor().insertText(text.left(nTake));
+    if (!text.isEmpty()) {
+        textCursor().insertText(text);
         ensureCursorVisible();
     }
 }

@@ -52,6 +52,11 @@ private:
     Hooks m_hooks;
 };
 
+// What the multi-line box takes of text that enters it (typed, pasted, dropped, or from the
+// Clipboard button): line breaks as LF, ASCII twins, and as much as fits nRoom characters,
+// a line break counting two; pCut (when given) tells whether the rest was left out.
+QString TakeIntoBox(QString text, int nRoom, bool* pCut = nullptr);
+
 // The multi-line edit box: lines never wrap, Tab moves the focus, Enter goes to the
 // default button unless the box wants it, Ctrl+Enter breaks the line. The length
 // counts a line break as the two characters CR LF, as the exchanged text has them.

@@ -5,11 +5,29 @@
 #include "afx/qt/window/resources.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 CWinApp* g_pApp = nullptr;
+
+// A profile file larger than this is not read: ours holds a line or two, and the settings
+// store would take many times a file's size in memory. The next write starts it afresh.
+constexpr qint64 kMaxProfileBytes = qint64{1} << 20;
+
+// Where the settings store keeps the profile: the per-user configuration folder, the key's
+// folder in it, the application's INI file. Found without the store, which reads the file.
+QString ProfilePath(const CString& strKey, const CString& strApp) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
+           QStringFromCString(strKey) + '/' + QStringFromCString(strApp) + QStringLiteral(".ini");
+}
+
+bool IsOversized(const CString& strKey, const CString& strApp) {
+    const QFileInfo info(ProfilePath(strKey, strApp));
+    return info.exists() && info.size() > kMaxProfileBytes;
+}
 
 // The settings store of the profile; only valid after SetRegistryKey.
 QSettings Profile(const CString& strKey, const CString& strApp) {
@@ -73,6 +91,10 @@ BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
     if (m_pszRegistryKey == nullptr || lpszSection == nullptr) {
         return FALSE;
     }
+    if (IsOversized(m_strRegistryKey, m_strAppName) &&
+        !QFile::remove(ProfilePath(m_strRegistryKey, m_strAppName))) {
+        return FALSE;
+    }
     QSettings settings = Profile(m_strRegistryKey, m_strAppName);
     settings.beginGroup(QStringFromCString(lpszSection));
     if (lpszEntry == nullptr) {
@@ -90,7 +112,7 @@ BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
 CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry,
                                   const char* lpszDefault) const {
     const CString strDefault(lpszDefault == nullptr ? "" : lpszDefault);
-    if (m_pszRegistryKey == nullptr) {
+    if (m_pszRegistryKey == nullptr || IsOversized(m_strRegistryKey, m_strAppName)) {
         return strDefault;
     }
     QSettings settings = Profile(m_strRegistryKey, m_strAppName);
@@ -103,7 +125,7 @@ CString CWinApp::GetProfileFileName() const {
     if (m_pszRegistryKey == nullptr) {
         return CString();
     }
-    return CStringFromQString(Profile(m_strRegistryKey, m_strAppName).fileName());
+    return CStringFromQString(ProfilePath(m_strRegistryKey, m_strAppName));
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const {

@@ -9,7 +9,9 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,11 +19,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QUrl>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -283,10 +287,10 @@ TEST_F(WindowTest, AsciiTwinsTakeThePlaceOfTheirUnicodeCharacters) {
         QTest::keyClick(pBox, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Text(dlg, IDC_TEXT), "---   \xA0x");
     });
-    const QString all =
-        QStringLiteral("\u2212\u2010\u2011\u2000\u2005\u200A\u202F\u205F\u3000\u00A0\u200B\u2013");
-    EXPECT_EQ(CStringFromQString(ReplaceAsciiTwins(all)), "---      \xA0?\x96")
-        << "a zero-width space has no twin; the en dash is in the set";
+    const QString all = QStringLiteral("\u2212\u2010\u2011\u2013\u2014\uFE63\uFF0D"
+                                       "\u2000\u2005\u200A\u202F\u205F\u3000\u00A0\u200B\u2015");
+    EXPECT_EQ(CStringFromQString(ReplaceAsciiTwins(all)), "-------      \xA0??")
+        << "a zero-width space and a horizontal bar have no twin";
 }
 
 TEST_F(WindowTest, MessageMapRoutesClicksAndLeavesCancelToTheDialog) {
@@ -422,6 +426,38 @@ TEST(WinAppTest, ProfileIsAnIniFileWithSections) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().trimmed(), "[Setup]\nNoradID=launch.txt");
     EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID"), "launch.txt");
+}
+
+// A profile file of megabytes is none of ours: it is not read, and the next write starts
+// it afresh.
+TEST(WinAppTest, AnOversizedProfileIsNotReadAndTheNextWriteStartsAfresh) {
+    CWinApp* pApp = AfxGetApp();
+    ASSERT_NE(pApp, nullptr);
+    pApp->SetRegistryKey("Orvanta");
+    const QString fileName = QStringFromCString(pApp->GetProfileFileName());
+    EXPECT_EQ(fileName, QSettings(QSettings::IniFormat, QSettings::UserScope, "Orvanta",
+                                  QString::fromLatin1(pApp->m_pszAppName))
+                            .fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(fileName).path()));
+    // Just over the limit, and one that stays under it when written again.
+    for (const qint64 size : {(qint64{1} << 20) - 100000, (qint64{1} << 20) + 1}) {
+        QByteArray text = "[Setup]\nNoradID=old.txt\n[Padding]\n";
+        for (int i = 0; text.size() < size; ++i) {
+            text += "x" + QByteArray::number(i) + "=" + QByteArray(1000, 'x') + "\n";
+        }
+        text.truncate(size);
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        const bool read = size <= (qint64{1} << 20);
+        EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID", "none"), read ? "old.txt" : "none");
+        ASSERT_TRUE(pApp->WriteProfileString("Setup", "NoradID", "launch.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size() < 1000, !read) << size;
+        EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID"), "launch.txt");
+        file.close();
+    }
 }
 
 TEST(TextTest, UnicodeBecomesWindows1252) {

@@ -1,0 +1,72 @@
+// Propagations per second of the orbit model on one thread: every set of the files is set
+// up and propagated at each time of the range, pass after pass, for at least the seconds
+// asked; a set's setup counts in the time, as it does for the peers.
+//
+//   orbit_rate START:STOP:STEP SECONDS FILE...
+#include "orbit/orbitmodel.h"
+#include "rules/tleelements.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fputs("usage: orbit_rate START:STOP:STEP SECONDS FILE...\n", stderr);
+        return 2;
+    }
+    double start = 0, stop = 0, step = 0;
+    if (std::sscanf(argv[1], "%lf:%lf:%lf", &start, &stop, &step) != 3 || step <= 0) {
+        std::fputs("orbit_rate: bad range\n", stderr);
+        return 2;
+    }
+    const double seconds = std::atof(argv[2]);
+    std::vector<STleElements> sets;
+    for (int a = 3; a < argc; ++a) {
+        std::ifstream in(argv[a], std::ios::binary);
+        std::string previous, line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            STleElements e;
+            if (previous.rfind("1 ", 0) == 0 && line.rfind("2 ", 0) == 0 &&
+                tleelements::Read(previous, line, e)) {
+                sets.push_back(e);
+            }
+            previous = line;
+        }
+    }
+    std::vector<double> times;
+    for (double t = start; t <= stop + 1e-9; t += step) {
+        times.push_back(t);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    std::uint64_t propagations = 0;
+    double checksum = 0;
+    double elapsed = 0;
+    do {
+        for (const STleElements& e : sets) {
+            COrbitModel model(e);
+            for (const double t : times) {
+                SOrbitState s{};
+                if (model.Propagate(t, s) == EOrbitError::None) {
+                    checksum += s.r[0];
+                }
+                ++propagations;
+            }
+        }
+        elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+    } while (elapsed < seconds);
+    std::printf("orvanta %zu sets, %zu times, %llu propagations in %.3f s: %.0f per second "
+                "(checksum %.3f)\n",
+                sets.size(), times.size(), static_cast<unsigned long long>(propagations), elapsed,
+                static_cast<double>(propagations) / elapsed, checksum);
+    return 0;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Propagations per second on one core: the orbit model (orbit_rate) beside satellite.js
+# (npm, its JavaScript sgp4) and python-sgp4 (Debian's python3-sgp4), on the same sets and
+# times, in turns (ours, satellite.js, python-sgp4, again ...) so that other load falls on
+# all alike; prints each round's rates, the median of each and the ratios of the medians.
+#
+#   bench/orbit/run.sh [-r START:STOP:STEP] [-s SECONDS] [-n ROUNDS] [FILE...]
+#
+# Defaults: every hour of the first day (0:1440:60), passes for at least 3 s, 3 rounds, the
+# current catalog groups in tests/data/tle/celestrak-2026. satellite.js is installed with
+# npm into $ORBIT_PEERS (default /tmp/orvanta-orbit-bench), never into the tree.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+exe=${ORBIT_RATE:-$root/build/bin/orbit_rate}
+peers=${ORBIT_PEERS:-/tmp/orvanta-orbit-bench}
+range=0:1440:60
+seconds=3
+rounds=3
+while getopts r:s:n: opt; do
+    case $opt in
+    r) range=$OPTARG ;;
+    s) seconds=$OPTARG ;;
+    n) rounds=$OPTARG ;;
+    *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+if [ $# -eq 0 ]; then
+    set -- "$root"/tests/data/tle/celestrak-2026/*.tle
+fi
+[ -x "$exe" ] || { echo "no $exe: build the target orbit_rate first" >&2; exit 2; }
+/usr/bin/python3 -c 'import sgp4.api' || { echo "python3-sgp4 is missing (make deps)" >&2; exit 2; }
+if [ ! -d "$peers/node_modules/satellite.js" ]; then
+    mkdir -p "$peers"
+    cp "$here/package.json" "$peers/"
+    (cd "$peers" && npm install --no-audit --no-fund --silent)
+fi
+cp "$here/rate.mjs" "$peers/" # node finds satellite.js beside the script
+core=$(($(nproc) - 1))
+one() { taskset -c "$core" "$@" | tee /dev/stderr | sed -n 's/.*: \([0-9]*\) per second.*/\1/p'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+ours=() js=() py=()
+for ((i = 1; i <= rounds; ++i)); do
+    ours+=("$(one "$exe" "$range" "$seconds" "$@")")
+    js+=("$(one node "$peers/rate.mjs" "$range" "$seconds" "$@")")
+    py+=("$(one /usr/bin/python3 "$here/rate.py" "$range" "$seconds" "$@")")
+done
+o=$(printf '%s\n' "${ours[@]}" | median)
+j=$(printf '%s\n' "${js[@]}" | median)
+p=$(printf '%s\n' "${py[@]}" | median)
+echo "rounds: $rounds, range $range, one core (cpu $core)"
+echo "orvanta      propagations/s: ${ours[*]} (median $o)"
+echo "satellite.js propagations/s: ${js[*]} (median $j)"
+echo "python-sgp4  propagations/s: ${py[*]} (median $p)"
+awk -v o="$o" -v j="$j" -v p="$p" \
+    'BEGIN { printf "ratio orvanta / satellite.js: %.2f\nratio orvanta / python-sgp4: %.1f\n", o / j, o / p }'

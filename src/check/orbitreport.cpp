@@ -1,0 +1,179 @@
+#include "check/orbitreport.h"
+
+#include "orbit/orbitmodel.h"
+#include "rules/tleelements.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// A decimal number as written on a command line: an optional sign, digits, a point; no
+// exponent, no "inf" or "nan".
+bool ReadMinutes(std::string_view text, double& value) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string_view::npos ||
+        digits.find_first_of("0123456789") == std::string_view::npos ||
+        digits.find('.') != digits.rfind('.')) {
+        return false;
+    }
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                   std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) {
+        return false;
+    }
+    if (text.front() == '-') {
+        value = -value;
+    }
+    return true;
+}
+
+// Minutes as short as they read back exactly ("120", "54.2028672").
+std::string Minutes(double t) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, t == 0.0 ? 0.0 : t);
+    return {text, r.ptr};
+}
+
+// A blank and the number with that many decimals.
+void AppendFixed(std::string& out, double value, int decimals) {
+    char text[64];
+    text[0] = ' ';
+    const auto r =
+        std::to_chars(text + 1, text + sizeof text, value, std::chars_format::fixed, decimals);
+    out.append(text, r.ptr);
+}
+
+std::string Dump(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+} // namespace
+
+namespace orbitreport {
+
+bool ParseRange(const std::string& text, SEphemerisRange& range, std::string& why) {
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
+        why = "wants START:STOP:STEP in minutes";
+        return false;
+    }
+    const std::string_view view = text;
+    SEphemerisRange r;
+    if (!ReadMinutes(view.substr(0, first), r.start) ||
+        !ReadMinutes(view.substr(first + 1, second - first - 1), r.stop) ||
+        !ReadMinutes(view.substr(second + 1), r.step)) {
+        why = "wants START:STOP:STEP as decimal numbers of minutes";
+        return false;
+    }
+    if (!(r.step > 0.0)) {
+        why = "wants a STEP above 0";
+        return false;
+    }
+    if (r.stop < r.start) {
+        why = "wants a STOP not before START";
+        return false;
+    }
+    if (std::fabs(r.start) > kMaxMinutes || std::fabs(r.stop) > kMaxMinutes) {
+        why = "wants times within 100000000 minutes of the epoch";
+        return false;
+    }
+    if ((r.stop - r.start) / r.step >= static_cast<double>(kMaxStates)) {
+        why = "wants at most 1000000 states per set";
+        return false;
+    }
+    range = r;
+    return true;
+}
+
+std::vector<double> Times(const SEphemerisRange& range) {
+    // Steps that land within a billionth of a step of STOP count as landing on it.
+    const double span = (range.stop - range.start) / range.step;
+    const auto whole = static_cast<std::uint64_t>(std::floor(span + 1e-9));
+    std::vector<double> times;
+    times.reserve(whole + 2);
+    for (std::uint64_t k = 0; k <= whole; ++k) {
+        times.push_back(range.start + static_cast<double>(k) * range.step);
+    }
+    if (span - static_cast<double>(whole) > 1e-9) {
+        times.push_back(range.stop);
+    } else {
+        times.back() = range.stop;
+    }
+    return times;
+}
+
+} // namespace orbitreport
+
+COrbitReport::COrbitReport(const SOrbitOptions& options, bool json, bool quiet)
+    : m_options(options), m_bJson(json), m_bQuiet(quiet) {
+    if (m_options.ephemeris) {
+        m_times = orbitreport::Times(m_options.range);
+    }
+}
+
+void COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
+                          std::string_view line1, std::string_view line2, long long catalog) {
+    STleElements elements;
+    if (!m_options.ephemeris || !tleelements::Read(line1, line2, elements)) {
+        return;
+    }
+    COrbitModel model(elements);
+    nlohmann::ordered_json states = nlohmann::ordered_json::array();
+    const std::string catalogText = catalog >= 0 ? std::to_string(catalog) : "-";
+    double stopTime = 0;
+    bool stopped = false;
+    for (const double t : m_times) {
+        SOrbitState s{};
+        if (model.Propagate(t, s) != EOrbitError::None) {
+            stopTime = t;
+            stopped = true;
+            break;
+        }
+        if (m_bJson) {
+            states.push_back(
+                {{"minutes", t}, {"r", {s.r[0], s.r[1], s.r[2]}}, {"v", {s.v[0], s.v[1], s.v[2]}}});
+        } else {
+            out += catalogText;
+            out += ' ';
+            out += Minutes(t);
+            for (int i = 0; i < 3; ++i) {
+                AppendFixed(out, s.r[i], 8);
+            }
+            for (int i = 0; i < 3; ++i) {
+                AppendFixed(out, s.v[i], 9);
+            }
+            out += '\n';
+        }
+    }
+    const SOrbitError& error = model.LastError();
+    const std::string message = stopped ? orbiterror::Message(error) : std::string();
+    m_nStopped += stopped ? 1 : 0;
+    if (m_bJson) {
+        nlohmann::ordered_json j;
+        j["type"] = "ephemeris";
+        j["line1"] = line1Number;
+        j["catalog"] = catalog >= 0 ? nlohmann::ordered_json(catalog) : nullptr;
+        j["states"] = std::move(states);
+        if (stopped) {
+            j["error"] = {{"code", static_cast<int>(error.code)},
+                          {"minutes", stopTime},
+                          {"message", message}};
+        } else {
+            j["error"] = nullptr;
+        }
+        out += Dump(j);
+        out += '\n';
+    } else if (stopped && !m_bQuiet) {
+        out += std::string(source) + ":" + std::to_string(line1Number) +
+               ":1: error: the orbit stops at " + Minutes(stopTime) + " minutes: " + message +
+               " (SGP4 error " + std::to_string(static_cast<int>(error.code)) + ")\n";
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What orvanta-check says about the orbits of the sets it reads: with --ephemeris, the
+// states at the times asked for.
+//
+// A set is propagated when its element fields read as numbers (tleelements::Read), whatever
+// its column faults; the faults are reported as usual, before its states. Text: one line
+// per state, "CATALOG MINUTES X Y Z VX VY VZ" (km, km/s, TEME), and where the model stops, a
+// diagnostic on the set's line 1. JSON: one "ephemeris" record per set after the set's own.
+
+// START:STOP:STEP in minutes from each set's epoch.
+struct SEphemerisRange {
+    double start = 0;
+    double stop = 0;
+    double step = 0;
+};
+
+struct SOrbitOptions {
+    bool ephemeris = false;
+    SEphemerisRange range;
+};
+
+namespace orbitreport {
+
+// Most states one set may ask for, and the farthest time from the epoch: a resonant
+// deep-space orbit is integrated in 720-minute steps from its epoch, so its cost grows
+// with the time (1e8 minutes are some 190 years).
+inline constexpr std::uint64_t kMaxStates = 1000000;
+inline constexpr double kMaxMinutes = 1.0e8;
+
+// Reads "START:STOP:STEP"; on a fault returns false with what is wrong in why.
+bool ParseRange(const std::string& text, SEphemerisRange& range, std::string& why);
+
+// The times of a range: START, START + STEP, ... up to STOP, and STOP when the steps miss it.
+std::vector<double> Times(const SEphemerisRange& range);
+
+} // namespace orbitreport
+
+class COrbitReport {
+public:
+    COrbitReport(const SOrbitOptions& options, bool json, bool quiet);
+
+    bool IsOn() const { return m_options.ephemeris; }
+
+    // Appends what the options ask about one set: its single-byte lines, its catalog number
+    // (-1 when the field is faulty) and the file's line number of its line 1.
+    void AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
+                std::string_view line1, std::string_view line2, long long catalog);
+
+    // Sets whose propagation stopped on an error.
+    std::uint64_t Stopped() const { return m_nStopped; }
+
+private:
+    SOrbitOptions m_options;
+    std::vector<double> m_times;
+    bool m_bJson;
+    bool m_bQuiet;
+    std::uint64_t m_nStopped = 0;
+};

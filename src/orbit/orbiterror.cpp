@@ -1,0 +1,58 @@
+#include "orbit/orbiterror.h"
+
+#include <cstdio>
+
+namespace orbiterror {
+
+const char* Meaning(EOrbitError code) {
+    switch (code) {
+    case EOrbitError::None:
+        return "no error";
+    case EOrbitError::MeanEccentricity:
+        return "the mean eccentricity is out of range (0 to below 1)";
+    case EOrbitError::MeanMotion:
+        return "the mean motion is zero or below";
+    case EOrbitError::PerturbedEccentricity:
+        return "the perturbed eccentricity is out of range (0 to 1)";
+    case EOrbitError::SemiLatusRectum:
+        return "the semi-latus rectum is below zero";
+    case EOrbitError::Suborbital:
+        return "the epoch elements are sub-orbital: they give no finite state";
+    case EOrbitError::Decayed:
+        return "the satellite has decayed";
+    }
+    return "unknown error";
+}
+
+std::string Message(const SOrbitError& error) {
+    char text[160];
+    switch (error.code) {
+    case EOrbitError::MeanEccentricity:
+        // Drag lowers the eccentricity below zero as the orbit shrinks; above one it is
+        // no closed orbit at all.
+        std::snprintf(text, sizeof text, "mean eccentricity %.4g out of range, %s", error.value,
+                      error.value < 0 ? "the orbit decays" : "no closed orbit");
+        return text;
+    case EOrbitError::MeanMotion:
+        std::snprintf(text, sizeof text, "mean motion %.4g rad/min, not above zero", error.value);
+        return text;
+    case EOrbitError::PerturbedEccentricity:
+        std::snprintf(text, sizeof text, "perturbed eccentricity %.4g out of range", error.value);
+        return text;
+    case EOrbitError::SemiLatusRectum:
+        std::snprintf(text, sizeof text, "semi-latus rectum %.4g earth radii, below zero",
+                      error.value);
+        return text;
+    case EOrbitError::Decayed:
+        std::snprintf(text, sizeof text,
+                      "radius %.4f earth radii, below the surface: the satellite has decayed",
+                      error.value);
+        return text;
+    case EOrbitError::None:
+    case EOrbitError::Suborbital:
+        break;
+    }
+    return Meaning(error.code);
+}
+
+} // namespace orbiterror

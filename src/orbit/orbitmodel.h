@@ -1,0 +1,64 @@
+#pragma once
+
+#include "orbit/deepspace.h"
+#include "orbit/orbiterror.h"
+
+struct STleElements;
+
+// A position and velocity in the true-equator, mean-equinox frame of the epoch (TEME).
+struct SOrbitState {
+    double r[3]; // km
+    double v[3]; // km/s
+};
+
+// SGP4 for near-earth orbits and SDP4 for orbits of 225 minutes or more, with the WGS-72
+// constants and the improved operation mode (Greenwich sidereal time by the IAU 1982
+// formula), after Hoots and Roehrich, Spacetrack Report #3 (1980) and Vallado et al.,
+// "Revisiting Spacetrack Report #3" (AIAA 2006-6753).
+//
+// Set up once from a set's elements, then asked for states at minutes from the epoch. A
+// deep-space resonant orbit keeps its integrator's last step, so Propagate is not const:
+// use one model per thread.
+class COrbitModel {
+public:
+    explicit COrbitModel(const STleElements& elements);
+
+    // The state at minutes from the epoch (negative is before it), or an error code with
+    // the quantity out of range; the state is left as it was on an error.
+    EOrbitError Propagate(double minutes, SOrbitState& state);
+    const SOrbitError& LastError() const { return m_error; }
+
+    bool IsDeepSpace() const { return m_bDeepSpace; }
+    // The mean semi-major axis from the mean motion with its J2 correction, and the heights
+    // of perigee and apogee above the equatorial radius, in km.
+    double SemiMajorAxisKm() const;
+    double PerigeeHeightKm() const;
+    double ApogeeHeightKm() const;
+    // The epoch in days from 1950 January 0.0 UTC.
+    double EpochDays1950() const { return m_dEpoch; }
+
+private:
+    EOrbitError Fail(EOrbitError code, double value);
+
+    SOrbitError m_error;
+    double m_dEpoch = 0;
+    // Mean elements at the epoch: radians, radians per minute.
+    double m_dEcc = 0, m_dInc = 0, m_dRaan = 0, m_dArg = 0, m_dMeanAnomaly = 0;
+    double m_dMeanMotion = 0; // after the J2 correction of the element's value
+    double m_dBstar = 0;
+    double m_dSemiMajorAxis = 0; // earth radii
+
+    // Secular rates and the drag coefficients of the near-earth theory.
+    double m_dMeanAnomalyRate = 0, m_dArgRate = 0, m_dRaanRate = 0;
+    double m_dEta = 0, m_dC1 = 0, m_dC4 = 0, m_dC5 = 0, m_dD2 = 0, m_dD3 = 0, m_dD4 = 0;
+    double m_dArgDragCoef = 0, m_dMeanAnomalyDragCoef = 0, m_dRaanDragCoef = 0;
+    double m_dT2 = 0, m_dT3 = 0, m_dT4 = 0, m_dT5 = 0;
+    double m_dDelta0 = 0, m_dSinM0 = 0;
+    // Long-period and short-period factors of the inclination.
+    double m_dLongitudeCoef = 0, m_dAyCoef = 0;
+    double m_dCon41 = 0, m_dX1mth2 = 0, m_dX7thm1 = 0;
+    // A perigee below 220 km drops the higher-order drag terms.
+    bool m_bSimpleDrag = false;
+    bool m_bDeepSpace = false;
+    CDeepSpace m_deep;
+};

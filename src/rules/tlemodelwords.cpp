@@ -1,0 +1,204 @@
+#include "rules/tlemodel.h"
+
+#include <cstdio>
+#include <iterator>
+
+// The kinds of faults, each once (name, mark, words), and what a grid cell says: the words of
+// the model, apart from its diagnosis (tlemodel.cpp).
+namespace {
+
+std::string Describe(std::uint8_t b) {
+    if (b == ' ') {
+        return "a blank";
+    }
+    if (b == '\t') {
+        return "a tab";
+    }
+    char text[16];
+    if (b > 0x20 && b < 0x7F) {
+        std::snprintf(text, sizeof text, "'%c'", static_cast<char>(b));
+    } else {
+        std::snprintf(text, sizeof text, "byte 0x%02X", b);
+    }
+    return text;
+}
+
+std::string Columns(const STleFault& f) {
+    char text[64];
+    if (f.last > f.column) {
+        std::snprintf(text, sizeof text, "columns %lld-%lld", static_cast<long long>(f.column),
+                      static_cast<long long>(f.last));
+    } else {
+        std::snprintf(text, sizeof text, "column %lld", static_cast<long long>(f.column));
+    }
+    return text;
+}
+
+const char* FieldName(const STleFault& f) {
+    const tlefields::SField* field = CTleModel::FieldAt(f.line, f.column);
+    return field != nullptr ? field->name : "line";
+}
+
+std::string Printf(const char* format, auto... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+std::string LengthMessage(const STleFault& f) {
+    return Printf("line %d is %lld characters long, wants 69", f.line, f.value);
+}
+
+std::string LineNumberMessage(const STleFault& f) {
+    return Printf("column 1 wants the line number '%c', found %s", f.want,
+                  Describe(f.found).c_str());
+}
+
+std::string NulByteMessage(const STleFault& f) {
+    return Printf("column %lld holds a zero byte, which ends the line",
+                  static_cast<long long>(f.column));
+}
+
+std::string BlankMessage(const STleFault& f) {
+    if (f.severity == ESeverity::Note) {
+        return Printf("column %lld holds %s where a blank belongs (the verdict accepts it)",
+                      static_cast<long long>(f.column), Describe(f.found).c_str());
+    }
+    return Printf("column %lld wants a blank, found %s", static_cast<long long>(f.column),
+                  Describe(f.found).c_str());
+}
+
+std::string PointMessage(const STleFault& f) {
+    return Printf("column %lld wants '.', found %s", static_cast<long long>(f.column),
+                  Describe(f.found).c_str());
+}
+
+std::string SignMessage(const STleFault& f) {
+    return Printf("column %lld wants the exponent sign '-' or '+', found %s",
+                  static_cast<long long>(f.column), Describe(f.found).c_str());
+}
+
+std::string ChecksumMessage(const STleFault& f) {
+    return Printf("column 69 wants the checksum digit %lld, found %s", f.value,
+                  Describe(f.found).c_str());
+}
+
+std::string ShiftMessage(const STleFault& f) {
+    if (f.other != 0) {
+        return f.value == 1
+                   ? Printf("an extra character at column %lld", static_cast<long long>(f.column))
+                   : Printf("%lld extra characters at %s", f.value, Columns(f).c_str());
+    }
+    return f.value == 1 ? Printf("a character is missing before column %lld",
+                                 static_cast<long long>(f.column))
+                        : Printf("%lld characters are missing before column %lld", f.value,
+                                 static_cast<long long>(f.column));
+}
+
+std::string CatalogMessage(const STleFault& f) {
+    return Printf("catalog number %lld differs from line 1's %lld", f.value, f.other);
+}
+
+std::string FieldMessage(const STleFault& f) {
+    // Runs of columns with the same fault come as one, over all their columns.
+    const bool run = f.last > f.column;
+    if (f.severity == ESeverity::Note) {
+        return Printf("%s %s %s where a blank belongs in the %s (the verdict accepts it)",
+                      Columns(f).c_str(), run ? "hold" : "holds", Describe(f.found).c_str(),
+                      FieldName(f));
+    }
+    if (f.found != 0) {
+        return Printf("%s: %s in the %s, %s %s", Columns(f).c_str(), Describe(f.found).c_str(),
+                      FieldName(f), run ? "each wants" : "wants", f.wants);
+    }
+    // A fault of a field's value (no byte stands for it): the number in units of 10^-other.
+    if (f.value < 0) {
+        return Printf("%s: no number in the %s, wants %s", Columns(f).c_str(), FieldName(f),
+                      f.wants);
+    }
+    char number[40];
+    if (f.other == 0) {
+        std::snprintf(number, sizeof number, "%03lld", f.value);
+    } else {
+        long long scale = 1;
+        for (long long k = 0; k < f.other; ++k) {
+            scale *= 10;
+        }
+        std::snprintf(number, sizeof number, "%lld.%0*lld", f.value / scale,
+                      static_cast<int>(f.other), f.value % scale);
+    }
+    return Printf("%s: %s in the %s, wants %s", Columns(f).c_str(), number, FieldName(f), f.wants);
+}
+
+struct SKind {
+    const char* name;
+    EMark mark1; // the mark on line 1's cells
+    EMark mark2; // on line 2's
+    bool bothLines;
+    std::string (*message)(const STleFault&);
+};
+
+constexpr SKind kKinds[] = {
+    {"length", EMark::Field, EMark::Field, false, LengthMessage},
+    {"line-number", EMark::Field, EMark::Field, false, LineNumberMessage},
+    {"zero-byte", EMark::Field, EMark::Field, false, NulByteMessage},
+    {"blank", EMark::Blank, EMark::Blank, false, BlankMessage},
+    {"point", EMark::Point1, EMark::Point2, false, PointMessage},
+    {"exponent-sign", EMark::Sign, EMark::Sign, false, SignMessage},
+    {"checksum", EMark::Checksum, EMark::Checksum, false, ChecksumMessage},
+    {"catalog-number", EMark::Field, EMark::Field, true, CatalogMessage},
+    {"field", EMark::Field, EMark::Field, false, FieldMessage},
+    {"shift", EMark::Field, EMark::Field, false, ShiftMessage},
+};
+static_assert(std::size(kKinds) == static_cast<size_t>(ETleFault::Shift) + 1,
+              "every fault kind has its row");
+
+const SKind& KindOf(ETleFault kind) {
+    return kKinds[static_cast<size_t>(kind)];
+}
+
+} // namespace
+
+namespace tlemodel {
+
+const char* KindName(ETleFault kind) {
+    return KindOf(kind).name;
+}
+
+const char* SeverityName(ESeverity severity) {
+    return severity == ESeverity::Error ? "error" : "note";
+}
+
+EMark KindMark(ETleFault kind, int line) {
+    return line == 1 ? KindOf(kind).mark1 : KindOf(kind).mark2;
+}
+
+bool OnBothLines(ETleFault kind) {
+    return KindOf(kind).bothLines;
+}
+
+std::string FaultMessage(const STleFault& fault) {
+    return KindOf(fault.kind).message(fault);
+}
+
+std::string CellText(const CTleModel& model, int line, int index) {
+    const std::int64_t column = index + 1;
+    const tlefields::SField* field = CTleModel::FieldAt(line, column);
+    std::string text = "line " + std::to_string(line) + ", column " + std::to_string(column);
+    if (field != nullptr) {
+        text += ": ";
+        text += field->name;
+    }
+    for (const STleFault& f : model) {
+        const bool onLine = f.line == line || OnBothLines(f.kind);
+        if (onLine && FirstCell(f) <= column && column <= LastCell(f)) {
+            text += '\n';
+            text += SeverityName(f.severity);
+            text += ": ";
+            text += FaultMessage(f);
+        }
+    }
+    return text;
+}
+
+} // namespace tlemodel

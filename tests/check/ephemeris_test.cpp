@@ -1,0 +1,136 @@
+// orvanta-check --ephemeris: states of each set at the times asked for, the model's stops,
+// and the range's usage errors.
+#include "checktext.h"
+#include "rules/tlelines.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using checktest::SRun;
+
+class Ephemeris : public checktest::CProgramTest {};
+
+// Two sets of the published verification run (their lines carry the run's times after
+// column 69, so the column check finds them too long); the expected states are that run's.
+const std::string kSet5 =
+    "1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753\n"
+    "2 00005  34.2682 348.7242 1859667 331.7664  19.3264 10.82419157413667     0.00      "
+    "4320.0        360.00\n";
+const std::string kDecaying =
+    "1 28872U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\n"
+    "2 28872  96.4736 157.9986 0303955 244.0492 110.6523 16.46015938 10708      0.0        "
+    "60.0          5.00\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(Ephemeris, TextGivesOneLinePerStateAfterTheSetsFaults) {
+    const SRun r = Run("--ephemeris 0:360:360 -", kSet5);
+    EXPECT_EQ(r.status, 1) << "the set's line 2 is too long";
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    EXPECT_NE(lines[0].find(":2:70: error: line 2 is 104 characters long"), std::string::npos);
+    EXPECT_EQ(lines[1], "5 0 7022.46529266 -1400.08296755 0.03995155 1.893841015 "
+                        "6.405893759 4.534807250");
+    EXPECT_EQ(lines[2], "5 360 -7154.03120202 -3783.17682504 -3536.19412294 4.741887409 "
+                        "-4.151817765 -2.093935425");
+    EXPECT_EQ(lines[3], "1 set read, 0 valid, 1 invalid");
+}
+
+TEST_F(Ephemeris, StopsAreDiagnosedOnLine1AndInTheRecordAfterTheLastGoodState) {
+    const SRun text = Run("--ephemeris 0:60:5 -", kDecaying);
+    EXPECT_EQ(text.status, 1);
+    const std::vector<std::string> lines = Lines(text.out);
+    ASSERT_GE(lines.size(), 3u) << text.out;
+    EXPECT_EQ(lines[lines.size() - 3].substr(0, 9), "28872 50 ");
+    EXPECT_EQ(lines[lines.size() - 2],
+              "<stdin>:1:1: error: the orbit stops at 55 minutes: radius 0.9962 earth radii, "
+              "below the surface: the satellite has decayed (SGP4 error 6)");
+
+    const SRun json = Run("--format json --ephemeris 0:60:5 -", kDecaying);
+    EXPECT_EQ(json.status, 1);
+    const std::vector<std::string> records = Lines(json.out);
+    ASSERT_EQ(records.size(), 3u) << json.out;
+    const auto e = nlohmann::json::parse(records[1]);
+    EXPECT_EQ(e["type"], "ephemeris");
+    EXPECT_EQ(e["line1"], 1);
+    EXPECT_EQ(e["catalog"], 28872);
+    ASSERT_EQ(e["states"].size(), 11u);
+    EXPECT_EQ(e["states"][10]["minutes"], 50.0);
+    EXPECT_NEAR(e["states"][10]["r"][0].get<double>(), 5548.43325922, 1e-7);
+    EXPECT_NEAR(e["states"][10]["v"][2].get<double>(), -7.482796996, 1e-8);
+    EXPECT_EQ(e["error"]["code"], 6);
+    EXPECT_EQ(e["error"]["minutes"], 55.0);
+    EXPECT_EQ(e["error"]["message"],
+              "radius 0.9962 earth radii, below the surface: the satellite has decayed");
+}
+
+TEST_F(Ephemeris, StopComesLastWhenTheStepsMissItAndNegativeTimesRunBackwards) {
+    const std::string set = tletest::kIss1 + "\n" + tletest::kIss2 + "\n";
+    const SRun r = Run("--format json --ephemeris -100:0:30 -", set);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto e = nlohmann::json::parse(Lines(r.out)[1]);
+    std::vector<double> minutes;
+    for (const auto& s : e["states"]) {
+        minutes.push_back(s["minutes"].get<double>());
+    }
+    EXPECT_EQ(minutes, (std::vector<double>{-100, -70, -40, -10, 0}));
+    EXPECT_TRUE(e["error"].is_null());
+}
+
+// A checksum fault alone does not stop the propagation; a field that is no number does.
+TEST_F(Ephemeris, PropagatesSetsWhoseFieldsReadAsNumbers) {
+    std::string badChecksum = tletest::kIss1;
+    badChecksum.back() = badChecksum.back() == '0' ? '1' : '0';
+    const SRun checksum = Run("--ephemeris 0:0:1 -", badChecksum + "\n" + tletest::kIss2 + "\n");
+    EXPECT_EQ(checksum.status, 1);
+    EXPECT_NE(checksum.out.find("\n25544 0 "), std::string::npos) << checksum.out;
+
+    std::string letter = tletest::kIss2;
+    letter[55] = 'O';
+    const SRun field = Run("--ephemeris 0:0:1 -", tletest::kIss1 + "\n" + letter + "\n");
+    EXPECT_EQ(field.status, 1);
+    EXPECT_EQ(field.out.find("25544 0 "), std::string::npos) << field.out;
+}
+
+TEST_F(Ephemeris, RangeFaultsAreUsageErrors) {
+    const std::string set = tletest::kIss1 + "\n" + tletest::kIss2 + "\n";
+    const struct {
+        const char* range;
+        const char* says;
+    } cases[] = {
+        {"0:10:0", "wants a STEP above 0"},
+        {"0:10:-5", "wants a STEP above 0"},
+        {"0:10", "wants START:STOP:STEP in minutes"},
+        {"0:10:1:2", "wants START:STOP:STEP in minutes"},
+        {"a:10:1", "as decimal numbers"},
+        {"0:1e3:1", "as decimal numbers"},
+        {"0:nan:1", "as decimal numbers"},
+        {"10:0:1", "wants a STOP not before START"},
+        {"0:1000000:1", "wants at most 1000000 states per set"},
+        {"0:200000000:1000", "within 100000000 minutes"},
+    };
+    for (const auto& c : cases) {
+        const SRun r = Run(std::string("--ephemeris=") + c.range + " -", set);
+        EXPECT_EQ(r.status, 2) << c.range;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.range << ": " << r.err;
+    }
+    // A million states are allowed; a set that stops early keeps the run short.
+    EXPECT_EQ(Run("--ephemeris 0:999999:1 -q -", kDecaying).status, 1);
+    EXPECT_EQ(Run("--ephemeris 0:1:1 --fix-checksums -", set).status, 2);
+}
+
+} // namespace
