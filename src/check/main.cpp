@@ -2,6 +2,7 @@
 #include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
 #include "check/tlefastpath.h"
+#include "check/tlelinetext.h"
 #include "orbit/orbitsummary.h"
 
 #include <CLI/CLI.hpp>
@@ -59,10 +60,13 @@ int main(int argc, char** argv) {
 
     // Names only: the enums' numbers are no part of the command line.
     std::string format = "text";
-    app.add_option("--format", format,
-                   "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
-        ->transform(Choice("text or json", {"text", "json"}))
-        ->capture_default_str();
+    auto* formatOption =
+        app.add_option("--format", format,
+                       "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
+            ->transform(Choice("text or json", {"text", "json"}))
+            ->capture_default_str();
+    bool json = false;
+    app.add_flag("--json", json, "the same as --format json")->excludes(formatOption);
     auto* grid = app.add_flag("--grid", options.grid, "draw each faulty set as the debug grid");
     std::string colour = "auto";
     app.add_option("--color", colour, "grid colours: auto (on a terminal), always, never")
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
             throw CLI::ValidationError("--now", "wants a UTC time as 2026-06-01T12:00:00Z");
         }
         options.format =
-            format == "json" ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
+            format == "json" || json ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
                          : colour == "never" ? SCheckOptions::EColour::Never
                                              : SCheckOptions::EColour::Auto;
@@ -189,7 +193,8 @@ int main(int argc, char** argv) {
         if (const size_t at = message.find(": wants "); at != std::string::npos) {
             message.erase(at, 1);
         }
-        std::fprintf(stderr, "orvanta-check: %s\n", message.c_str());
+        // The message may quote what was typed: its controls show escaped.
+        std::fprintf(stderr, "orvanta-check: %s\n", tlelinetext::EscapeControls(message).c_str());
         return kExitError;
     }
     // A run that fails in any unforeseen way (out of memory, say) says so and exits as on
