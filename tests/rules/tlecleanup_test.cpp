@@ -2,7 +2,7 @@
 
 #include "realsets.h"
 #include "rules/tlechecker.h"
-#include "rules/tlelayout.h"
+#include "rules/tlefields.h"
 #include "rules/tlelines.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +139,8 @@ TEST(CleanUp, OverRealSetsChangesOnlyBlanksAndForgesNothing) {
                 const std::size_t column = i < 69 ? i : i - 71;
                 const int number = i < 69 ? 1 : 2;
                 EXPECT_TRUE(cleaned[i] == ' ' && static_cast<unsigned char>(text[i]) >= 0x80 &&
-                            tlelayout::Of(number)[column] != 's')
+                            tlefields::CellAt(number, static_cast<int>(column)) !=
+                                tlefields::ECell::Sign)
                     << pair.line1 << ": column " << column + 1;
             }
         }
