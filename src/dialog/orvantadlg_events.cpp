@@ -63,7 +63,13 @@ void COrvantaDlg::OnBnClickedClipboard() {
 
 void COrvantaDlg::OnBnClickedFictiveId() {
     ReplaceNoradId();
+    CString strNorad;
+    GetDlgItemText(IDC_STATUS, strNorad);
     RepairCheckSums();
+    // Both repairs' words on the one line.
+    CString strSums;
+    GetDlgItemText(IDC_STATUS, strSums);
+    ShowFeedback(strNorad + "; " + strSums);
 }
 
 void COrvantaDlg::OnBnClickedChecksum() {

@@ -163,3 +163,118 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return p.param.description; });
 
 } // namespace
+
+namespace {
+
+struct FeedbackCase {
+    std::string description;
+    std::string text;
+    int nButton;   // pressed, or 0
+    UINT nCommand; // chosen from the system menu, or 0
+    std::string status;
+};
+void PrintTo(const FeedbackCase& c, std::ostream* os) {
+    *os << c.description;
+}
+
+class FeedbackTest : public UsageTest, public ::testing::WithParamInterface<FeedbackCase> {};
+
+// After every repair one line under the buttons says what changed, or why nothing did.
+TEST_P(FeedbackTest, TheStatusLineSaysWhatTheRepairDid) {
+    const FeedbackCase& c = GetParam();
+    RunModal(dlg, [&] {
+        Paste(c.text);
+        EXPECT_EQ(Status(), "");
+        if (c.nButton != 0) {
+            Click(c.nButton);
+        } else {
+            dlg.SendMessage(WM_SYSCOMMAND, c.nCommand);
+        }
+        TRY_EXPECT_EQ(Status(), c.status);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repairs, FeedbackTest,
+    ::testing::Values(
+        FeedbackCase{"CheckSumWrites", kLine1WrongSum + "\r\n" + kLine2, IDC_CHECKSUM, 0,
+                     "Check Sum: line 1, column 69: 4 to 9"},
+        FeedbackCase{"CheckSumAppends", kLine1 + "\r\n" + kLine2.substr(0, 68), IDC_CHECKSUM, 0,
+                     "Check Sum: line 2, column 69: 3 added"},
+        FeedbackCase{"CheckSumOnAShortLine", kLine1 + "\r\n" + kLine2.substr(0, 67), IDC_CHECKSUM,
+                     0,
+                     "Check Sum: line 2 is 67 characters long, wants 69 (or 68 without its "
+                     "checksum digit)"},
+        FeedbackCase{"CheckSumOnARightSet", kSet3, IDC_CHECKSUM, 0,
+                     "Check Sum: both checksum digits are right"},
+        FeedbackCase{"FictiveId", kSet3, IDC_FICTIVE_ID, 0,
+                     "Fictive Norad ID: 98001 in both lines; Check Sum: line 1, column 69: 9 to "
+                     "2; line 2, column 69: 3 to 6"},
+        FeedbackCase{"CleanUpOfAWebPaste",
+                     "AO-91 \r\n" + kAo91Line1 + "\r\n" + kAo91Line2 + "\xA0 \r\n\r\n", 0,
+                     IDM_CLEANUP,
+                     "Clean up text: 9 bytes from 0x80 up became blanks, 3 blanks at line ends "
+                     "removed, 1 empty line at the end removed"},
+        FeedbackCase{"CleanUpOfACleanSet", kSet3, 0, IDM_CLEANUP,
+                     "Clean up text: nothing to clean up"},
+        FeedbackCase{"RealignOfAValidSet", kSet3, 0, IDM_REALIGN,
+                     "Realign columns: the set is valid; nothing to move"}),
+    [](const auto& p) { return p.param.description; });
+
+// The buttons' mnemonics work from the box and type nothing; Alt with any other letter
+// types nothing either. No two mnemonics are alike, nor like the system menu's.
+TEST_F(UsageTest, AltWithALetterPressesAButtonAndNeverTypes) {
+    QStringList mnemonics;
+    const INT_PTR nResult = RunModal(dlg, [&] {
+        for (const QPushButton* pButton : dlg.GetSafeHwnd()->findChildren<QPushButton*>()) {
+            const qsizetype at = pButton->text().indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << pButton->text().toStdString();
+            mnemonics << pButton->text().mid(at + 1, 1).toLower();
+        }
+        Paste(kLine1WrongSum + "\r\n" + kLine2);
+        // A mnemonic clicks its button a moment later, as a click shows; each from the box.
+        const auto alt = [this](Qt::Key key) {
+            Tle()->setFocus();
+            QTest::keyClick(Tle(), key, Qt::AltModifier);
+        };
+        alt(Qt::Key_Z);
+        alt(Qt::Key_K);
+        TRY_EXPECT_EQ(TleText(), kLine1 + "\n" + kLine2);
+        alt(Qt::Key_F);
+        TRY_EXPECT_EQ(TleText().substr(2, 5), "98001");
+        EXPECT_TRUE(dlg.m_bValid);
+        alt(Qt::Key_S);
+        TRY_EXPECT_EQ(File("launch.txt").substr(0, 15), "LAUNCH\r\n1 98001");
+        SetClipboard(kSet3);
+        alt(Qt::Key_B);
+        TRY_EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        alt(Qt::Key_O);
+        TRY_EXPECT_TRUE(!dlg.GetSafeHwnd()->isVisible());
+    });
+    EXPECT_EQ(nResult, IDOK);
+    for (const char* item : {"c", "u", "r", "a"}) { // the system menu's
+        mnemonics << QString::fromLatin1(item);
+    }
+    mnemonics.sort();
+    EXPECT_EQ(mnemonics.removeDuplicates(), 0) << mnemonics.join(' ').toStdString();
+    EXPECT_EQ(mnemonics.size(), 9);
+}
+
+// While the box has the focus the title tells the caret's line and column.
+TEST_F(UsageTest, TheTitleShowsTheCaretsLineAndColumn) {
+    RunModal(dlg, [&] {
+        QWidget* pWindow = dlg.GetSafeHwnd();
+        Paste(kSet3);
+        QTest::keyClick(Tle(), Qt::Key_Home);
+        EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor - line 3, column 1");
+        QTest::keyClick(Tle(), Qt::Key_Up);
+        for (int i = 0; i < 36; ++i) {
+            QTest::keyClick(Tle(), Qt::Key_Right);
+        }
+        EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor - line 2, column 37");
+        QTest::keyClick(Tle(), Qt::Key_Tab);
+        EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor");
+    });
+}
+
+} // namespace

@@ -180,7 +180,8 @@ void ChooseFromSystemMenu(const CDialog& dlg, const QString& item) {
         QTest::keyClick(pMenu, Qt::Key_Return);
     });
     QTest::keyClick(Control(dlg, IDOK), Qt::Key_F10, Qt::ShiftModifier);
-    QTest::qWait(20);
+    // The item's command has run once the menu is gone.
+    TRY_EXPECT_TRUE(QApplication::activePopupWidget() == nullptr);
 }
 
 TEST_F(WorkflowTest, RealignColumnsMendsACollapsedPaste) {
