@@ -6,7 +6,7 @@
 # (best runs); fails when that ratio is over MAX_RATIO (3).
 #   bench/check/manyfiles.sh [path/to/orvanta-check]
 set -eu
-exe=${1:-build/bin/orvanta-check}
+exe=$(realpath "${1:-build/bin/orvanta-check}")
 repeat=${REPEAT:-3}
 base=/dev/shm
 [ -d "$base" ] || base=${TMPDIR:-/tmp}

@@ -1,4 +1,5 @@
-// The realign repair on every valid set of the real data, damaged three ways.
+// The realign repair on every valid set of the real data, damaged in each way it was made
+// for and in each held-out way (with the share each must give back).
 //
 //   realign_damage [--seed N] [--show] [FOLDER]
 //
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv) {
     std::uint32_t seed = 1;
@@ -31,12 +34,20 @@ int main(int argc, char** argv) {
     std::printf("%-42s %7s %18s %6s %8s %7s\n", "damage", "sets", "restored", "left", "passing",
                 "wrong");
     int failures = 0;
+    std::vector<std::pair<tledamage::EDamage, double>> kinds;
     for (const tledamage::EDamage damage : tledamage::kDamages) {
+        kinds.emplace_back(damage, 99.0);
+    }
+    for (const tledamage::SHeldOut& h : tledamage::kHeldOut) {
+        kinds.emplace_back(h.damage, h.restored);
+    }
+    for (const auto& [damage, target] : kinds) {
         const tledamage::STally t = tledamage::Measure(sets, damage, seed);
         const double share = t.sets > 0 ? 100.0 * t.restored / t.sets : 0.0;
-        std::printf("%-42s %7d %9d (%6.2f%%) %6d %8d %7d\n", tledamage::Name(damage), t.sets,
-                    t.restored, share, t.left, t.passing, t.different);
-        failures += t.different;
+        std::printf("%-42s %7d %9d (%6.2f%%) %6d %8d %7d   at least %.0f%%\n",
+                    tledamage::Name(damage), t.sets, t.restored, share, t.left, t.passing,
+                    t.different, target);
+        failures += t.different + (share < target ? 1 : 0);
         if (show) {
             for (const tledamage::SSet& s : t.differentExamples) {
                 std::printf("    %s\n    %s\n", s.line1.c_str(), s.line2.c_str());

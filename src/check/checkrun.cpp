@@ -32,11 +32,10 @@ unsigned Jobs(const SCheckOptions& options) {
     return options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
 }
 
-CTleScanner::EKeep Keep(const SCheckOptions& options, bool repair) {
-    // States are printed for every set, not only those with faults.
-    return repair || options.format == SCheckOptions::EFormat::Json || options.orbit.ephemeris
-               ? CTleScanner::EKeep::All
-               : CTleScanner::EKeep::Problems;
+// Every entry is kept for a repair, JSON and the orbit report; only the problems otherwise.
+CTleScanner::EKeep Keep(const SCheckOptions& options, bool all) {
+    return all || options.format == SCheckOptions::EFormat::Json ? CTleScanner::EKeep::All
+                                                                 : CTleScanner::EKeep::Problems;
 }
 
 class CFd {
@@ -67,7 +66,7 @@ public:
           m_repairer(SRepairOptions{options.fixChecksums, options.fictiveId, options.realign,
                                     options.fixBlanks}),
           m_orbit(options.orbit, options.format == SCheckOptions::EFormat::Json, options.quiet),
-          m_pump(Jobs(options), Keep(options, m_bRepair)) {
+          m_pump(Jobs(options), Keep(options, m_bRepair || m_orbit.IsOn())) {
         m_report.SetOrbitReport(m_orbit.IsOn() ? &m_orbit : nullptr);
     }
     CRun(const CRun&) = delete;

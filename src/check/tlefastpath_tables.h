@@ -67,7 +67,8 @@ constexpr std::array<SAtMost, CountRules(true)> MakeAtMost() {
         f.line = r.line;
         f.first = r.first - 1;
         f.size = r.last - r.first + 1;
-        long long rest = r.most;
+        // A most that holds only in leap years is one less here: the rules judge the rest.
+        long long rest = r.leapYearAt != 0 ? r.most - 1 : r.most;
         for (int c = r.last; c >= r.first; --c) {
             char& b = f.most[static_cast<size_t>(c - r.first)];
             if (tlefields::CellAt(r.line, c - 1) == ECell::Point) {
@@ -110,38 +111,51 @@ constexpr bool LimitsFit() {
 }
 static_assert(LimitsFit(), "the quick test takes every value rule");
 
-// The columns that take only some capitals, with those letters.
+// A column of either line, with the letters it takes when it takes only some capitals.
 struct SLetters {
     int line;
     int index;
     const char* letters;
 };
 
-constexpr int CountLetters() {
+// The columns that take only some capitals.
+constexpr bool TakesSomeLetters(int line, int i) {
+    return tlefields::CellOf(tlefields::CellAt(line, i)).letters != nullptr;
+}
+// The columns of trailing runs after their first, where nothing but a blank may follow a
+// blank.
+constexpr bool InTrailingRun(int line, int i) {
+    const ECell cell = tlefields::CellAt(line, i);
+    return i > 0 && tlefields::CellOf(cell).run == tlefields::ERun::Trail &&
+           tlefields::CellAt(line, i - 1) == cell;
+}
+
+template <bool (*kTakes)(int, int)> constexpr int CountColumns() {
     int n = 0;
     for (int line = 1; line <= 2; ++line) {
         for (int i = 0; i < kLength; ++i) {
-            n += tlefields::CellOf(tlefields::CellAt(line, i)).letters != nullptr ? 1 : 0;
+            n += kTakes(line, i) ? 1 : 0;
         }
     }
     return n;
 }
 
-constexpr std::array<SLetters, CountLetters()> MakeLetters() {
-    std::array<SLetters, CountLetters()> columns{};
+template <bool (*kTakes)(int, int)> constexpr auto MakeColumns() {
+    std::array<SLetters, CountColumns<kTakes>()> columns{};
     size_t k = 0;
     for (int line = 1; line <= 2; ++line) {
         for (int i = 0; i < kLength; ++i) {
-            const char* letters = tlefields::CellOf(tlefields::CellAt(line, i)).letters;
-            if (letters != nullptr) {
-                columns[k++] = SLetters{line, i, letters};
+            if (kTakes(line, i)) {
+                columns[k++] =
+                    SLetters{line, i, tlefields::CellOf(tlefields::CellAt(line, i)).letters};
             }
         }
     }
     return columns;
 }
 
-inline constexpr auto kLetters = MakeLetters();
+inline constexpr auto kLetters = MakeColumns<TakesSomeLetters>();
+inline constexpr auto kTrail = MakeColumns<InTrailingRun>();
 
 // Per line, the classes each column allows, made from the column layout. The quick test
 // takes only the plain form of each field: a blank international designator, a catalog
@@ -195,8 +209,16 @@ constexpr SColumnTable MakeTable(int line) {
             }
         }
     }
-    // The last column of the catalog number is a digit: a number is there, blanks lead.
+    // The last column of the catalog number is a digit: a number is there, blanks lead. The
+    // first column of a trailing run is a capital: a blank designator goes to the rules.
     t.allow[tlefields::kCatalogLast] = kDigit;
+    for (int i = 0; i < kLength; ++i) {
+        const ECell cell = tlefields::CellAt(line, i);
+        const bool first = i == 0 || tlefields::CellAt(line, i - 1) != cell;
+        if (first && tlefields::CellOf(cell).run == tlefields::ERun::Trail) {
+            t.allow[static_cast<size_t>(i)] &= kUpper;
+        }
+    }
 
     t.most.fill(0x7F);
     t.zero.fill(0x7F);
@@ -319,8 +341,8 @@ constexpr bool HalvesAgree() {
 }
 static_assert(HalvesAgree());
 
-// What the column classes cannot say: the line numbers, the classification and the catalog
-// fields (identical in both lines, not in the Alpha-5 form).
+// What the column classes cannot say: the line numbers, the classification, the order of a
+// trailing run and the catalog fields (identical in both lines, not in the Alpha-5 form).
 inline bool Identity(const char* line1, const char* line2) {
     if (line1[0] != '1' || line2[0] != '2') {
         return false;
@@ -328,6 +350,12 @@ inline bool Identity(const char* line1, const char* line2) {
     for (const SLetters& f : kLetters) {
         const char c = (f.line == 1 ? line1 : line2)[f.index];
         if (c == '\0' || std::strchr(f.letters, c) == nullptr) {
+            return false;
+        }
+    }
+    for (const SLetters& f : kTrail) {
+        const char* line = f.line == 1 ? line1 : line2;
+        if (line[f.index - 1] == ' ' && line[f.index] != ' ') {
             return false;
         }
     }

@@ -60,8 +60,8 @@ enum class ECell : char {
     Checksum = 'k',
     Catalog = 'c',
     Classification = 'u',
-    DesignatorDigit = 'y', // digits, unless the whole designator is blank
-    DesignatorLetter = 'a',
+    DesignatorDigit = 'y',  // digits, unless the whole designator is blank
+    DesignatorLetter = 'a', // the launch piece: one to three letters from its first column on
     Digit = 'd',
     Lead = 'l', // blanks, then digits, in a run of such columns
     Sign = 's',
@@ -77,27 +77,43 @@ enum : std::uint8_t {
     kAllowsPoint = 16,
 };
 
+// How the columns of a run of one letter hold their bytes together.
+enum class ERun : std::uint8_t {
+    None,
+    Lead,  // blanks, then digits: no blank after a digit
+    Trail, // letters, then blanks: a letter first, no letter after a blank
+};
+
 struct SCell {
     ECell cell;
     std::uint8_t allows;
-    const char* letters; // the only capitals allowed, when not every one is
-    const char* wants;   // in words, for a column that holds something else
+    ERun run;
+    const char* letters;    // the only capitals allowed, when not every one is
+    const char* wants;      // in words, for a column that holds something else
+    const char* wantsFirst; // for the first column of a trailing run
+    const char* wantsInRun; // for a column that breaks the run's order
 };
 
 inline constexpr SCell kCells[] = {
-    {ECell::LineNumber, kAllowsDigit, nullptr, "the line number"},
-    {ECell::FixedBlank, kAllowsBlank, nullptr, "a blank"},
-    {ECell::Point, kAllowsPoint, nullptr, "'.'"},
-    {ECell::ExponentSign, kAllowsSign, nullptr, "the exponent sign '-' or '+'"},
-    {ECell::Checksum, kAllowsDigit, nullptr, "the checksum digit"},
-    {ECell::Catalog, kAllowsDigit | kAllowsBlank, nullptr, "a digit"},
-    {ECell::Classification, kAllowsCapital, "UCS", "U, C or S"},
-    {ECell::DesignatorDigit, kAllowsDigit, nullptr, "a digit"},
-    {ECell::DesignatorLetter, kAllowsCapital | kAllowsBlank, nullptr, "a letter or a blank"},
-    {ECell::Digit, kAllowsDigit, nullptr, "a digit"},
-    {ECell::Lead, kAllowsDigit | kAllowsBlank, nullptr, "a blank or a digit"},
-    {ECell::Sign, kAllowsSign | kAllowsBlank, nullptr, "a blank, '-' or '+'"},
-    {ECell::DigitOrBlank, kAllowsDigit | kAllowsBlank, nullptr, "a digit or a blank"},
+    {ECell::LineNumber, kAllowsDigit, ERun::None, nullptr, "the line number", nullptr, nullptr},
+    {ECell::FixedBlank, kAllowsBlank, ERun::None, nullptr, "a blank", nullptr, nullptr},
+    {ECell::Point, kAllowsPoint, ERun::None, nullptr, "'.'", nullptr, nullptr},
+    {ECell::ExponentSign, kAllowsSign, ERun::None, nullptr, "the exponent sign '-' or '+'", nullptr,
+     nullptr},
+    {ECell::Checksum, kAllowsDigit, ERun::None, nullptr, "the checksum digit", nullptr, nullptr},
+    {ECell::Catalog, kAllowsDigit | kAllowsBlank, ERun::None, nullptr, "a digit", nullptr, nullptr},
+    {ECell::Classification, kAllowsCapital, ERun::None, "UCS", "U, C or S", nullptr, nullptr},
+    {ECell::DesignatorDigit, kAllowsDigit, ERun::None, nullptr, "a digit", nullptr, nullptr},
+    {ECell::DesignatorLetter, kAllowsCapital | kAllowsBlank, ERun::Trail, nullptr,
+     "a letter or a blank", "a letter: the launch piece starts here",
+     "a blank: the launch piece's letters come first"},
+    {ECell::Digit, kAllowsDigit, ERun::None, nullptr, "a digit", nullptr, nullptr},
+    {ECell::Lead, kAllowsDigit | kAllowsBlank, ERun::Lead, nullptr, "a blank or a digit", nullptr,
+     "a digit"},
+    {ECell::Sign, kAllowsSign | kAllowsBlank, ERun::None, nullptr, "a blank, '-' or '+'", nullptr,
+     nullptr},
+    {ECell::DigitOrBlank, kAllowsDigit | kAllowsBlank, ERun::None, nullptr, "a digit or a blank",
+     nullptr, nullptr},
 };
 
 constexpr const SCell& CellOf(ECell cell) {
@@ -117,7 +133,7 @@ enum class EShape : std::uint8_t {
     LineNumber,     // the line's number
     Catalog,        // one to five digits, or a letter (not I or O) and four digits
     Classification, // one of its column's letters
-    Designator,     // nothing, or five digits and up to three letters
+    Designator,     // nothing, or five digits and one to three letters
     Epoch,          // five digits, a point, eight digits
     Derivative,     // a sign or not, a point, eight digits
     Exponential,    // a sign or not, five digits, a sign, one digit
@@ -149,7 +165,7 @@ inline constexpr SField kFields[] = {
     {1, 8, 8, "u", EShape::Classification, EJustify::Left, "classification", "U, C or S"},
     {1, 9, 9, "_", EShape::Blank, EJustify::Left, "blank", "a blank"},
     {1, 10, 17, "yyyyyaaa", EShape::Designator, EJustify::Left, "international designator",
-     "five digits and up to three letters"},
+     "five digits and one to three letters"},
     {1, 18, 18, "_", EShape::Blank, EJustify::Left, "blank", "a blank"},
     {1, 19, 32, "ddddd.dddddddd", EShape::Epoch, EJustify::Left, "epoch",
      "five digits, a point and eight digits"},
@@ -205,18 +221,30 @@ struct SValueRule {
     long long least;
     long long most; // kNoMost: none
     const char* wants;
+    // The column of a two-digit year after which most holds only in leap years (one less in
+    // the others), 0 for none; and the words then.
+    int leapYearAt;
+    const char* wantsInCommonYears;
 };
 
 inline constexpr long long kNoMost = -1;
 
 inline constexpr SValueRule kValueRules[] = {
-    {1, 21, 23, 0, 1, 366, "a day of the year from 001 to 366"},
-    {2, 9, 16, 4, 0, 1800000, "at most 180"},
-    {2, 18, 25, 4, 0, 3600000, "at most 360"},
-    {2, 35, 42, 4, 0, 3600000, "at most 360"},
-    {2, 44, 51, 4, 0, 3600000, "at most 360"},
-    {2, 53, 63, 8, 1, kNoMost, "more than zero"},
+    {1, 21, 23, 0, 1, 366, "a day of the year from 001 to 366", 19,
+     "a day of the year from 001 to 365, as the year is no leap year"},
+    {2, 9, 16, 4, 0, 1800000, "at most 180", 0, nullptr},
+    {2, 18, 25, 4, 0, 3600000, "at most 360", 0, nullptr},
+    {2, 35, 42, 4, 0, 3600000, "at most 360", 0, nullptr},
+    {2, 44, 51, 4, 0, 3600000, "at most 360", 0, nullptr},
+    {2, 53, 63, 8, 1, kNoMost, "more than zero", 0, nullptr},
 };
+
+// Whether a two-digit year is a leap year: 57 to 99 are 1957 to 1999, 00 to 56 are 2000
+// to 2056.
+constexpr bool IsLeapYear(int twoDigits) {
+    const int year = twoDigits < 57 ? 2000 + twoDigits : 1900 + twoDigits;
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 // ---- The column letters, made from the fields ----
 

@@ -165,12 +165,15 @@ void CTleModel::CheckFields(std::string_view text, int line, std::size_t end) {
         }
     }
 
-    bool seenDigit = false;
+    bool seenDigit = false; // in a leading run
+    bool seenBlank = false; // in a trailing run
     for (size_t i = 0; i < end; ++i) {
         const std::uint8_t b = at(i);
         const ECell cell = cellAt(i);
-        if (cell == ECell::Lead && (i == 0 || cellAt(i - 1) != ECell::Lead)) {
+        const bool runStart = i == 0 || cellAt(i - 1) != cell;
+        if (runStart) {
             seenDigit = false;
+            seenBlank = false;
         }
         // A zero byte is the zero-byte fault's.
         if (b == 0 || HasRuleOfItsOwn(cell)) {
@@ -179,15 +182,26 @@ void CTleModel::CheckFields(std::string_view text, int line, std::size_t end) {
         const tlefields::SCell& rule = tlefields::CellOf(cell);
         bool blankAllowed = (rule.allows & tlefields::kAllowsBlank) != 0;
         const char* wants = Allows(rule, b) ? nullptr : rule.wants;
-        if (cell == ECell::Lead && IsDigit(b)) {
-            seenDigit = true;
-        } else if (cell == ECell::Lead && seenDigit) {
-            // In a run of leading blanks, no blank after a digit.
-            blankAllowed = false;
-            wants = tlefields::CellOf(ECell::Digit).wants;
-        } else if (cell == ECell::DesignatorDigit && designatorBlank) {
+        const bool designator = cell == ECell::DesignatorDigit || cell == ECell::DesignatorLetter;
+        if (designator && designatorBlank) {
             blankAllowed = true;
             wants = nullptr;
+        } else if (rule.run == tlefields::ERun::Lead) {
+            if (IsDigit(b)) {
+                seenDigit = true;
+            } else if (seenDigit) {
+                blankAllowed = false;
+                wants = rule.wantsInRun;
+            }
+        } else if (rule.run == tlefields::ERun::Trail) {
+            const bool letter = tlefields::IsCapital(static_cast<char>(b));
+            if (runStart && !letter) {
+                blankAllowed = false;
+                wants = rule.wantsFirst;
+            } else if (letter && seenBlank) {
+                wants = rule.wantsInRun;
+            }
+            seenBlank |= PassesAsBlank(b);
         }
         if (wants != nullptr) {
             Add(ETleFault::Field, ESeverity::Error, line, static_cast<std::int64_t>(i) + 1,
@@ -219,9 +233,20 @@ void CTleModel::CheckValues(std::string_view text, int line, std::size_t end) {
                 number = cell == ECell::Lead && PassesAsBlank(b);
             }
         }
-        if (number && (value < r.least || (r.most != tlefields::kNoMost && value > r.most))) {
+        long long most = r.most;
+        const char* wants = r.wants;
+        if (r.leapYearAt != 0 && most != tlefields::kNoMost && value == most) {
+            const auto y1 = static_cast<std::uint8_t>(text[static_cast<size_t>(r.leapYearAt - 1)]);
+            const auto y2 = static_cast<std::uint8_t>(text[static_cast<size_t>(r.leapYearAt)]);
+            if (IsDigit(y1) && IsDigit(y2) &&
+                !tlefields::IsLeapYear((y1 - '0') * 10 + (y2 - '0'))) {
+                most -= 1;
+                wants = r.wantsInCommonYears;
+            }
+        }
+        if (number && (value < r.least || (most != tlefields::kNoMost && value > most))) {
             Add(ETleFault::Field, ESeverity::Error, line, r.first, r.last, 0, 0, value, r.decimals,
-                r.wants);
+                wants);
         }
     }
 }

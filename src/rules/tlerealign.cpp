@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <compare>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -67,8 +65,7 @@ constexpr auto kFields2 = MakeFields<2>();
 constexpr int kFieldCount1 = static_cast<int>(kFields1.size());
 constexpr int kFieldCount2 = static_cast<int>(kFields2.size());
 constexpr int kMaxFields = std::max(kFieldCount1, kFieldCount2);
-// The designator's launch year and number come first; its piece letters may stand anywhere
-// in the three columns after them.
+// The designator's launch year and number come first, then one to three piece letters.
 constexpr int kLaunchLength = 5;
 constexpr int kPieceWidth = 3;
 
@@ -127,7 +124,6 @@ std::uint32_t ContentLengths(const SField& field, const char* s, int n) {
     case EShape::Designator: {
         std::uint32_t mask = bit(0);
         if (DigitRun(s, n, kLaunchLength) == kLaunchLength) {
-            mask |= bit(kLaunchLength);
             for (int k = 1;
                  k <= kPieceWidth && kLaunchLength + k <= n && IsLetter(s[kLaunchLength + k - 1]);
                  ++k) {
@@ -222,18 +218,8 @@ SInput ReadInput(std::string_view line) {
 struct SLayout {
     std::array<char, kLength + 1> text{}; // zero-terminated
     int events = 0;
-    int unusual = 0; // 1 when the designator's letters do not start at column 15
-};
-
-// Layouts compare by the damage that explains them, then by how usual they are.
-struct SKey {
-    int events = 0;
-    int unusual = 0;
-
-    static SKey Of(const SLayout& a, const SLayout& b) {
-        return {a.events + b.events, a.unusual + b.unusual};
-    }
-    auto operator<=>(const SKey&) const = default;
+    // The field each non-blank character of the input went to.
+    std::array<std::uint8_t, kMaxChars> fields{};
 };
 
 // The fewest damage events that turn the layout's blanks into the input's. Each gap between
@@ -320,56 +306,28 @@ private:
     }
 
     void LayOut() {
-        // Where each character goes; the designator's letters in each of their placements.
-        // Every character has found a field, and the fields hold 69 at most.
+        if (static_cast<int>(m_layouts.size()) == kMaxLayouts) {
+            m_overflow = true;
+            return;
+        }
+        // Where each character goes. Every character has found a field, and the fields hold
+        // 69 at most.
+        SLayout layout;
+        std::memset(layout.text.data(), ' ', kLength);
         int columns[kLength];
         int pos = 0;
-        int pieceAt = -1;
-        int pieceLetters = 0;
-        int pieceColumn = 0;
         for (int i = 0; i < m_fieldCount; ++i) {
             const SField& f = m_fields[i];
             const int length = m_lengths[static_cast<size_t>(i)];
             const int start = f.justify == EJustify::Right ? f.first + f.width - length : f.first;
             for (int k = 0; k < length; ++k) {
                 columns[pos + k] = start + k;
-            }
-            if (f.shape == EShape::Designator && length > kLaunchLength) {
-                pieceAt = pos + kLaunchLength;
-                pieceLetters = length - kLaunchLength;
-                pieceColumn = f.first + kLaunchLength;
+                layout.fields[static_cast<size_t>(pos + k)] = static_cast<std::uint8_t>(i);
+                layout.text[static_cast<size_t>(start + k)] =
+                    m_in.chars[static_cast<size_t>(pos + k)];
             }
             pos += length;
         }
-        // Each choice of columns for the letters, in their order; the first is the usual one.
-        for (unsigned slots = 0; slots < 1U << kPieceWidth; ++slots) {
-            if (std::popcount(slots) != pieceLetters) {
-                continue;
-            }
-            int letter = 0;
-            for (int c = 0; c < kPieceWidth; ++c) {
-                if ((slots >> c & 1U) != 0) {
-                    columns[pieceAt + letter++] = pieceColumn + c;
-                }
-            }
-            Add(columns, pieceLetters > 0 && slots != (1U << pieceLetters) - 1);
-            if (pieceLetters == 0) {
-                return;
-            }
-        }
-    }
-
-    void Add(const int* columns, bool unusual) {
-        if (static_cast<int>(m_layouts.size()) == kMaxLayouts) {
-            m_overflow = true;
-            return;
-        }
-        SLayout layout;
-        std::memset(layout.text.data(), ' ', kLength);
-        for (int k = 0; k < m_in.count; ++k) {
-            layout.text[static_cast<size_t>(columns[k])] = m_in.chars[static_cast<size_t>(k)];
-        }
-        layout.unusual = unusual ? 1 : 0;
         layout.events = DamageEvents(m_in, columns);
         m_layouts.push_back(layout);
     }
@@ -463,6 +421,135 @@ bool PassesRules(std::string_view line1, std::string_view line2) {
     return CTleChecker().CheckTle(b1, b2);
 }
 
+// The line (1 or 2, else 0) of 68 characters that, with its checksum digit added, keeps
+// every rule of its own: a line typed without that digit.
+int LacksOnlyItsChecksum(std::string_view line1, std::string_view line2) {
+    for (int line = 1; line <= 2; ++line) {
+        const std::string_view text = line == 1 ? line1 : line2;
+        if (text.size() != static_cast<size_t>(kLength - 1)) {
+            continue;
+        }
+        std::string completed(text);
+        completed += static_cast<char>('0' + CTleModel::ChecksumDigit(completed));
+        CTleModel model;
+        model.Diagnose(line == 1 ? std::string_view{completed} : line1,
+                       line == 2 ? std::string_view{completed} : line2, CTleModel::EDepth::Verdict);
+        bool keeps = true;
+        for (const STleFault& f : model) {
+            keeps &=
+                f.line != line || f.severity != ESeverity::Error || f.kind == ETleFault::Catalog;
+        }
+        if (keeps) {
+            return line;
+        }
+    }
+    return 0;
+}
+
+// How far a pair of layouts keeps the rules: every one, every one but the checksum digits
+// (the shapes of the fields alone), or fewer.
+enum class EFit : std::uint8_t { Rules, Shapes, None };
+
+EFit Fit(const SLayout& l1, const SLayout& l2) {
+    CTleModel model;
+    model.Diagnose({l1.text.data(), kLength}, {l2.text.data(), kLength},
+                   CTleModel::EDepth::Verdict);
+    if (model.IsValid()) {
+        return EFit::Rules;
+    }
+    for (const STleFault& f : model) {
+        if (f.severity == ESeverity::Error && f.kind != ETleFault::Checksum) {
+            return EFit::None;
+        }
+    }
+    return EFit::Shapes;
+}
+
+// Whether a layout splits the characters as another does wherever the input's blanks tell:
+// the two differ only where characters stand together with no blank between them, so a
+// blank lost there could as well have been a field boundary.
+bool BlanksCannotTell(const SInput& in, const SLayout& a, const SLayout& b) {
+    for (int k = 1; k < in.count; ++k) {
+        const auto at = static_cast<size_t>(k);
+        const bool boundaryA = a.fields[at] != a.fields[at - 1];
+        const bool boundaryB = b.fields[at] != b.fields[at - 1];
+        if (boundaryA != boundaryB && in.gaps[at] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The columns where two layouts of a line differ, for the message.
+std::string Candidates(const SLayout& a, const SLayout& b) {
+    int first = 0;
+    while (first < kLength &&
+           a.text[static_cast<size_t>(first)] == b.text[static_cast<size_t>(first)]) {
+        ++first;
+    }
+    int last = kLength - 1;
+    while (last > first && a.text[static_cast<size_t>(last)] == b.text[static_cast<size_t>(last)]) {
+        --last;
+    }
+    const auto part = [&](const SLayout& l) {
+        return std::string(l.text.data() + first, static_cast<size_t>(last - first + 1));
+    };
+    return first == last
+               ? Format("'%s' or '%s' in column %d", part(a).c_str(), part(b).c_str(), first + 1)
+               : Format("'%s' or '%s' in columns %d-%d", part(a).c_str(), part(b).c_str(),
+                        first + 1, last + 1);
+}
+
+// The best pair of layouts that fits as far as asked, and another as good or that only the
+// blanks the input lacks could tell from it.
+struct SChoice {
+    const SLayout* best1 = nullptr;
+    const SLayout* best2 = nullptr;
+    const SLayout* other1 = nullptr;
+    const SLayout* other2 = nullptr;
+};
+
+SChoice Choose(const SInput& in1, const SInput& in2, const std::vector<SLayout>& layouts1,
+               const std::vector<SLayout>& layouts2, const std::vector<EFit>& fits, EFit wanted) {
+    SChoice c;
+    const size_t n2 = layouts2.size();
+    for (size_t i = 0; i < layouts1.size(); ++i) {
+        for (size_t j = 0; j < n2; ++j) {
+            const SLayout& l1 = layouts1[i];
+            const SLayout& l2 = layouts2[j];
+            if (fits[i * n2 + j] != wanted) {
+                continue;
+            }
+            if (c.best1 == nullptr || l1.events + l2.events < c.best1->events + c.best2->events) {
+                c.best1 = &l1;
+                c.best2 = &l2;
+            }
+        }
+    }
+    if (c.best1 == nullptr) {
+        return c;
+    }
+    const int cost = c.best1->events + c.best2->events;
+    for (size_t i = 0; i < layouts1.size() && c.other1 == nullptr; ++i) {
+        for (size_t j = 0; j < n2 && c.other1 == nullptr; ++j) {
+            const SLayout& l1 = layouts1[i];
+            const SLayout& l2 = layouts2[j];
+            if (fits[i * n2 + j] != wanted || (&l1 == c.best1 && &l2 == c.best2)) {
+                continue;
+            }
+            const bool asGood = l1.events + l2.events == cost;
+            const bool untold = l1.events <= kMaxEvents && l2.events <= kMaxEvents &&
+                                BlanksCannotTell(in1, *c.best1, l1) &&
+                                BlanksCannotTell(in2, *c.best2, l2);
+            if (asGood || untold) {
+                c.other1 = &l1;
+                c.other2 = &l2;
+            }
+        }
+    }
+    return c;
+}
+
 } // namespace
 
 SResult Realign(std::string_view line1, std::string_view line2) {
@@ -499,69 +586,81 @@ SResult Realign(std::string_view line1, std::string_view line2) {
         return result;
     }
 
-    // The best pair that passes the rules, the best pair of all (to say why none passes),
-    // and whether another passing pair is as good as the best.
-    const SLayout* best1 = nullptr;
-    const SLayout* best2 = nullptr;
-    const SLayout* tie1 = nullptr;
-    const SLayout* tie2 = nullptr;
+    // Every pair judged once: by the rules, or failing every pair, by the fields' shapes
+    // alone (a checksum digit wrong as well as the blanks).
+    std::vector<EFit> fits(layouts1.size() * layouts2.size());
     const SLayout* any1 = nullptr;
     const SLayout* any2 = nullptr;
-    const auto better = [](const SLayout& a1, const SLayout& a2, const SLayout* b1,
-                           const SLayout* b2) {
-        return b1 == nullptr || SKey::Of(a1, a2) < SKey::Of(*b1, *b2);
-    };
-    for (const SLayout& l1 : layouts1) {
-        for (const SLayout& l2 : layouts2) {
-            if (better(l1, l2, any1, any2)) {
+    for (size_t i = 0; i < layouts1.size(); ++i) {
+        for (size_t j = 0; j < layouts2.size(); ++j) {
+            const SLayout& l1 = layouts1[i];
+            const SLayout& l2 = layouts2[j];
+            fits[i * layouts2.size() + j] = Fit(l1, l2);
+            if (any1 == nullptr || l1.events + l2.events < any1->events + any2->events) {
                 any1 = &l1;
                 any2 = &l2;
             }
-            if (!PassesRules({l1.text.data(), kLength}, {l2.text.data(), kLength})) {
-                continue;
-            }
-            if (better(l1, l2, best1, best2)) {
-                best1 = &l1;
-                best2 = &l2;
-                tie1 = nullptr;
-                tie2 = nullptr;
-            } else if (SKey::Of(l1, l2) == SKey::Of(*best1, *best2)) {
-                tie1 = &l1;
-                tie2 = &l2;
-            }
         }
     }
-    if (best1 == nullptr) {
+    EFit wanted = EFit::Rules;
+    SChoice choice = Choose(in1, in2, layouts1, layouts2, fits, wanted);
+    const int lacking = LacksOnlyItsChecksum(line1, line2);
+    if (choice.best1 == nullptr && lacking != 0) {
+        // Judged by shapes, its last digit would pass for a checksum that was never typed.
+        result.outcome = EOutcome::StillInvalid;
+        result.line = lacking;
+        result.reason = Format("line %d may lack only its checksum digit, which the checksum "
+                               "repair adds",
+                               lacking);
+        return result;
+    }
+    if (choice.best1 == nullptr) {
+        wanted = EFit::Shapes;
+        choice = Choose(in1, in2, layouts1, layouts2, fits, wanted);
+        // Judged by shapes alone, only a layout that little damage explains is trusted.
+        if (choice.best1 != nullptr &&
+            (choice.best1->events > kMaxEvents || choice.best2->events > kMaxEvents)) {
+            choice = SChoice{};
+        }
+    }
+    if (choice.best1 == nullptr) {
         result.outcome = EOutcome::StillInvalid;
         result.reason = InvalidReason(*any1, *any2, &result.line);
         return result;
     }
-    if (best1->events > kMaxEvents || best2->events > kMaxEvents) {
+    const SLayout& best1 = *choice.best1;
+    const SLayout& best2 = *choice.best2;
+    if (best1.events > kMaxEvents || best2.events > kMaxEvents) {
         result.outcome = EOutcome::TooDamaged;
-        result.line = best1->events > kMaxEvents ? 1 : 2;
+        result.line = best1.events > kMaxEvents ? 1 : 2;
         result.reason = Format("the blanks of line %d differ from the format's layout in too "
                                "many places to realign it safely",
                                result.line);
         return result;
     }
-    if (tie1 != nullptr) {
-        const bool first = tie1 != best1;
-        const char* a = first ? best1->text.data() : best2->text.data();
-        const char* b = first ? tie1->text.data() : tie2->text.data();
-        int column = 0;
-        while (a[column] == b[column]) {
-            ++column;
-        }
+    if (choice.other1 != nullptr) {
+        const bool first = choice.other1 != choice.best1;
         result.outcome = EOutcome::Ambiguous;
         result.line = first ? 1 : 2;
-        result.reason = Format("line %d can be laid out in more than one way from column %d on: "
-                               "its blanks do not tell which",
-                               result.line, column + 1);
+        result.reason = Format(
+            "line %d is ambiguous: %s", result.line,
+            Candidates(first ? best1 : best2, first ? *choice.other1 : *choice.other2).c_str());
         return result;
     }
-    result.outcome = EOutcome::Realigned;
-    result.line1.assign(best1->text.data(), kLength);
-    result.line2.assign(best2->text.data(), kLength);
+    result.line1.assign(best1.text.data(), kLength);
+    result.line2.assign(best2.text.data(), kLength);
+    if (wanted == EFit::Rules) {
+        result.outcome = EOutcome::Realigned;
+        return result;
+    }
+    // Lines that stand at their columns already have nothing to realign: only their digits
+    // are wrong.
+    result.reason = InvalidReason(best1, best2, &result.line);
+    if (result.line1 == line1 && result.line2 == line2) {
+        result.outcome = EOutcome::StillInvalid;
+        return result;
+    }
+    result.outcome = EOutcome::RealignedButChecksum;
     return result;
 }
 

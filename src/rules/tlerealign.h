@@ -10,13 +10,16 @@
 //
 // Each line is split into the format's fields by their content alone (fields that ran
 // together included), and the fields are laid out again at their columns. Where the content
-// allows more than one split or layout, the blanks that the line still holds choose: the
-// layout that the fewest damage events explain wins; a tie, or a layout that only much
-// damage explains, leaves the pair alone. The
-// result is kept only when the pair then passes every rule of CTleChecker::CheckTle, with
-// the checksum digits the lines already carried. No non-blank character is ever changed,
-// added, dropped or moved past another; blanks (space, tab, no-break space) come out as
-// spaces.
+// allows more than one split, the blanks that the line still holds choose: the layout that
+// the fewest damage events explain wins. The pair is left alone, naming the candidates, when
+// another layout is as good, or differs from the best only where characters stand together
+// with no blank between them (a lost blank there could as well have been a field boundary);
+// and when only much damage explains the best. The result is kept when the pair then passes
+// every rule of CTleChecker::CheckTle with the checksum digits the lines already carried;
+// when no layout does, the fields' shapes alone judge, and a single best is kept with its
+// checksum faults (the checksum repair then writes the digits). No non-blank character is
+// ever changed, added, dropped or moved past another; blanks (space, tab, no-break space)
+// come out as spaces.
 //
 // Lines come as single-byte text (Windows-1252) without their line ends.
 namespace tlerealign {
@@ -27,7 +30,10 @@ enum class EOutcome : std::uint8_t {
     NoFit,        // a line's characters cannot be split into the fields of its line
     Ambiguous,    // more than one layout fits as well as the best: the blanks cannot tell
     TooDamaged,   // the blanks differ from every layout that passes in too many places
-    StillInvalid, // every layout that fits breaks a rule (a wrong checksum digit, say)
+    StillInvalid, // every layout that fits breaks a rule other than the checksum digits
+    // No layout keeps the checksum digits, exactly one keeps every other rule: the lines
+    // hold it, and the reason says which checksum digit is still wrong.
+    RealignedButChecksum,
 };
 
 struct SResult {
@@ -35,9 +41,11 @@ struct SResult {
     std::string line1; // the realigned lines; the lines as given unless realigned
     std::string line2;
     int line = 0;       // the line the reason is about, 0 for the pair
-    std::string reason; // why the pair was left as it was, in words; empty otherwise
+    std::string reason; // why the pair was left as it was (or what is still wrong), in words
 
-    bool IsRealigned() const { return outcome == EOutcome::Realigned; }
+    bool IsRealigned() const {
+        return outcome == EOutcome::Realigned || outcome == EOutcome::RealignedButChecksum;
+    }
 };
 
 SResult Realign(std::string_view line1, std::string_view line2);

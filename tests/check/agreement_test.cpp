@@ -143,6 +143,7 @@ struct SCase {
     int line;
     std::size_t index;
     std::string text;
+    bool rulesOnly = false; // valid, but a form the quick test leaves to the rules
 };
 
 // Each limit of every value rule, one below and one above, with zeros and with blanks
@@ -164,8 +165,15 @@ std::vector<SCase> ValueCases() {
         }
     }
     const SCase forms[] = {
-        {1, 20, "099"},      {1, 20, "400"},      {2, 8, "190.0000"},     {2, 8, "   .1234"},
-        {2, 34, "400.0000"}, {2, 43, " 99.9999"}, {2, 52, "10.00000000"},
+        {1, 20, "099"},
+        {1, 20, "400"},
+        {2, 8, "190.0000"},
+        {2, 8, "   .1234"},
+        {2, 34, "400.0000"},
+        {2, 43, " 99.9999"},
+        {2, 52, "10.00000000"},
+        // Day 366 of a leap year: the quick test takes every year as a common one.
+        {1, 18, "24366", true},
     };
     cases.insert(cases.end(), std::begin(forms), std::end(forms));
     return cases;
@@ -194,7 +202,8 @@ TEST(QuickPath, TakesFieldLimitsAndLeadingBlanksAsTheRules) {
         const auto b2 = Buffer(text2);
         const bool rules = checker.CheckTle(b1.data(), b2.data());
         SCOPED_TRACE("line " + std::to_string(c.line) + ": " + (c.line == 1 ? text1 : text2));
-        EXPECT_EQ(Quick(b1.data(), b2.data()), rules);
+        EXPECT_EQ(Quick(b1.data(), b2.data()), rules && !c.rulesOnly);
+        EXPECT_TRUE(rules || !c.rulesOnly);
         valid += rules ? 1 : 0;
     }
     // Both verdicts are among the cases.
@@ -252,7 +261,8 @@ TEST(RealData, CountsOfTheWholeCollection) {
         totals.Add(result);
     }
     EXPECT_EQ(totals.sets, 40783u);
-    EXPECT_EQ(totals.valid, 40589u);
+    // Three sets whose launch piece is missing or stands apart from column 15 are invalid.
+    EXPECT_EQ(totals.valid, 40586u);
     EXPECT_EQ(totals.orphans, 0u);
     EXPECT_EQ(totals.strays, 21u);
 }

@@ -179,17 +179,30 @@ SRepaired Realign(const std::string& text, bool fixChecksums, std::vector<SRepai
     return r;
 }
 
+// Every set of a collapsed real file that the rules pass comes back byte for byte; the two
+// sets of the 2013 file whose launch piece is missing stay as the collapse left them, each
+// with a note.
 TEST(Repair, RealignGivesBackCollapsedRealFilesByteForByte) {
-    for (const char* file : {"celestrak-2026/stations.tle", "celestrak-2026/geo.tle",
-                             "vallado/spaceTrackTLEs_23_10_2013.txt"}) {
+    const struct {
+        const char* file;
+        std::size_t left;
+    } files[] = {{"celestrak-2026/stations.tle", 0},
+                 {"celestrak-2026/geo.tle", 0},
+                 {"vallado/spaceTrackTLEs_23_10_2013.txt", 2}};
+    for (const auto& [file, left] : files) {
         const std::string original = checktest::ReadFile(checktest::DataPath(file));
         const std::string collapsed = Collapsed(original);
         ASSERT_NE(collapsed, original) << file;
         std::vector<SRepairNote> notes;
         const SRepaired r = Realign(collapsed, false, &notes);
-        EXPECT_TRUE(r.text == original) << file;
-        EXPECT_EQ(r.count.valid, r.count.sets) << file;
-        EXPECT_TRUE(notes.empty()) << file;
+        EXPECT_EQ(r.count.valid, r.count.sets - left) << file;
+        EXPECT_EQ(notes.size(), left) << file;
+        if (left == 0) {
+            EXPECT_TRUE(r.text == original) << file;
+        }
+        for (const SRepairNote& note : notes) {
+            EXPECT_NE(note.reason.find("does not fit the epoch"), std::string::npos) << note.reason;
+        }
     }
 }
 

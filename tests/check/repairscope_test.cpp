@@ -127,10 +127,11 @@ bool IsSignColumn(int number, std::size_t column) {
            tlefields::CellAt(number, static_cast<int>(column)) == tlefields::ECell::Sign;
 }
 
+// The blanks the realign reads: space, tab and no-break space.
 std::string WithoutBlanks(const std::string& line) {
     std::string out;
     for (const char c : line) {
-        if (c != ' ' && c != '\t') {
+        if (c != ' ' && c != '\t' && c != '\xA0') {
             out += c;
         }
     }
@@ -165,12 +166,11 @@ protected:
                         before.pop_back();
                     }
                 }
-                // A line typed without its checksum digit may get it: column 69 is written.
-                const bool completed = before.size() + 1 == after.size() && after.size() == 69 &&
-                                       allowed(n, 68, ' ', after[68]);
-                EXPECT_TRUE(after.size() == before.size() || completed)
-                    << options << ": " << in[at + n - 1] << "\n"
-                    << out[at + n - 1];
+                // A repair that writes column 69 completes a line of 68 with it.
+                const bool appended = before.size() == 68 && after.size() == 69 &&
+                                      allowed(n, 68, '\0', after[68]);
+                EXPECT_EQ(after.size(), appended ? 69 : before.size())
+                    << options << ": " << in[at + n - 1];
                 for (std::size_t c = 0; c < std::min(before.size(), after.size()); ++c) {
                     if (before[c] != after[c]) {
                         EXPECT_TRUE(allowed(n, c, before[c], after[c]))

@@ -1,6 +1,8 @@
 #include "rules/tlecleanup.h"
 
+#include "realsets.h"
 #include "rules/tlechecker.h"
+#include "rules/tlefields.h"
 #include "rules/tlelines.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,49 @@ TEST(CleanUp, HighBytesOutsideSetsStay) {
     EXPECT_EQ(ElementLineNumber("2\xA0x"), 2);
     EXPECT_EQ(ElementLineNumber("1x"), 0);
     EXPECT_EQ(ElementLineNumber("3 x"), 0);
+}
+
+// Over the real sets, with a dash where a blank or plus stood in a sign column, no-break
+// spaces at fixed blanks and, in every other set, a mistyped digit: the clean-up blanks
+// only high bytes outside the sign columns, and a mistyped set stays invalid.
+TEST(CleanUp, OverRealSetsChangesOnlyBlanksAndForgesNothing) {
+    int mistyped = 0;
+    for (const tletest::SRealPair& pair : tletest::RealPairs()) {
+        if (pair.line1.size() != 69 || pair.line2.size() != 69) {
+            continue;
+        }
+        std::string line1 = pair.line1;
+        std::string line2 = pair.line2;
+        if (line1[53] != '-') { // a dash for a minus would change the checksum itself
+            line1[53] = '\x96';
+        }
+        line1[8] = '\xA0';
+        line2[7] = '\xA0';
+        const bool mistype = pair.number % 2 == 0;
+        if (mistype) {
+            line2[60] = line2[60] == '9' ? '0' : static_cast<char>(line2[60] + 1);
+        }
+        const std::string text = line1 + "\r\n" + line2;
+        const std::string cleaned = CleanUpText(text);
+        ASSERT_EQ(cleaned.size(), text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (cleaned[i] != text[i]) {
+                const std::size_t column = i < 69 ? i : i - 71;
+                const int number = i < 69 ? 1 : 2;
+                EXPECT_TRUE(cleaned[i] == ' ' && static_cast<unsigned char>(text[i]) >= 0x80 &&
+                            tlefields::CellAt(number, static_cast<int>(column)) !=
+                                tlefields::ECell::Sign)
+                    << pair.line1 << ": column " << column + 1;
+            }
+        }
+        if (mistype && CTleChecker().CheckTle(pair.line1.c_str(), pair.line2.c_str())) {
+            ++mistyped;
+            EXPECT_FALSE(
+                CTleChecker().CheckTle(cleaned.substr(0, 69).c_str(), cleaned.substr(71).c_str()))
+                << pair.line1;
+        }
+    }
+    EXPECT_GT(mistyped, 100);
 }
 
 } // namespace

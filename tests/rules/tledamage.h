@@ -63,8 +63,25 @@ enum class EDamage {
     WebPage,      // every run of blanks of both lines becomes one blank
     CarelessEdit, // one blank removed from, or one blank added to, one line at a random place
     PastedTab,    // one run of blanks of one line becomes a tab
+    // Held out: kinds the realign was not tuned on.
+    WebPageAndLostBlank, // a web page's collapse, then one blank of one line lost
+    TwoAddedBlanks,      // two blanks added to the pair at random places
+    EveryRunATab,        // every run of blanks of both lines becomes one tab
+    ColumnTwo,           // column 2 of one line: its blank lost, or a tab or a no-break space
 };
 inline constexpr EDamage kDamages[] = {EDamage::WebPage, EDamage::CarelessEdit, EDamage::PastedTab};
+
+// A held-out kind and the share of sets it must give back byte for byte, in percent.
+struct SHeldOut {
+    EDamage damage;
+    double restored;
+};
+inline constexpr SHeldOut kHeldOut[] = {
+    {EDamage::WebPageAndLostBlank, 90},
+    {EDamage::TwoAddedBlanks, 95},
+    {EDamage::EveryRunATab, 90},
+    {EDamage::ColumnTwo, 99},
+};
 
 inline const char* Name(EDamage damage) {
     switch (damage) {
@@ -74,6 +91,14 @@ inline const char* Name(EDamage damage) {
         return "careless edit (one blank lost or added)";
     case EDamage::PastedTab:
         return "pasted tab (a run of blanks as a tab)";
+    case EDamage::WebPageAndLostBlank:
+        return "web page, then one blank lost";
+    case EDamage::TwoAddedBlanks:
+        return "two blanks added";
+    case EDamage::EveryRunATab:
+        return "every run of blanks a tab";
+    case EDamage::ColumnTwo:
+        return "column 2 lost, a tab or a no-break space";
     }
     return "";
 }
@@ -85,10 +110,38 @@ public:
     explicit CDamager(std::uint32_t seed) : m_random(seed) {}
 
     SSet Apply(EDamage damage, SSet set) {
-        if (damage == EDamage::WebPage) {
+        switch (damage) {
+        case EDamage::WebPage:
             Collapse(set.line1);
             Collapse(set.line2);
             return set;
+        case EDamage::WebPageAndLostBlank:
+            Collapse(set.line1);
+            Collapse(set.line2);
+            LoseBlank(Draw(2) == 0 ? set.line1 : set.line2);
+            return set;
+        case EDamage::TwoAddedBlanks:
+            for (int k = 0; k < 2; ++k) {
+                std::string& line = Draw(2) == 0 ? set.line1 : set.line2;
+                line.insert(Draw(line.size() + 1), 1, ' ');
+            }
+            return set;
+        case EDamage::EveryRunATab:
+            Collapse(set.line1, '\t');
+            Collapse(set.line2, '\t');
+            return set;
+        case EDamage::ColumnTwo: {
+            std::string& line = Draw(2) == 0 ? set.line1 : set.line2;
+            const size_t how = Draw(3);
+            if (how == 0) {
+                line.erase(1, 1);
+            } else {
+                line[1] = how == 1 ? '\t' : '\xA0';
+            }
+            return set;
+        }
+        default:
+            break;
         }
         std::string& line = Draw(2) == 0 ? set.line1 : set.line2;
         if (damage == EDamage::PastedTab) {
@@ -97,13 +150,7 @@ public:
             const size_t end = line.find_first_not_of(' ', at);
             line.replace(at, end - at, 1, '\t');
         } else if (Draw(2) == 0) {
-            std::vector<size_t> blanks;
-            for (size_t i = 0; i < line.size(); ++i) {
-                if (line[i] == ' ') {
-                    blanks.push_back(i);
-                }
-            }
-            line.erase(blanks[Draw(blanks.size())], 1);
+            LoseBlank(line);
         } else {
             line.insert(Draw(line.size() + 1), 1, ' ');
         }
@@ -113,10 +160,24 @@ public:
 private:
     size_t Draw(size_t n) { return m_random() % n; }
 
-    static void Collapse(std::string& line) {
+    void LoseBlank(std::string& line) {
+        std::vector<size_t> blanks;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == ' ') {
+                blanks.push_back(i);
+            }
+        }
+        if (!blanks.empty()) {
+            line.erase(blanks[Draw(blanks.size())], 1);
+        }
+    }
+
+    // Every run of blanks as one blank (or one tab).
+    static void Collapse(std::string& line, char blank = ' ') {
         line.erase(std::unique(line.begin(), line.end(),
                                [](char a, char b) { return a == ' ' && b == ' '; }),
                    line.end());
+        std::replace(line.begin(), line.end(), ' ', blank);
     }
     static std::vector<size_t> RunStarts(const std::string& line) {
         std::vector<size_t> starts;
@@ -142,10 +203,12 @@ struct STally {
     std::vector<std::string> leftExamples; // the damaged lines and the reason
 };
 
-inline STally Measure(const std::vector<SSet>& sets, EDamage damage, std::uint32_t seed) {
+inline STally Measure(const std::vector<SSet>& sets, EDamage damage, std::uint32_t seed,
+                      size_t stride = 1) {
     CDamager damager(seed);
     STally tally;
-    for (const SSet& original : sets) {
+    for (size_t i = 0; i < sets.size(); i += stride) {
+        const SSet& original = sets[i];
         const SSet damaged = damager.Apply(damage, original);
         const tlerealign::SResult result = tlerealign::Realign(damaged.line1, damaged.line2);
         ++tally.sets;

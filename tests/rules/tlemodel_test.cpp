@@ -243,6 +243,7 @@ TEST(ModelInvariant, InvalidExactlyWhenAnErrorIsMarked) {
         }
         check(l1, l2);
     }
-    // The guard: every real set that passed before the field rules still passes.
-    EXPECT_EQ(valid, 40589);
+    // The guard: every real set that passed before the field rules still passes, but for the
+    // three whose launch piece is missing or stands apart from column 15.
+    EXPECT_EQ(valid, 40586);
 }

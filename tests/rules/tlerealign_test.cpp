@@ -102,12 +102,30 @@ INSTANTIATE_TEST_SUITE_P(
                       "2 A0005 34.2572 128.1674 1851523 258.6174 80.1784 10.83994891777211"},
                      {"1 A0005U 58002B   09242.90398693 -.00000004  00000-0 -29632-4 0  4991",
                       "2 A0005  34.2572 128.1674 1851523 258.6174  80.1784 10.83994891777211"}},
-        SRestoreCase{"a designator whose piece stands apart, with one blank lost elsewhere",
-                     {"1 00836U 64040  A 68333.71805548 .00000000  00000-0 +00000-0 0 00218",
-                      "2 00836  37.9564 182.1088 0145101 215.8663 266.6045  0.23924182003816"},
+        SRestoreCase{"a designator whose piece stands apart: the piece back at column 15",
                      {"1 00836U 64040  A 68333.71805548  .00000000  00000-0 +00000-0 0 00218",
+                      "2 00836  37.9564 182.1088 0145101 215.8663 266.6045  0.23924182003816"},
+                     {"1 00836U 64040A   68333.71805548  .00000000  00000-0 +00000-0 0 00218",
+                      "2 00836  37.9564 182.1088 0145101 215.8663 266.6045  0.23924182003816"}},
+        SRestoreCase{"a designator piece that stood apart, collapsed",
+                     {"1 00836U 64040 A 68333.71805548 .00000000 00000-0 +00000-0 0 00218",
+                      "2 00836 37.9564 182.1088 0145101 215.8663 266.6045 0.23924182003816"},
+                     {"1 00836U 64040A   68333.71805548  .00000000  00000-0 +00000-0 0 00218",
                       "2 00836  37.9564 182.1088 0145101 215.8663 266.6045  0.23924182003816"}}),
     [](const auto& param) { return TestName(param.param.name); });
+
+// A wrong checksum digit as well as lost blanks: the fields' shapes alone place them, and
+// the checksum fault stays for the checksum repair.
+TEST(Realign, ByTheShapesWhenNoLayoutKeepsTheChecksumDigits) {
+    const std::string wrong = Collapsed(kSet.line1.substr(0, 68) + "0");
+    const SResult r = Realign(wrong, Collapsed(kSet.line2));
+    EXPECT_EQ(r.outcome, EOutcome::RealignedButChecksum);
+    EXPECT_TRUE(r.IsRealigned());
+    EXPECT_EQ(r.line1, kSet.line1.substr(0, 68) + "0");
+    EXPECT_EQ(r.line2, kSet.line2);
+    EXPECT_EQ(r.line, 1);
+    EXPECT_EQ(r.reason, "line 1: column 69 wants the checksum digit 1, found '0'");
+}
 
 struct SLeftCase {
     const char* name;
@@ -185,17 +203,22 @@ INSTANTIATE_TEST_SUITE_P(
                   EOutcome::TooDamaged,
                   1,
                   "blanks of line 1 differ from the format's layout"},
-        SLeftCase{"a designator piece that stood apart, collapsed: its column is lost",
-                  {"1 00836U 64040 A 68333.71805548 .00000000 00000-0 +00000-0 0 00218",
-                   "2 00836 37.9564 182.1088 0145101 215.8663 266.6045 0.23924182003816"},
+        SLeftCase{"a collapse and the blank before the element set number lost: two readings",
+                  {"1 25544U 98067A 26150.51748228 .00011776 00000+0 21767-3 09998",
+                   Collapsed(tletest::kIss2)},
                   EOutcome::Ambiguous,
                   1,
-                  "more than one way from column 16 on"},
+                  "line 1 is ambiguous: '  0' or '0  ' in columns 63-65"},
+        SLeftCase{"a line typed without its checksum digit: its last digit is no checksum",
+                  {kSet.line1.substr(0, 68), kSet.line2},
+                  EOutcome::StillInvalid,
+                  1,
+                  "line 1 may lack only its checksum digit"},
         SLeftCase{"every blank of line 1 gone: the ephemeris type or the element set number",
                   {Without(kSet.line1, ' '), kSet.line2},
                   EOutcome::Ambiguous,
                   1,
-                  "from column 63 on"}),
+                  "line 1 is ambiguous: '  0' or '0  ' in columns 63-65"}),
     [](const auto& param) { return TestName(param.param.name); });
 
 // Whatever the input, a realigned pair passes the rules and holds the input's non-blank
@@ -233,7 +256,7 @@ TEST(Realign, KeepsEveryNonBlankCharacterAndLeavesWhatItCannotMend) {
             }
         }
         const SResult r = Realign(damaged.line1, damaged.line2);
-        if (r.outcome != EOutcome::Realigned) {
+        if (!r.IsRealigned()) {
             EXPECT_EQ(r.line1, damaged.line1);
             EXPECT_EQ(r.line2, damaged.line2);
             EXPECT_EQ(r.reason.empty(), r.outcome == EOutcome::AlreadyValid);
@@ -246,23 +269,35 @@ TEST(Realign, KeepsEveryNonBlankCharacterAndLeavesWhatItCannotMend) {
         };
         EXPECT_EQ(blanksOut(r.line1), blanksOut(damaged.line1));
         EXPECT_EQ(blanksOut(r.line2), blanksOut(damaged.line2));
-        EXPECT_EQ(Realign(r.line1, r.line2).outcome, EOutcome::AlreadyValid);
+        // Realigned again, the lines stay; a pair realigned by the rules is valid.
+        const SResult again = Realign(r.line1, r.line2);
+        EXPECT_EQ(again.line1, r.line1);
+        EXPECT_EQ(again.line2, r.line2);
+        if (r.outcome == EOutcome::Realigned) {
+            EXPECT_EQ(again.outcome, EOutcome::AlreadyValid);
+        }
     }
     EXPECT_GT(realigned, 1000);
 }
 
 // The measured promise, on a fixed seed: each kind of damage on every valid set of the real
-// data comes back byte for byte at least 99 times in 100, and never as another valid pair.
+// data comes back byte for byte at least 99 times in 100 (the held-out kinds, their own
+// shares), and never as another valid pair.
 TEST(Realign, RestoresRealSetsFromEachKindOfDamage) {
     const std::vector<SSet> sets = tledamage::ValidSets(ORVANTA_TLE_DATA);
     ASSERT_GT(sets.size(), 40000U);
+    std::vector<tledamage::SHeldOut> kinds;
     for (const tledamage::EDamage damage : tledamage::kDamages) {
-        const tledamage::STally t = tledamage::Measure(sets, damage, 1);
-        EXPECT_EQ(t.different, 0) << tledamage::Name(damage);
+        kinds.push_back({damage, 99});
+    }
+    kinds.insert(kinds.end(), std::begin(tledamage::kHeldOut), std::end(tledamage::kHeldOut));
+    for (const tledamage::SHeldOut& kind : kinds) {
+        const tledamage::STally t = tledamage::Measure(sets, kind.damage, 1);
+        EXPECT_EQ(t.different, 0) << tledamage::Name(kind.damage);
         for (const SSet& s : t.differentExamples) {
             ADD_FAILURE() << s.line1 << "\n" << s.line2;
         }
-        EXPECT_GE(t.restored, t.sets * 0.99) << tledamage::Name(damage);
+        EXPECT_GE(t.restored, t.sets * kind.restored / 100) << tledamage::Name(kind.damage);
     }
 }
 
