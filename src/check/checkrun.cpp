@@ -189,11 +189,12 @@ bool CRun::Take(const std::string& name, const CPieceSource& source, SPiece& pie
             }
             m_bWarned |= !m_repairer.Notes().empty();
             for (const SRepairNote& note : m_repairer.Notes()) {
+                // The reason quotes the line: its controls show escaped.
                 std::string reason;
                 tlelinetext::AppendUtf8(reason, note.reason);
                 std::fprintf(m_err, "%s:%llu: warning: %s\n", name.c_str(),
                              static_cast<unsigned long long>(m_nLine + note.lineIndex),
-                             reason.c_str());
+                             tlelinetext::EscapeControls(reason).c_str());
             }
         } else {
             m_report.AddBlock(m_text, name, data, m_nLine, result, piece.scanner);
@@ -375,7 +376,8 @@ int CRun::Run() {
         m_bRepair ? m_repairCount.sets - m_repairCount.valid : m_totals.Invalid();
     // Strict readers refuse what a note or a warning names.
     const std::uint64_t noted = m_bRepair ? m_repairCount.noted : m_totals.noted;
-    const bool strictFault = m_options.strict && (noted > 0 || m_totals.strays > 0 || m_bWarned);
+    const bool strictFault =
+        m_options.strict && (noted > 0 || m_totals.strays > 0 || m_bWarned || m_orbit.Warned());
     return invalid > 0 || m_totals.orphans > 0 || m_totals.tooLong > 0 || m_totals.noSets > 0 ||
                    m_orbit.Stopped() > 0 || strictFault
                ? kExitInvalid

@@ -2,10 +2,13 @@
 #include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
 #include "check/tlefastpath.h"
+#include "check/tlelinetext.h"
+#include "orbit/orbitsummary.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -57,10 +60,13 @@ int main(int argc, char** argv) {
 
     // Names only: the enums' numbers are no part of the command line.
     std::string format = "text";
-    app.add_option("--format", format,
-                   "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
-        ->transform(Choice("text or json", {"text", "json"}))
-        ->capture_default_str();
+    auto* formatOption =
+        app.add_option("--format", format,
+                       "text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)")
+            ->transform(Choice("text or json", {"text", "json"}))
+            ->capture_default_str();
+    bool json = false;
+    app.add_flag("--json", json, "the same as --format json")->excludes(formatOption);
     auto* grid = app.add_flag("--grid", options.grid, "draw each faulty set as the debug grid");
     std::string colour = "auto";
     app.add_option("--color", colour, "grid colours: auto (on a terminal), always, never")
@@ -100,9 +106,20 @@ int main(int argc, char** argv) {
                        "SGP4) at START, START+STEP, ... up to STOP, in minutes from its epoch")
             ->type_name("START:STOP:STEP");
 
+    auto* orbitFlag = app.add_flag("--orbit", options.orbit.summary,
+                                   "also decode each set's elements (JSON: an \"orbit\" object) "
+                                   "and run its orbit hourly for a week; warn where it stops");
+    std::string now;
+    auto* nowOption = app.add_option("--now", now,
+                                     "the time --orbit counts a set's age to, ISO 8601 UTC "
+                                     "(default: the clock)")
+                          ->type_name("TIME")
+                          ->needs(orbitFlag);
+
     realign->excludes(grid);
     for (CLI::Option* repair : {realign, blanks, fix, fictive}) {
         repair->excludes(ephemerisOption);
+        repair->excludes(orbitFlag);
     }
     blanks->excludes(grid);
     fix->excludes(grid);
@@ -130,8 +147,15 @@ int main(int argc, char** argv) {
             throw CLI::ValidationError("--ephemeris", why);
         }
         options.orbit.ephemeris = ephemerisOption->count() > 0;
+        options.orbit.nowMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count();
+        if (nowOption->count() > 0 &&
+            !orbitsummary::ReadIsoTime(now, options.orbit.nowMicroseconds)) {
+            throw CLI::ValidationError("--now", "wants a UTC time as 2026-06-01T12:00:00Z");
+        }
         options.format =
-            format == "json" ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
+            format == "json" || json ? SCheckOptions::EFormat::Json : SCheckOptions::EFormat::Text;
         options.colour = colour == "always"  ? SCheckOptions::EColour::Always
                          : colour == "never" ? SCheckOptions::EColour::Never
                                              : SCheckOptions::EColour::Auto;
@@ -169,7 +193,8 @@ int main(int argc, char** argv) {
         if (const size_t at = message.find(": wants "); at != std::string::npos) {
             message.erase(at, 1);
         }
-        std::fprintf(stderr, "orvanta-check: %s\n", message.c_str());
+        // The message may quote what was typed: its controls show escaped.
+        std::fprintf(stderr, "orvanta-check: %s\n", tlelinetext::EscapeControls(message).c_str());
         return kExitError;
     }
     // A run that fails in any unforeseen way (out of memory, say) says so and exits as on

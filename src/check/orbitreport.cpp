@@ -1,6 +1,7 @@
 #include "check/orbitreport.h"
 
 #include "orbit/orbitmodel.h"
+#include "orbit/orbitsummary.h"
 #include "rules/tleelements.h"
 
 #include <nlohmann/json.hpp>
@@ -48,6 +49,15 @@ void AppendFixed(std::string& out, double value, int decimals) {
     const auto r =
         std::to_chars(text + 1, text + sizeof text, value, std::chars_format::fixed, decimals);
     out.append(text, r.ptr);
+}
+
+// When the trial stopped, in words: "at the epoch", "2 hours after the epoch".
+std::string WhenAfterEpoch(double minutes) {
+    if (minutes == 0.0) {
+        return "at the epoch";
+    }
+    const auto hours = static_cast<long long>(minutes / 60.0);
+    return std::to_string(hours) + (hours == 1 ? " hour" : " hours") + " after the epoch";
 }
 
 std::string Dump(const nlohmann::ordered_json& j) {
@@ -119,10 +129,68 @@ COrbitReport::COrbitReport(const SOrbitOptions& options, bool json, bool quiet)
     }
 }
 
+nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::string_view line2) {
+    STleElements e;
+    if (!tleelements::Read(line1, line2, e)) {
+        return nullptr;
+    }
+    const SOrbitSummary s = orbitsummary::Summarize(e);
+    nlohmann::ordered_json j;
+    j["epoch"] = orbitsummary::IsoTime(s.epochMicroseconds);
+    j["mean_motion"] = e.dMeanMotion;
+    j["eccentricity"] = e.dEccentricity;
+    j["inclination"] = e.dInclination;
+    j["raan"] = e.dRaan;
+    j["arg_perigee"] = e.dArgPerigee;
+    j["mean_anomaly"] = e.dMeanAnomaly;
+    j["bstar"] = e.dBstar;
+    j["semi_major_axis"] = s.semiMajorAxisKm;
+    j["period"] = s.periodMinutes;
+    j["perigee"] = s.perigeeKm;
+    j["apogee"] = s.apogeeKm;
+    j["age_days"] = orbitsummary::AgeDays(s, m_options.nowMicroseconds);
+    m_nLowPerigees += s.perigeeKm < orbitsummary::kLowPerigeeKm ? 1 : 0;
+    if (s.trial.ok) {
+        j["sgp4"] = {{"ok", true}};
+    } else {
+        ++m_nTrialsStopped;
+        j["sgp4"] = {{"code", static_cast<int>(s.trial.error.code)},
+                     {"minutes", s.trial.minutes},
+                     {"message", orbiterror::Message(s.trial.error)}};
+    }
+    return j;
+}
+
 void COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
                           std::string_view line1, std::string_view line2, long long catalog) {
     STleElements elements;
-    if (!m_options.ephemeris || !tleelements::Read(line1, line2, elements)) {
+    if (!tleelements::Read(line1, line2, elements)) {
+        return;
+    }
+    if (m_options.summary && !m_bJson) {
+        const SOrbitSummary s = orbitsummary::Summarize(elements);
+        const std::string where = std::string(source) + ":" + std::to_string(line1Number) + ":1: ";
+        if (!s.trial.ok) {
+            ++m_nTrialsStopped;
+            if (!m_bQuiet) {
+                out += where + "warning: the orbit stops " + WhenAfterEpoch(s.trial.minutes) +
+                       ": " + orbiterror::Message(s.trial.error) + " (SGP4 error " +
+                       std::to_string(static_cast<int>(s.trial.error.code)) + ")\n";
+            }
+        }
+        m_nLowPerigees += s.perigeeKm < orbitsummary::kLowPerigeeKm ? 1 : 0;
+        if (s.perigeeKm < orbitsummary::kLowPerigeeKm && !m_bQuiet) {
+            char note[96];
+            if (s.perigeeKm < 0) {
+                std::snprintf(note, sizeof note, "%.0f km below the surface", -s.perigeeKm);
+            } else {
+                std::snprintf(note, sizeof note, "%.0f km above the surface, below %.0f km",
+                              s.perigeeKm, orbitsummary::kLowPerigeeKm);
+            }
+            out += where + "note: the perigee is " + note + " at the epoch\n";
+        }
+    }
+    if (!m_options.ephemeris) {
         return;
     }
     COrbitModel model(elements);

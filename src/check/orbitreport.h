@@ -1,17 +1,23 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What orvanta-check says about the orbits of the sets it reads: with --ephemeris, the
-// states at the times asked for.
+// What orvanta-check says about the orbits of the sets it reads: with --orbit, the decoded
+// elements and a week's trial run (orbitsummary); with --ephemeris, the states at the times
+// asked for.
 //
 // A set is propagated when its element fields read as numbers (tleelements::Read), whatever
 // its column faults; the faults are reported as usual, before its states. Text: one line
 // per state, "CATALOG MINUTES X Y Z VX VY VZ" (km, km/s, TEME), and where the model stops, a
 // diagnostic on the set's line 1. JSON: one "ephemeris" record per set after the set's own.
+// --orbit adds an "orbit" object to each set's JSON record; in text, a warning on line 1
+// where the week's trial stops and a note for a perigee below 100 km. Warnings leave the
+// exit status alone: real decaying objects have right sets.
 
 // START:STOP:STEP in minutes from each set's epoch.
 struct SEphemerisRange {
@@ -23,6 +29,8 @@ struct SEphemerisRange {
 struct SOrbitOptions {
     bool ephemeris = false;
     SEphemerisRange range;
+    bool summary = false;             // --orbit
+    std::int64_t nowMicroseconds = 0; // --now, or the clock when the run starts
 };
 
 namespace orbitreport {
@@ -45,15 +53,22 @@ class COrbitReport {
 public:
     COrbitReport(const SOrbitOptions& options, bool json, bool quiet);
 
-    bool IsOn() const { return m_options.ephemeris; }
+    bool IsOn() const { return m_options.ephemeris || m_options.summary; }
+    bool HasSummary() const { return m_options.summary; }
+
+    // The "orbit" object of a set's JSON record: null when its element fields do not read.
+    nlohmann::ordered_json SummaryJson(std::string_view line1, std::string_view line2);
 
     // Appends what the options ask about one set: its single-byte lines, its catalog number
     // (-1 when the field is faulty) and the file's line number of its line 1.
     void AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
                 std::string_view line1, std::string_view line2, long long catalog);
 
-    // Sets whose propagation stopped on an error.
+    // Sets whose propagation (--ephemeris) stopped on an error.
     std::uint64_t Stopped() const { return m_nStopped; }
+    // Whether --orbit warned (a week's trial stopped) or noted (a perigee below 100 km):
+    // only --strict counts them.
+    bool Warned() const { return m_nTrialsStopped + m_nLowPerigees > 0; }
 
 private:
     SOrbitOptions m_options;
@@ -61,4 +76,6 @@ private:
     bool m_bJson;
     bool m_bQuiet;
     std::uint64_t m_nStopped = 0;
+    std::uint64_t m_nTrialsStopped = 0;
+    std::uint64_t m_nLowPerigees = 0;
 };

@@ -51,6 +51,16 @@ std::size_t Utf8Sequence(const unsigned char* p, std::size_t left, char32_t* cod
     return n;
 }
 
+constexpr char kHex[] = "0123456789abcdef";
+
+// A code point as the C and JSON escape "\u202e".
+void AppendUnicodeEscape(std::string& out, char32_t cp) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out += kHex[(cp >> shift) & 0xF];
+    }
+}
+
 bool IsUtf8(std::string_view raw) {
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     std::size_t i = 0;
@@ -139,8 +149,11 @@ void ApplyAsciiTwins(std::string_view raw, bool utf8, std::string& line) {
     }
 }
 
-std::string EscapeName(std::string_view name) {
-    static constexpr char kHex[] = "0123456789abcdef";
+namespace {
+
+// The escaping of EscapeName; a backslash is doubled only where asked, so that text with
+// escapes of its own keeps them as they are.
+std::string Escape(std::string_view name, bool backslash) {
     std::string out;
     const auto escape = [&out](unsigned char b) {
         switch (b) {
@@ -167,7 +180,12 @@ std::string EscapeName(std::string_view name) {
     while (i < name.size()) {
         char32_t cp = 0;
         const std::size_t n = Utf8Sequence(p + i, name.size() - i, &cp);
-        if (n == 0 || cp < 0x20 || cp == '\\' || (cp >= 0x7F && cp < 0xA0)) {
+        if (IsBidiControl(cp)) {
+            AppendUnicodeEscape(out, cp);
+            i += n;
+            continue;
+        }
+        if (n == 0 || cp < 0x20 || (backslash && cp == '\\') || (cp >= 0x7F && cp < 0xA0)) {
             // A C1 control escapes each of its two bytes, as an invalid byte would.
             for (std::size_t k = 0; k < (n == 0 ? 1 : n); ++k) {
                 escape(p[i + k]);
@@ -177,6 +195,45 @@ std::string EscapeName(std::string_view name) {
         }
         out.append(name.data() + i, n);
         i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string EscapeName(std::string_view name) {
+    return Escape(name, true);
+}
+
+std::string EscapeControls(std::string_view text) {
+    return Escape(text, false);
+}
+
+std::string JsonText(std::string_view raw) {
+    std::string scratch;
+    bool utf8 = false;
+    const std::string_view decoded = Decode(raw, scratch, &utf8);
+    if (utf8) {
+        return std::string(raw);
+    }
+    std::string out;
+    AppendUtf8(out, decoded);
+    return out;
+}
+
+std::string EscapeJsonControls(std::string_view json) {
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(json.data());
+    std::size_t i = 0;
+    while (i < json.size()) {
+        char32_t cp = 0;
+        const std::size_t n = Utf8Sequence(p + i, json.size() - i, &cp);
+        if (n > 1 && ((cp >= 0x80 && cp < 0xA0) || IsBidiControl(cp))) {
+            AppendUnicodeEscape(out, cp);
+        } else {
+            out.append(json.data() + i, n == 0 ? 1 : n);
+        }
+        i += n == 0 ? 1 : n;
     }
     return out;
 }

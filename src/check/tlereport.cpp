@@ -7,21 +7,38 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 namespace tlereport {
 
 namespace {
 
-// The grid's colour pairs, one per EMark: normal black on white, blank red on yellow, point
-// of line 1 green on yellow, sign blue on yellow, point of line 2 blue on yellow, checksum
-// white on black, any other error (a field, the line number, the catalog number, missing
-// columns) white on magenta.
-constexpr std::array<const char*, 7> kPairs = {"\x1b[30;107m", "\x1b[91;103m", "\x1b[92;103m",
-                                               "\x1b[94;103m", "\x1b[94;103m", "\x1b[97;40m",
-                                               "\x1b[97;45m"};
+// The grid's colour pair of each mark (ANSI colours), in the marks' order.
+struct SMarkColours {
+    EMark mark;
+    const char* pair;
+};
+constexpr SMarkColours kPairs[] = {
+    {EMark::None, "\x1b[30;107m"},    // black on white
+    {EMark::Blank, "\x1b[91;103m"},   // red on yellow
+    {EMark::Point1, "\x1b[92;103m"},  // green on yellow
+    {EMark::Sign, "\x1b[94;103m"},    // blue on yellow
+    {EMark::Point2, "\x1b[94;103m"},  // blue on yellow
+    {EMark::Checksum, "\x1b[97;40m"}, // white on black
+    {EMark::Field, "\x1b[97;45m"},    // white on magenta: any other error
+};
+constexpr bool CoversEveryMark() {
+    for (std::size_t i = 0; i < std::size(kPairs); ++i) {
+        if (kPairs[i].mark != static_cast<EMark>(i)) {
+            return false;
+        }
+    }
+    return std::size(kPairs) == static_cast<std::size_t>(EMark::Field) + 1;
+}
+static_assert(CoversEveryMark(), "one colour pair for every mark, in the marks' order");
 constexpr const char* kReset = "\x1b[0m";
 // After column 69 of a longer line: more follows.
 constexpr const char* kMoreFollows = "\xC2\xBB";
@@ -41,22 +58,22 @@ void AppendGrid(std::string& out, const CTleModel& model, std::string_view line1
     for (int n = 1; n <= 2; ++n) {
         const std::string_view line = n == 1 ? line1 : line2;
         std::string marks;
-        int current = -1;
+        std::optional<EMark> current;
         out += "    ";
         for (int i = 0; i < kColumns; ++i) {
-            const int pair = static_cast<int>(model.Mark(n, i));
+            const EMark mark = model.Mark(n, i);
             const auto c = i < static_cast<int>(line.size())
                                ? static_cast<unsigned char>(line[static_cast<size_t>(i)])
                                : 0;
             // Bytes from 0x80 up and control bytes draw nothing in the grid; the cell
             // still shows its colour pair, so an empty marked cell is seen.
             const char shown = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : ' ';
-            if (colour && pair != current) {
-                out += kPairs[static_cast<size_t>(pair)];
-                current = pair;
+            if (colour && mark != current) {
+                out += kPairs[static_cast<std::size_t>(mark)].pair;
+                current = mark;
             }
             out += shown;
-            marks += pair != 0 ? '^' : ' ';
+            marks += mark != EMark::None ? '^' : ' ';
         }
         if (colour) {
             out += kReset;
@@ -80,26 +97,28 @@ void AppendGrid(std::string& out, const CTleModel& model, std::string_view line1
 
 namespace {
 
-// A line of the input in UTF-8, one character per column, with each control character
-// (the C1 ones of the bytes Windows-1252 leaves undefined included) shown as standIn.
-std::string Shown(const char* data, const SLineRef& ref, char standIn) {
+// The line as the caret line measures it, one column per character: a C0 control (a tab
+// among them) and DEL show as their control pictures (U+2409 for a tab), so the line does not
+// look right where it is not, and a C1 one as '?'; nothing reaches the terminal as a control.
+std::string SourceLine(const char* data, const SLineRef& ref) {
     std::string scratch;
-    std::string text(tlelinetext::Decode({data + ref.offset, ref.length}, scratch));
-    for (char& c : text) {
+    const std::string_view text = tlelinetext::Decode({data + ref.offset, ref.length}, scratch);
+    std::string out;
+    for (const char c : text) {
         const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
-            c = standIn;
+        if (u < 0x20 || u == 0x7F) {
+            // U+2400 + u, and U+2421 for DEL, in UTF-8.
+            const char32_t picture = u == 0x7F ? 0x2421 : 0x2400 + u;
+            out += "\xE2";
+            out += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (picture & 0x3F));
+        } else if (u >= 0x80 && u < 0xA0) {
+            out += '?';
+        } else {
+            tlelinetext::AppendUtf8(out, {&c, 1});
         }
     }
-    std::string out;
-    tlelinetext::AppendUtf8(out, text);
     return out;
-}
-
-// The line as the caret line measures it: a control character (a tab among them) shows as
-// a blank, so the caret stands under its column.
-std::string SourceLine(const char* data, const SLineRef& ref) {
-    return Shown(data, ref, ' ');
 }
 
 // The source line and a caret under the first column, '~' under the rest of a run.
@@ -169,21 +188,29 @@ const char* EntryType(EEntryKind kind) {
 }
 
 std::string Utf8(const char* data, const SLineRef& ref) {
+    return tlelinetext::JsonText({data + ref.offset, ref.length});
+}
+
+// A name as the grid shows it on a terminal, one character per column: a control character
+// (the C1 ones of the bytes Windows-1252 leaves undefined included; an escape sequence would
+// recolour or move the terminal's text) shows as '?'.
+std::string ShownName(const char* data, const SLineRef& ref) {
     std::string scratch;
-    const std::string_view text = tlelinetext::Decode({data + ref.offset, ref.length}, scratch);
+    std::string text(tlelinetext::Decode({data + ref.offset, ref.length}, scratch));
+    for (char& c : text) {
+        const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
+            c = '?';
+        }
+    }
     std::string out;
     tlelinetext::AppendUtf8(out, text);
     return out;
 }
 
-// A name as the grid shows it on a terminal: a control character (an escape sequence would
-// recolour or move the terminal's text) shows as '?'.
-std::string ShownName(const char* data, const SLineRef& ref) {
-    return Shown(data, ref, '?');
-}
-
 std::string Dump(const nlohmann::ordered_json& j) {
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return tlelinetext::EscapeJsonControls(
+        j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 } // namespace
@@ -288,6 +315,9 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
         faults.push_back(std::move(o));
     }
     j["faults"] = std::move(faults);
+    if (m_pOrbit != nullptr && m_pOrbit->HasSummary()) {
+        j["orbit"] = m_pOrbit->SummaryJson(scanner.Line1(), scanner.Line2());
+    }
     out += Dump(j);
     out += '\n';
 }

@@ -95,8 +95,9 @@ private:
     // What the last repair, clean-up or save did, or why it did nothing: one line on the
     // status line under the buttons.
     void ShowFeedback(const CString& strText);
-    // The checksum repair's change, without the refresh; the words for the status line.
-    bool WriteCheckSums(CString& strWords);
+    // The checksum repair's change of m_strTle, without the refresh: true when a digit was
+    // written; the words for the status line, and why a line was left.
+    bool WriteCheckSums(CString& strWords, CString& strLeft);
     // The file label: the folder and name of the last save, elided in the middle when
     // long, whole in its tooltip.
     void ShowSavedFile(const CString& strPath, const CString& strNote);

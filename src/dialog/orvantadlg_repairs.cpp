@@ -57,63 +57,58 @@ void COrvantaDlg::ShowEditedText() {
     Invalidate(TRUE);
 }
 
-bool COrvantaDlg::WriteCheckSums(CString& strWords) {
+bool COrvantaDlg::WriteCheckSums(CString& strWords, CString& strLeft) {
     if (!m_set.IsSet()) {
         strWords = "the box holds no set";
         return false;
     }
-    const std::string text(TleText());
+    const std::string_view text = TleText();
     std::string lines[2];
-    for (int n = 1; n <= 2; ++n) {
-        const std::string_view line = tleset::TextOf(text, m_set.Line(n));
-        if (!BeginsLike(line, n)) {
-            strWords.Format("line %d does not begin with \"%d \"", n, n);
-            return false;
-        }
-        lines[n - 1] = std::string(line);
-    }
-    // Each line on its own: a line that cannot take its digit keeps the other from none.
+    tlerepair::SChecksumRepair repairs[2];
     CString strChanges;
-    std::string reasons;
     for (int n = 1; n <= 2; ++n) {
         std::string& line = lines[n - 1];
-        const char found =
-            line.size() > CTleChecker::kChecksumIndex ? line[CTleChecker::kChecksumIndex] : '\0';
-        const tlerepair::SChecksumRepair repair = tlerepair::RepairChecksum(line, n);
+        line = tleset::TextOf(text, m_set.Line(n));
+        const std::string given = line;
+        tlerepair::SChecksumRepair& repair = repairs[n - 1];
+        if (!BeginsLike(line, n)) {
+            repair.outcome = tlerepair::EChecksumRepair::Left;
+            repair.reason =
+                "line " + std::to_string(n) + " does not begin with \"" + std::to_string(n) + " \"";
+        } else {
+            repair = tlerepair::RepairChecksum(line, n);
+        }
         CString strChange;
         switch (repair.outcome) {
         case tlerepair::EChecksumRepair::Written:
             strChange.Format("line %d, column 69: %c to %c", n,
-                             static_cast<unsigned char>(found) >= 0x20 ? found : '?',
-                             line[CTleChecker::kChecksumIndex]);
+                             static_cast<unsigned char>(given[68]) >= 0x20 ? given[68] : '?',
+                             line[68]);
             break;
         case tlerepair::EChecksumRepair::Appended:
-            strChange.Format("line %d, column 69: %c added", n, line[CTleChecker::kChecksumIndex]);
+            strChange.Format("line %d, column 69: %c added", n, line[68]);
             break;
         case tlerepair::EChecksumRepair::Left:
-            reasons += (reasons.empty() ? "" : "; ") + repair.reason;
+            strLeft += CString(strLeft.IsEmpty() ? "" : "; ") + repair.reason.c_str();
             break;
         case tlerepair::EChecksumRepair::Kept:
             break;
         }
         if (!strChange.IsEmpty()) {
-            strChanges += (strChanges.IsEmpty() ? "" : "; ") + strChange;
+            strChanges += CString(strChanges.IsEmpty() ? "" : "; ") + strChange;
         }
     }
     if (!strChanges.IsEmpty()) {
-        // Everything outside the two lines stays; line 2 goes first, since line 1 may grow.
-        std::string repaired = text;
+        // Everything outside the two lines stays as it was; line 2 goes first, since line 1
+        // may grow by its digit.
+        std::string repaired(text);
         repaired.replace(m_set.line2.begin, m_set.line2.length, lines[1]);
         repaired.replace(m_set.line1.begin, m_set.line1.length, lines[0]);
         m_strTle = CString(repaired.data(), static_cast<int>(repaired.size()));
     }
-    if (!reasons.empty()) {
-        const std::string message = "The checksum was left as it was: " + reasons + ".";
-        AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
-    }
     strWords = strChanges;
-    if (!reasons.empty()) {
-        strWords += CString(strChanges.IsEmpty() ? "" : "; ") + CString(reasons.c_str());
+    if (!strLeft.IsEmpty()) {
+        strWords += CString(strWords.IsEmpty() ? "" : "; ") + strLeft;
     }
     if (strWords.IsEmpty()) {
         strWords = "both checksum digits are right";
@@ -126,11 +121,15 @@ bool COrvantaDlg::RepairCheckSums() {
     UpdateData(FALSE);
     ReadTleLines();
     CString strWords;
-    const bool bChanged = WriteCheckSums(strWords);
-    if (bChanged) {
+    CString strLeft;
+    if (WriteCheckSums(strWords, strLeft)) {
         ShowEditedText();
     }
     ShowFeedback("Check Sum: " + strWords);
+    if (!strLeft.IsEmpty()) {
+        const CString strMessage = "The checksum was left as it was: " + strLeft + ".";
+        AfxMessageBox(strMessage.GetString(), MB_ICONEXCLAMATION);
+    }
     return m_set.IsSet();
 }
 

@@ -1,5 +1,6 @@
 #include "orbit/orbitmodel.h"
 
+#include "orbit/calendar.h"
 #include "orbit/wgs72.h"
 #include "rules/tleelements.h"
 
@@ -19,16 +20,6 @@ constexpr double kJulianDate1950 = 2433281.5; // 1950 January 0.0 UTC
 constexpr double kDegree = kPi / 180.0;
 // 1 + cos(i) below this counts as zero in the long-period factor (i within ~1e-6 of 180°).
 constexpr double kTinyOnePlusCos = 1.5e-12;
-
-// Days from 1970-01-01 to a civil date of the proleptic Gregorian calendar.
-long long DaysFromCivil(long long year, unsigned month, unsigned day) {
-    year -= month <= 2 ? 1 : 0;
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const auto yoe = static_cast<unsigned>(year - era * 400);
-    const unsigned doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
 
 // Greenwich mean sidereal time (IAU 1982) at a Julian date of UT1, radians in [0, 2 pi).
 double SiderealTime(double julianDate) {
@@ -69,7 +60,8 @@ COrbitModel::COrbitModel(const STleElements& elements) {
     const double wholeDays = std::floor(elements.dEpochDay);
     const double julianDay0 =
         kJulianDate1950 +
-        static_cast<double>(DaysFromCivil(elements.nEpochYear, 1, 1) - DaysFromCivil(1950, 1, 1)) +
+        static_cast<double>(calendar::DaysFromCivil(elements.nEpochYear, 1, 1) -
+                            calendar::DaysFromCivil(1950, 1, 1)) +
         wholeDays;
     m_dEpoch = (julianDay0 + (elements.dEpochDay - wholeDays)) - kJulianDate1950;
     m_dBstar = elements.dBstar;

@@ -262,8 +262,12 @@ void CTleModel::DiagnoseLine(std::string_view text, int line, bool explainShift)
             n < static_cast<size_t>(kColumns) ? static_cast<std::int64_t>(n) + 1 : kColumns + 1;
         const std::int64_t last =
             n < static_cast<size_t>(kColumns) ? kColumns : static_cast<std::int64_t>(n);
+        // Blanks after column 69 alone are the clean-up's to remove.
+        const bool trailing =
+            n > static_cast<size_t>(kColumns) &&
+            std::all_of(text.begin() + kColumns, text.end(), tlefields::IsTypedBlank);
         Add(ETleFault::Length, ESeverity::Error, line, column, last, 0, 0,
-            static_cast<long long>(n));
+            static_cast<long long>(n), trailing ? 1 : 0);
     }
     // The rules hold the line in a zero-terminated buffer, so a zero byte ends it early.
     // An empty view may hold no storage at all, which memchr must not be given.
@@ -326,7 +330,139 @@ void CTleModel::DiagnoseLine(std::string_view text, int line, bool explainShift)
     }
     if (explainShift) {
         ExplainShift(text, line, first);
+        FindPads(text, line);
     }
+}
+
+void CTleModel::FindPads(std::string_view text, int line) {
+    // A line a few blanks off whose blanks may be missing from, or extra in, the pad of a
+    // right-aligned number: the pads where putting them back gives a line that keeps every
+    // rule of its own, checksum included.
+    constexpr std::int64_t kMaxOff = 3;
+    STleFault* length = nullptr;
+    for (int i = 0; i < m_nCount; ++i) {
+        const ETleFault kind = m_faults[i].kind;
+        if ((kind == ETleFault::Length || kind == ETleFault::Shift) && m_faults[i].line == line) {
+            length = &m_faults[i];
+        }
+    }
+    const auto n = static_cast<std::int64_t>(text.size());
+    const std::int64_t off = n < kColumns ? kColumns - n : n - kColumns;
+    if (length == nullptr || (length->kind == ETleFault::Length && length->other != 0) ||
+        off > kMaxOff || std::memchr(text.data(), 0, text.size()) != nullptr) {
+        return;
+    }
+    CTleModel probe;
+    const auto keepsItsRules = [&](std::string_view moved) {
+        probe.m_nCount = 0;
+        probe.m_nErrors = 0;
+        probe.DiagnoseLine(moved, line, false);
+        return std::none_of(probe.begin(), probe.end(), [](const STleFault& g) {
+            return g.severity == ESeverity::Error && g.kind != ETleFault::Catalog;
+        });
+    };
+    // A line of 68 may as well lack only its checksum digit.
+    bool lacksChecksum = false;
+    if (n == kColumns - 1 && length->kind == ETleFault::Length) {
+        std::string completed(text);
+        completed += static_cast<char>('0' + ChecksumDigit(completed));
+        lacksChecksum = keepsItsRules(completed);
+    }
+    std::uint64_t pads = 0;
+    const tlefields::SField* firstPad = nullptr;
+    for (size_t k = 0; k < std::size(tlefields::kFields); ++k) {
+        const tlefields::SField& f = tlefields::kFields[k];
+        if (f.line != line || f.justify != tlefields::EJustify::Right ||
+            (f.cells[0] != static_cast<char>(ECell::Lead) &&
+             f.cells[0] != static_cast<char>(ECell::Catalog))) {
+            continue;
+        }
+        const auto at = static_cast<size_t>(f.first - 1);
+        std::string moved(text);
+        if (n < kColumns) {
+            moved.insert(at, static_cast<size_t>(off), ' ');
+        } else if (text.substr(at, static_cast<size_t>(off)).find_first_not_of(' ') ==
+                   std::string_view::npos) {
+            moved.erase(at, static_cast<size_t>(off));
+        } else {
+            continue;
+        }
+        if (keepsItsRules(moved)) {
+            pads |= std::uint64_t{1} << k;
+            firstPad = firstPad == nullptr ? &f : firstPad;
+        }
+    }
+    if (firstPad != nullptr) {
+        length->fields = pads;
+        if (length->kind == ETleFault::Length) {
+            length->other = lacksChecksum ? 2 : 0;
+            // The place to look is the pad, not the checksum column.
+            length->column = firstPad->first;
+            length->last = firstPad->last;
+        }
+    }
+}
+
+void CTleModel::Summarize(std::string_view text, int line) {
+    // A line whose every run of blanks is one blank, too short and with many faults, was
+    // collapsed: its cause once, the first few faults, and a count of the rest.
+    const auto n = static_cast<std::int64_t>(text.size());
+    if (n >= kColumns || text.find("  ") != std::string_view::npos) {
+        return;
+    }
+    int faults = 0;
+    for (const STleFault& f : *this) {
+        faults += f.line == line && f.kind != ETleFault::Length ? 1 : 0;
+    }
+    if (faults <= kListedWhenCollapsed) {
+        return;
+    }
+    STleFault kept[kMaxFaults + 2];
+    int count = 0;
+    int listed = 0;
+    int more = -1;
+    for (const STleFault& f : *this) {
+        if (f.line != line) {
+            kept[count++] = f;
+            continue;
+        }
+        if (listed == 0 && more < 0) {
+            kept[count++] = STleFault{ETleFault::Collapsed,
+                                      ESeverity::Error,
+                                      static_cast<std::uint8_t>(line),
+                                      0,
+                                      0,
+                                      nullptr,
+                                      1,
+                                      n,
+                                      n,
+                                      0};
+            more = 0;
+        }
+        if (f.kind == ETleFault::Length) {
+            continue;
+        }
+        if (++listed <= kListedWhenCollapsed) {
+            kept[count++] = f;
+        }
+        if (listed == kListedWhenCollapsed) {
+            // The count of the rest, right after the last one listed.
+            more = count;
+            kept[count++] = STleFault{ETleFault::More,
+                                      ESeverity::Error,
+                                      static_cast<std::uint8_t>(line),
+                                      0,
+                                      0,
+                                      nullptr,
+                                      f.last,
+                                      f.last,
+                                      0,
+                                      0};
+        }
+    }
+    kept[more].value = listed - kListedWhenCollapsed;
+    std::copy(kept, kept + count, m_faults);
+    m_nCount = count;
 }
 
 bool CTleModel::HoldsColumnRules(std::string_view text, int line, std::int64_t skipFirst,
@@ -506,4 +642,7 @@ void CTleModel::Diagnose(std::string_view line1, std::string_view line2, EDepth 
     MarkFixed(line1, 1);
     MarkFixed(line2, 2);
     MarkFaults();
+    // After the marks, which show every fault on the grid.
+    Summarize(line1, 1);
+    Summarize(line2, 2);
 }

@@ -32,7 +32,9 @@
 // count from 1, grid indexes from 0 (index 68 is column 69, the checksum digit).
 
 enum class ETleFault : std::uint8_t {
-    Length,     // not 69 characters; value holds the length
+    Length,     // not 69 characters; value holds the length, other 1 when only blanks follow
+                // column 69, 2 when only the checksum digit may be missing; fields the pads
+                // whose blanks may be the ones missing or extra
     LineNumber, // column 1 is not the line's number
     NulByte,    // a zero byte inside the line: the line ends there for the rules
     Blank,      // a fixed blank position holds something else
@@ -43,6 +45,8 @@ enum class ETleFault : std::uint8_t {
     Field,      // a column or a whole field holds what its field does not allow
     Shift,      // the rest of the line stands value columns off its place, from column on:
                 // other 0 when characters are missing before it, 1 when it holds extra ones
+    Collapsed,  // every run of blanks became one (as on a web page); value holds the length
+    More,       // value further faults of the line after column, not listed one by one
 };
 
 enum class ESeverity : std::uint8_t {
@@ -73,6 +77,7 @@ struct STleFault {
     std::int64_t last;   // last column the fault covers (a short line: up to 69)
     long long value;     // as the kind says
     long long other;
+    std::uint64_t fields = 0; // as the kind says: bit k for tlefields::kFields[k]
 };
 
 class CTleModel {
@@ -81,6 +86,8 @@ public:
     // Bounded: per line a length, a zero byte, a line number, one fault per column and a
     // few whole-field faults; one catalog comparison.
     static constexpr int kMaxFaults = 2 * (3 + kColumns + 8) + 1;
+    // A line whose blanks look collapsed lists this many faults, then counts the rest.
+    static constexpr int kListedWhenCollapsed = 3;
 
     // How far a diagnosis goes. The verdict, and whether there is anything to report, need
     // only the faults as they stand; the search for where a shift starts (which tries the
@@ -129,6 +136,8 @@ private:
     void Add(ETleFault kind, ESeverity severity, int line, std::int64_t column, std::int64_t last,
              char want, std::uint8_t found, long long value = 0, long long other = 0,
              const char* wants = nullptr);
+    void FindPads(std::string_view text, int line);
+    void Summarize(std::string_view text, int line);
     void MarkFixed(std::string_view text, int line);
     void MarkFaults();
     void SortFaults();
@@ -158,8 +167,11 @@ inline std::int64_t LastCell(const STleFault& f) {
     return f.last < CTleModel::kColumns ? f.last : CTleModel::kColumns;
 }
 
+// Who reads the words: the command line names its options, the dialog its commands.
+enum class EReader : std::uint8_t { CommandLine, Dialog };
+
 // The words of one fault, without its location ("column 33 wants a blank, found '1'").
-std::string FaultMessage(const STleFault& fault);
+std::string FaultMessage(const STleFault& fault, EReader reader = EReader::CommandLine);
 
 // What a grid cell says when asked: its column, its field and every fault there in the
 // words orvanta-check prints, one per line ("error: column 27: 'O' in ...").

@@ -1,5 +1,6 @@
 #include "rules/tlemodel.h"
 
+#include <bit>
 #include <cstdio>
 #include <iterator>
 
@@ -45,8 +46,50 @@ std::string Printf(const char* format, auto... args) {
     return text;
 }
 
-std::string LengthMessage(const STleFault& f) {
-    return Printf("line %d is %lld characters long, wants 69", f.line, f.value);
+// The fields named by a fault's bits: "the X", "the X or the Y", "the X, the Y or the Z".
+std::string FieldNames(std::uint64_t fields) {
+    std::string names;
+    int count = 0;
+    const int total = std::popcount(fields);
+    for (size_t k = 0; k < std::size(tlefields::kFields); ++k) {
+        if ((fields >> k & 1U) == 0) {
+            continue;
+        }
+        ++count;
+        names += count == 1 ? "" : count == total ? " or " : ", ";
+        names += "the ";
+        names += tlefields::kFields[k].name;
+    }
+    return names;
+}
+
+std::string PadHint(const STleFault& f, tlemodel::EReader reader);
+
+std::string LengthMessage(const STleFault& f, tlemodel::EReader reader) {
+    const bool cli = reader == tlemodel::EReader::CommandLine;
+    std::string text = Printf("line %d is %lld characters long, wants 69", f.line, f.value);
+    if (f.other == 1) {
+        text += Printf(": blanks follow column 69, which %s removes",
+                       cli ? "--fix-blanks" : "Clean up text");
+    }
+    text += PadHint(f, reader);
+    if (f.other == 2) {
+        text += Printf(", or only its checksum digit is missing (%s adds it)",
+                       cli ? "--fix-checksums" : "Check Sum");
+    }
+    return text;
+}
+
+std::string CollapsedMessage(const STleFault& f, tlemodel::EReader reader) {
+    return Printf("line %d looks collapsed (%lld characters, every run of blanks one blank); %s",
+                  f.line, f.value,
+                  reader == tlemodel::EReader::CommandLine ? "try --realign"
+                                                           : "Realign columns puts it back");
+}
+
+std::string MoreMessage(const STleFault& f) {
+    return Printf("and %lld more %s after column %lld", f.value, f.value == 1 ? "fault" : "faults",
+                  static_cast<long long>(f.column));
 }
 
 std::string LineNumberMessage(const STleFault& f) {
@@ -95,8 +138,40 @@ std::string ShiftMessage(const STleFault& f) {
                                  static_cast<long long>(f.column));
 }
 
+// Where the blanks a line lacks or has too many may lie, and which repair puts them back.
+std::string PadHint(const STleFault& f, tlemodel::EReader reader) {
+    if (f.fields == 0) {
+        return "";
+    }
+    const bool missing = f.kind == ETleFault::Length ? f.value < 69 : f.other == 0;
+    const long long off =
+        f.kind == ETleFault::Length ? (f.value < 69 ? 69 - f.value : f.value - 69) : f.value;
+    return Printf(": %s %s in the pad of %s; %s", off == 1 ? "a blank" : "blanks",
+                  missing ? (off == 1 ? "is missing" : "are missing")
+                          : (off == 1 ? "is extra" : "are extra"),
+                  FieldNames(f.fields).c_str(),
+                  reader == tlemodel::EReader::CommandLine ? "try --realign"
+                                                           : "Realign columns puts it back");
+}
+
+std::string ShiftWithPads(const STleFault& f, tlemodel::EReader reader) {
+    return ShiftMessage(f) + PadHint(f, reader);
+}
+
+// A catalog number as its columns hold it: above 99999 only the Alpha-5 form can, so its
+// letter form comes first and the value after ("B0001 (110001)").
+std::string CatalogText(long long value) {
+    static constexpr char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ"; // I and O left out
+    const long long letter = value / 10000 - 10;
+    if (letter < 0 || letter >= static_cast<long long>(sizeof kLetters - 1)) {
+        return std::to_string(value);
+    }
+    return Printf("%c%04lld (%lld)", kLetters[letter], value % 10000, value);
+}
+
 std::string CatalogMessage(const STleFault& f) {
-    return Printf("catalog number %lld differs from line 1's %lld", f.value, f.other);
+    return "catalog number " + CatalogText(f.value) + " differs from line 1's " +
+           CatalogText(f.other);
 }
 
 std::string FieldMessage(const STleFault& f) {
@@ -135,22 +210,30 @@ struct SKind {
     EMark mark1; // the mark on line 1's cells
     EMark mark2; // on line 2's
     bool bothLines;
-    std::string (*message)(const STleFault&);
+    std::string (*message)(const STleFault&, tlemodel::EReader);
 };
+
+// A message whose words are the same for every reader.
+template <std::string (*kMessage)(const STleFault&)>
+std::string ForEveryReader(const STleFault& f, tlemodel::EReader /*reader*/) {
+    return kMessage(f);
+}
 
 constexpr SKind kKinds[] = {
     {"length", EMark::Field, EMark::Field, false, LengthMessage},
-    {"line-number", EMark::Field, EMark::Field, false, LineNumberMessage},
-    {"zero-byte", EMark::Field, EMark::Field, false, NulByteMessage},
-    {"blank", EMark::Blank, EMark::Blank, false, BlankMessage},
-    {"point", EMark::Point1, EMark::Point2, false, PointMessage},
-    {"exponent-sign", EMark::Sign, EMark::Sign, false, SignMessage},
-    {"checksum", EMark::Checksum, EMark::Checksum, false, ChecksumMessage},
-    {"catalog-number", EMark::Field, EMark::Field, true, CatalogMessage},
-    {"field", EMark::Field, EMark::Field, false, FieldMessage},
-    {"shift", EMark::Field, EMark::Field, false, ShiftMessage},
+    {"line-number", EMark::Field, EMark::Field, false, ForEveryReader<LineNumberMessage>},
+    {"zero-byte", EMark::Field, EMark::Field, false, ForEveryReader<NulByteMessage>},
+    {"blank", EMark::Blank, EMark::Blank, false, ForEveryReader<BlankMessage>},
+    {"point", EMark::Point1, EMark::Point2, false, ForEveryReader<PointMessage>},
+    {"exponent-sign", EMark::Sign, EMark::Sign, false, ForEveryReader<SignMessage>},
+    {"checksum", EMark::Checksum, EMark::Checksum, false, ForEveryReader<ChecksumMessage>},
+    {"catalog-number", EMark::Field, EMark::Field, true, ForEveryReader<CatalogMessage>},
+    {"field", EMark::Field, EMark::Field, false, ForEveryReader<FieldMessage>},
+    {"shift", EMark::Field, EMark::Field, false, ShiftWithPads},
+    {"collapsed", EMark::Field, EMark::Field, false, CollapsedMessage},
+    {"more-faults", EMark::Field, EMark::Field, false, ForEveryReader<MoreMessage>},
 };
-static_assert(std::size(kKinds) == static_cast<size_t>(ETleFault::Shift) + 1,
+static_assert(std::size(kKinds) == static_cast<size_t>(ETleFault::More) + 1,
               "every fault kind has its row");
 
 const SKind& KindOf(ETleFault kind) {
@@ -177,8 +260,8 @@ bool OnBothLines(ETleFault kind) {
     return KindOf(kind).bothLines;
 }
 
-std::string FaultMessage(const STleFault& fault) {
-    return KindOf(fault.kind).message(fault);
+std::string FaultMessage(const STleFault& fault, EReader reader) {
+    return KindOf(fault.kind).message(fault, reader);
 }
 
 std::string CellText(const CTleModel& model, int line, int index) {
@@ -195,7 +278,7 @@ std::string CellText(const CTleModel& model, int line, int index) {
             text += '\n';
             text += SeverityName(f.severity);
             text += ": ";
-            text += FaultMessage(f);
+            text += FaultMessage(f, EReader::Dialog);
         }
     }
     return text;

@@ -117,6 +117,11 @@ TEST_F(Cli, FileNamesAreShownEscaped) {
         {"bad\\xff.tle", "bad\\\\xff.tle"},
         {"c1\xc2\x9b.tle", "c1\\xc2\\x9b.tle"},
         {"\xc3\xa9t\xc3\xa9.tle", "\xc3\xa9t\xc3\xa9.tle"},
+        {"\xd0\xbc\xd0\xb8\xd1\x80.tle", "\xd0\xbc\xd0\xb8\xd1\x80.tle"}, // Cyrillic stays
+        {"exe\xe2\x80\xae"
+         "elt.tle",
+         "exe\\u202eelt.tle"}, // bidi controls
+        {"x\xe2\x81\xa6y.tle", "x\\u2066y.tle"},
     };
     std::set<std::string> sources;
     for (const SName& name : names) {
@@ -136,6 +141,65 @@ TEST_F(Cli, FileNamesAreShownEscaped) {
                   "orvanta-check: " + shown + ": cannot open: No such file or directory\n");
     }
     EXPECT_EQ(sources.size(), std::size(names));
+}
+
+// What a message quotes of the command line or of a line reaches the terminal without its
+// controls: C0, C1 and bidi controls escaped; a quoted line keeps one column per character.
+TEST_F(Cli, MessagesShowTheControlsTheyQuoteEscaped) {
+    const SRun option = Run("\"$(printf '\\055-bad\\033[2J\\302\\233\\342\\200\\256')\"");
+    EXPECT_EQ(option.status, 2);
+    EXPECT_EQ(option.err,
+              "orvanta-check: The following argument was not expected: --bad\\x1b[2J\\xc2\\x9b"
+              "\\u202e\n");
+
+    // A tab and an escape in line 1: each a visible mark in its one column.
+    const std::string line1 =
+        kIss1.substr(0, 17) + "\t" + kIss1.substr(18, 10) + "\x1b" + kIss1.substr(29);
+    const SRun source = Shell(std::string(ORVANTA_CHECK_EXE) + " '" +
+                              Write("marks.tle", line1 + "\n" + kIss2 + "\n") + "'");
+    const std::string shown =
+        kIss1.substr(0, 17) + "\u2409" + kIss1.substr(18, 10) + "\u241b" + kIss1.substr(29);
+    EXPECT_NE(source.out.find(":1:18: error: column 18 wants a blank, found a tab\n" + shown +
+                              "\n" + std::string(17, ' ') + "^\n"),
+              std::string::npos)
+        << source.out;
+    EXPECT_EQ(source.out.find('\x1b'), std::string::npos);
+
+    // The realign's reason quotes the line: its C1 control (a byte Windows-1252 leaves
+    // undefined) and its escape show escaped.
+    const std::string web = "1 25544U 98067A 26150.5174\x1b\x81"
+                            "8 .00011776 00000+0 21767-3 0 9998\n" +
+                            tletest::kIssCollapsed2 + "\n";
+    const SRun reason = Run("--realign", web);
+    EXPECT_NE(reason.err.find("warning: not realigned: line 1: \"26150.5174\\x1b\\xc2\\x81"),
+              std::string::npos)
+        << reason.err;
+}
+
+// JSON keeps a name of well-formed UTF-8 as it stands, reads any other as Windows-1252, and
+// escapes control characters, C1 and bidi ones too.
+TEST_F(Cli, JsonNamesKeepUtf8AndEscapeControls) {
+    const std::string set = "\n" + kIss1 + "\n" + kIss2 + "\n";
+    const struct {
+        std::string name;
+        std::string json; // as it stands in the output
+    } cases[] = {
+        {"\xd0\x9c\xd0\x98\xd0\xa0", "\"\xd0\x9c\xd0\x98\xd0\xa0\""}, // Cyrillic
+        {"\xe5\x9c\x8b\xe9\x9a\x9b", "\"\xe5\x9c\x8b\xe9\x9a\x9b\""}, // CJK
+        {"SAT\xc9", "\"SAT\xc3\x89\""},                               // single-byte É
+        {"A\xe2\x80\xae"
+         "B\xc2\x9b"
+         "C\x1b"
+         "D",
+         "\"A\\u202eB\\u009bC\\u001bD\""},
+    };
+    for (const auto& c : cases) {
+        const SRun r = Run("--json", c.name + set);
+        EXPECT_NE(r.out.find("\"name\":" + c.json + ","), std::string::npos) << r.out;
+        EXPECT_EQ(nlohmann::json::parse(r.out.substr(0, r.out.find('\n')))["valid"], true);
+    }
+    EXPECT_EQ(Run("--json", set).out, Run("--format json", set).out);
+    EXPECT_EQ(Run("--json --format text", set).status, 2);
 }
 
 TEST_F(Cli, ReadsStandardInputWithOrWithoutDash) {

@@ -46,12 +46,14 @@ const SFaultCase kFaultCases[] = {
      "#   SL-6 R/B(2)         # 12h resonant ecc in the > 0.715 range\n"
      "1 22674U 93035D   06176.55909107  .00002121  00000-0  29868-3 0  6569\n"
      "2 22674  63.5035 354.4452 7541712 253.3264  18.7754  1.96679808 93877 \n",
-     "t.tle:3:70: error: line 2 is 70 characters long, wants 69\n"
+     "t.tle:3:70: error: line 2 is 70 characters long, wants 69: blanks follow column 69, which "
+     "--fix-blanks removes\n"
      "1 set read, 0 valid, 1 invalid\n"},
     {"two trailing blanks, TWOLINE.TXT",
      "1 22312U 93002D   06094.46235912  .99999999  81888-5  49949-3 0  3953\n"
      "2 22312  62.1486  77.4698 0308723 267.9229  88.7392 15.95744531 98783  \n",
-     "t.tle:2:70: error: line 2 is 71 characters long, wants 69\n"
+     "t.tle:2:70: error: line 2 is 71 characters long, wants 69: blanks follow column 69, which "
+     "--fix-blanks removes\n"
      "1 set read, 0 valid, 1 invalid\n"},
     {"stale checksum and text after column 69, SGP4-VER.TLE",
      "#                       # check error code 4\r\n"
@@ -123,10 +125,10 @@ const SFaultCase kFaultCases[] = {
      "t.tle:2:9: error: columns 9-16: 181.0000 in the inclination, wants at most 180\n"
      "t.tle:2:53: error: columns 53-63: 0.00000000 in the mean motion, wants more than zero\n"
      "1 set read, 0 valid, 1 invalid\n"},
-    {"Alpha-5 catalog numbers compare by value",
+    {"Alpha-5 catalog numbers compare by value and show as typed",
      "1 A0001U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9999\n"
      "2 B0001  51.6337  27.5746 0007245 114.7080 245.4664 15.49496548569015\n",
-     "t.tle:2:3: error: catalog number 110001 differs from line 1's 100001\n"
+     "t.tle:2:3: error: catalog number B0001 (110001) differs from line 1's A0001 (100001)\n"
      "1 set read, 0 valid, 1 invalid\n"},
     {"leading zeros and leading blanks are the same catalog number",
      "1 00005U 98067A   26150.51748228  .00011776  00000+0  21767-3 0  9993\n"

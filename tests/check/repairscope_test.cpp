@@ -167,8 +167,8 @@ protected:
                     }
                 }
                 // A repair that writes column 69 completes a line of 68 with it.
-                const bool appended = before.size() == 68 && after.size() == 69 &&
-                                      allowed(n, 68, '\0', after[68]);
+                const bool appended =
+                    before.size() == 68 && after.size() == 69 && allowed(n, 68, '\0', after[68]);
                 EXPECT_EQ(after.size(), appended ? 69 : before.size())
                     << options << ": " << in[at + n - 1];
                 for (std::size_t c = 0; c < std::min(before.size(), after.size()); ++c) {

@@ -2,6 +2,11 @@
 
 One line per set: FILE:LINE a altp alta (earth radii, as sgp4init sets them), then for each
 time given by --minutes: code x y z vx vy vz. Sets python-sgp4 cannot read are left out.
+
+With --trial N instead of --minutes: FILE:LINE a altp alta, then the first error of the
+run at the epoch and every hour up to 7 days (code and minutes; 0 -1 when none), or "-"
+where the run was not made. It is made for every N-th set and for every set that stops at
+the epoch or at 7 days: the whole run of every set would take over a minute.
 """
 import sys
 
@@ -16,11 +21,26 @@ def pairs(path):
             yield i + 1, lines[i], lines[i + 1]
 
 
+def trial(sat):
+    for hour in range(0, 169):
+        code = sat.sgp4_tsince(hour * 60.0)[0]
+        if code:
+            return [str(code), repr(hour * 60.0)]
+    return ['0', '-1']
+
+
 def main():
     args = sys.argv[1:]
-    minutes = [float(m) for m in args[args.index('--minutes') + 1].split(',')]
-    files = args[:args.index('--minutes')]
+    if '--trial' in args:
+        every = int(args[args.index('--trial') + 1])
+        files = args[:args.index('--trial')]
+        minutes = []
+    else:
+        every = 0
+        minutes = [float(m) for m in args[args.index('--minutes') + 1].split(',')]
+        files = args[:args.index('--minutes')]
     out = []
+    index = 0
     for path in files:
         for number, line1, line2 in pairs(path):
             try:
@@ -32,6 +52,12 @@ def main():
                 code, r, v = sat.sgp4_tsince(t)
                 words.append(str(code))
                 words.extend(repr(x) for x in list(r) + list(v))
+            if every:
+                index += 1
+                if index % every == 0 or sat.sgp4_tsince(0.0)[0] or sat.sgp4_tsince(10080.0)[0]:
+                    words.extend(trial(sat))
+                else:
+                    words.append('-')
             out.append(' '.join(words))
     sys.stdout.write('\n'.join(out) + '\n')
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -122,10 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                                Put(kIss1, 7, "X"),
                                Erase(Put(kIss2, 68, "0"), 30),
                                {"1:8-8 field error", "2:33-33 shift error"}},
+                    // The element set number's pad could as well have lost a blank.
                     FaultsCase{"a missing checksum digit is the length's fault, not a shift",
                                kIss1.substr(0, 68),
                                kIss2,
-                               {"1:69-69 length error"}}),
+                               {"1:65-68 length error"}}),
     [](const auto& p) { return TestName(p.param.what); });
 
 TEST(ModelMarks, FixedPositionsKeepTheirPairsAndOtherErrorsAreFieldMarks) {
@@ -246,4 +248,54 @@ TEST(ModelInvariant, InvalidExactlyWhenAnErrorIsMarked) {
     // The guard: every real set that passed before the field rules still passes, but for the
     // three whose launch piece is missing or stands apart from column 15.
     EXPECT_EQ(valid, 40586);
+}
+
+// The words point to the repair that mends the fault: the pad where blanks went missing or
+// came in (and the realign), the clean-up for trailing blanks, and for a collapsed line its
+// cause once, the first faults and a count of the rest.
+TEST(ModelWords, PointToTheRepair) {
+    const std::string set1 =
+        "1 00005U 58002B   09242.90398693 -.00000004  00000-0 -29632-4 0  4991";
+    const std::string set2 =
+        "2 00005  34.2572 128.1674 1851523 258.6174  80.1784 10.83994891777211";
+    std::string collapsed = set1;
+    collapsed.erase(std::unique(collapsed.begin(), collapsed.end(),
+                                [](char a, char b) { return a == ' ' && b == ' '; }),
+                    collapsed.end());
+    const struct {
+        const char* what;
+        std::string line1;
+        std::vector<std::string> messages; // line 1's
+    } cases[] = {
+        {"a blank lost in the element set number's pad",
+         set1.substr(0, 64) + set1.substr(65),
+         {"line 1 is 68 characters long, wants 69: a blank is missing in the pad of the "
+          "element set number; try --realign, or only its checksum digit is missing "
+          "(--fix-checksums adds it)"}},
+        {"a blank added in the element set number's pad",
+         set1.substr(0, 64) + " " + set1.substr(64),
+         {"line 1 is 70 characters long, wants 69: a blank is extra in the pad of the element "
+          "set number; try --realign"}},
+        {"blanks after column 69",
+         set1 + "  ",
+         {"line 1 is 71 characters long, wants 69: blanks follow column 69, which --fix-blanks "
+          "removes"}},
+        {"a collapsed line",
+         collapsed,
+         {"line 1 looks collapsed (65 characters, every run of blanks one blank); try --realign",
+          "column 17: '0' in the international designator, wants a letter or a blank",
+          "column 18 wants a blank, found '9'", "column 22: '.' in the epoch, wants a digit",
+          "and 19 more faults after column 22"}},
+    };
+    for (const auto& c : cases) {
+        CTleModel model;
+        model.Diagnose(c.line1, set2);
+        std::vector<std::string> messages;
+        for (const STleFault& f : model) {
+            if (f.line == 1) {
+                messages.push_back(tlemodel::FaultMessage(f));
+            }
+        }
+        EXPECT_EQ(messages, c.messages) << c.what;
+    }
 }

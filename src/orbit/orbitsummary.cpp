@@ -1,0 +1,116 @@
+#include "orbit/orbitsummary.h"
+
+#include "orbit/calendar.h"
+#include "orbit/orbitmodel.h"
+#include "rules/tleelements.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+constexpr std::int64_t kMicrosecondsPerDay = 86400000000;
+
+} // namespace
+
+namespace orbitsummary {
+
+std::int64_t EpochMicroseconds(const STleElements& e) {
+    const long long dayOfYear = calendar::DaysFromCivil(e.nEpochYear, 1, 1) + e.nEpochDayNumber - 1;
+    std::int64_t micros = e.nEpochFraction * 864;
+    for (int k = e.nEpochFractionDigits; k < 8; ++k) {
+        micros *= 10;
+    }
+    for (int k = 8; k < e.nEpochFractionDigits; ++k) {
+        micros = (micros + 5) / 10;
+    }
+    return dayOfYear * kMicrosecondsPerDay + micros;
+}
+
+std::string IsoTime(std::int64_t microseconds) {
+    std::int64_t days = microseconds / kMicrosecondsPerDay;
+    std::int64_t rest = microseconds % kMicrosecondsPerDay;
+    if (rest < 0) {
+        rest += kMicrosecondsPerDay;
+        --days;
+    }
+    const calendar::SDate date = calendar::CivilFromDays(days);
+    const std::int64_t seconds = rest / 1000000;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02d:%02d:%02d.%06dZ", date.year, date.month,
+                  date.day, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                  static_cast<int>(seconds % 60), static_cast<int>(rest % 1000000));
+    return text;
+}
+
+bool ReadIsoTime(const std::string& text, std::int64_t& microseconds) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                    &used) != 5 ||
+        used != 16) {
+        return false;
+    }
+    std::size_t at = 16;
+    std::int64_t fraction = 0;
+    if (at < text.size() && text[at] == ':') {
+        if (at + 3 > text.size() || !std::isdigit(static_cast<unsigned char>(text[at + 1])) ||
+            !std::isdigit(static_cast<unsigned char>(text[at + 2]))) {
+            return false;
+        }
+        second = (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
+        at += 3;
+        if (at < text.size() && text[at] == '.') {
+            ++at;
+            std::int64_t scale = 100000;
+            const std::size_t first = at;
+            for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+                fraction += (text[at] - '0') * scale;
+                scale /= 10;
+            }
+            if (at == first) {
+                return false;
+            }
+        }
+    }
+    if (at < text.size() && text[at] == 'Z') {
+        ++at;
+    }
+    if (at != text.size() || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+        minute > 59 || second > 59) {
+        return false;
+    }
+    const long long days =
+        calendar::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    const calendar::SDate back = calendar::CivilFromDays(days);
+    if (back.month != static_cast<unsigned>(month)) {
+        return false; // 31 April and such
+    }
+    microseconds =
+        days * kMicrosecondsPerDay + ((hour * 60LL + minute) * 60 + second) * 1000000 + fraction;
+    return true;
+}
+
+double AgeDays(const SOrbitSummary& summary, std::int64_t nowMicroseconds) {
+    return static_cast<double>(nowMicroseconds - summary.epochMicroseconds) /
+           static_cast<double>(kMicrosecondsPerDay);
+}
+
+SOrbitSummary Summarize(const STleElements& elements) {
+    SOrbitSummary s;
+    s.epochMicroseconds = EpochMicroseconds(elements);
+    COrbitModel model(elements);
+    s.semiMajorAxisKm = model.SemiMajorAxisKm();
+    s.periodMinutes = 1440.0 / elements.dMeanMotion;
+    s.perigeeKm = model.PerigeeHeightKm();
+    s.apogeeKm = model.ApogeeHeightKm();
+    for (double t = 0; t <= kTrialMinutes; t += kTrialStep) {
+        SOrbitState state;
+        if (model.Propagate(t, state) != EOrbitError::None) {
+            s.trial = {false, model.LastError(), t};
+            break;
+        }
+    }
+    return s;
+}
+
+} // namespace orbitsummary

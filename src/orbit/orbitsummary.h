@@ -1,0 +1,49 @@
+#pragma once
+
+#include "orbit/orbiterror.h"
+
+#include <cstdint>
+#include <string>
+
+struct STleElements;
+
+// What a set says about its orbit, in the units a reader wants, and whether a week's trial
+// run gets through: the model at the epoch and at every whole hour up to 7 days after it.
+struct SOrbitTrial {
+    bool ok = true;
+    SOrbitError error;  // the first error met, when not ok
+    double minutes = 0; // and when
+};
+
+struct SOrbitSummary {
+    std::int64_t epochMicroseconds = 0; // from 1970-01-01 UTC, exact from the epoch's digits
+    double semiMajorAxisKm = 0;         // from the mean motion as SGP4 initialises it
+    double periodMinutes = 0;           // 1440 / mean motion
+    double perigeeKm = 0;               // heights above the WGS-72 equatorial radius
+    double apogeeKm = 0;
+    SOrbitTrial trial;
+};
+
+namespace orbitsummary {
+
+inline constexpr double kTrialMinutes = 7 * 1440.0;
+inline constexpr double kTrialStep = 60.0;
+// A perigee lower than this at the epoch is worth a note: the set is about to decay.
+inline constexpr double kLowPerigeeKm = 100.0;
+
+SOrbitSummary Summarize(const STleElements& elements);
+
+// The epoch in microseconds from 1970-01-01 UTC: the day field's digits, exactly (a
+// hundred-millionth of a day is 864 microseconds), rounded to the microsecond when more
+// digits are given.
+std::int64_t EpochMicroseconds(const STleElements& elements);
+
+// ISO 8601 UTC with microseconds: "2026-05-30T12:25:10.869000Z".
+std::string IsoTime(std::int64_t microseconds);
+// Reads that form (seconds, fraction and 'Z' optional); false on anything else.
+bool ReadIsoTime(const std::string& text, std::int64_t& microseconds);
+
+// Days from the epoch to a time.
+double AgeDays(const SOrbitSummary& summary, std::int64_t nowMicroseconds);
+
+} // namespace orbitsummary
