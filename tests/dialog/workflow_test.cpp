@@ -202,6 +202,24 @@ TEST_F(WorkflowTest, RealignColumnsMendsACollapsedPaste) {
     });
 }
 
+// A blank lost in a pad and a wrong checksum digit: Realign puts the blank back though the
+// digit disagrees, and Check Sum then writes the digit.
+TEST_F(WorkflowTest, RealignThenCheckSumMendALostBlankAndAWrongDigit) {
+    RunModal(dlg, [&] {
+        std::string line2 = kLine2;
+        ASSERT_EQ(line2.substr(7, 3), "  9");
+        line2.erase(8, 1);
+        Paste("AO-91\r\n" + kLine1WrongSum + "\r\n" + line2);
+        EXPECT_FALSE(dlg.m_bValid);
+        ChooseFromSystemMenu(dlg, "&Realign columns");
+        EXPECT_EQ(TleText(), "AO-91\n" + kLine1WrongSum + "\n" + kLine2);
+        EXPECT_FALSE(dlg.m_bValid);
+        Click(IDC_CHECKSUM);
+        TRY_EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_TRUE(dlg.m_bValid);
+    });
+}
+
 // The digits go only where the intake read the element lines: a name line that begins
 // like a line 1, before a line 1 that does not, is not taken for it.
 TEST_F(WorkflowTest, CheckSumWritesOnlyIntoTheLinesTheIntakeRead) {
