@@ -58,8 +58,11 @@ constexpr STailTable MakeTailTable() {
     STailTable t{};
     for (int k = 0; k < 16; ++k) {
         const int i = kTailAt + k;
-        for (const SColumnTable* line : {&kLine1, &kLine2}) {
-            const auto at = static_cast<size_t>(line == &kLine1 ? k : 16 + k);
+        // By lane, not by comparing the tables' addresses, which a sanitized build does
+        // not take for a constant.
+        for (const int lane : {0, 16}) {
+            const SColumnTable* line = lane == 0 ? &kLine1 : &kLine2;
+            const auto at = static_cast<size_t>(lane + k);
             const bool late = i >= 64;
             t.allow[at] = late ? line->allow[static_cast<size_t>(i)] : 0xFF;
             t.lead[at] = late && ((line->leadHigh >> (i - 64)) & 1) != 0 ? 0xFF : 0;
