@@ -19,6 +19,18 @@ struct SFolders {
     bool owned; // whether home could be given to kUser
 };
 
+// Who owns a link in the shared folder, and whether a program run by kUser follows it: the
+// one rule that every writer (the dialog's Save, the checker's repair in place) is held to.
+struct SLinkOwner {
+    uid_t owner;
+    bool followed;
+};
+inline constexpr SLinkOwner kLinkOwners[] = {
+    {kOther, false}, // planted by another user: refused
+    {kUser, true},   // the user's own
+    {0, true},       // the folder's owner's
+};
+
 // Makes base/shared and base/home, owned by kUser.
 inline SFolders Make(const std::filesystem::path& base) {
     namespace fs = std::filesystem;

@@ -272,8 +272,7 @@ TEST_F(InPlace, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnsIt) 
     ASSERT_TRUE(owned);
     int files = 0;
     for (const bool toFolder : {false, true}) {
-        for (const auto& [owner, repaired] :
-             {std::pair{kOther, false}, std::pair{kUser, true}, std::pair{uid_t{0}, true}}) {
+        for (const auto& [owner, repaired] : sharedfolders::kLinkOwners) {
             const std::string name = std::to_string(owner) + (toFolder ? "-folder" : "");
             const fs::path target = home / (name + ".tle");
             Write(fs::relative(target, m_dir).string(), kFaulty);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -185,14 +186,15 @@ TEST_F(StdioFileTest, LinksInASharedFolderAreFollowedOnlyWhenTheUserOrTheFolderO
         bool inShared;
         bool written;
     };
-    const SCase cases[] = {
-        {kOther, false, true, false}, // planted by another user: refused
-        {kUser, false, true, true},   // the user's own
-        {0, false, true, true},       // the folder's owner's
-        {kUser, true, true, false},   // leading nowhere, whoever planted it
-        {kOther, true, true, false},
-        {kUser, true, false, true}, // in the user's own folder: written through as ever
-    };
+    std::vector<SCase> cases;
+    for (const sharedfolders::SLinkOwner& o : sharedfolders::kLinkOwners) {
+        cases.push_back({o.owner, false, true, o.followed});
+    }
+    cases.insert(cases.end(), {
+                                  {kUser, true, true, false}, // leading nowhere, whoever planted it
+                                  {kOther, true, true, false},
+                                  {kUser, true, false, true}, // in the user's own folder: as ever
+                              });
     int n = 0;
     for (const SCase& c : cases) {
         const std::string name = std::to_string(++n);
