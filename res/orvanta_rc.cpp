@@ -77,6 +77,8 @@ const DLGITEMTEMPLATE kMainItems[] = {
     {IDC_LINK_HOME, "IDC_LINK_HOME", kStatic, ORVANTA_HOME_URL, 415, 245, 115, 8, kLink},
     {-1, nullptr, kStatic, "TLE Date:", 10, 235, 32, 8, kText},
     {IDC_DATE, "IDC_DATE", kStatic, "-", 54, 235, 98, 8, kText},
+    // The orbit in words, in the free room of the date's row, up to the links.
+    {IDC_ORBIT, "IDC_ORBIT", kStatic, "", 156, 235, 255, 8, kText | SS_NOPREFIX | SS_ENDELLIPSIS},
     // The status line under the buttons: what the last repair or save did.
     {IDC_STATUS, "IDC_STATUS", kStatic, "", 7, 290, 617, 8, kText | SS_NOPREFIX | SS_ENDELLIPSIS},
 };

@@ -30,3 +30,4 @@
 #define IDC_LINK_HOME 1018
 #define IDC_DATE 1020
 #define IDC_STATUS 1021
+#define IDC_ORBIT 1022

@@ -7,10 +7,13 @@
 //   xvfb-run -a orvanta-screenshot -o docs/dialog.png -t set.tle --press checksum
 //   xvfb-run -a orvanta-screenshot -o tip.png -t set.tle --tip 1:33
 //
+//   xvfb-run -a orvanta-screenshot -o orbit.png -t set.tle --now 2026-06-01T12:00 --orbit-tip
+//
 // A message box that the step opens is captured, then answered with Escape.
 #include "afx/qt/draw/qtdc.h"
 #include "afx/qt/window/winapp.h"
 #include "dialog/orvantadlg.h"
+#include "orbit/orbitsummary.h"
 #include "resource.h"
 
 #include <QApplication>
@@ -89,12 +92,19 @@ int main(int argc, char** argv) {
     parser.addOption({"press", "Button to press: clipboard, fictive, checksum or save.", "button"});
     parser.addOption({"menu", "System-menu item to choose: cleanup or realign.", "item"});
     parser.addOption({"tip", "Rest the mouse on a cell of the debug grid.", "line:column"});
+    parser.addOption({"orbit-tip", "Rest the mouse on the orbit line."});
+    parser.addOption({"now", "The time a set's age is counted to, ISO 8601 UTC.", "time"});
     parser.process(application);
     if (!parser.isSet("output")) {
         std::fprintf(stderr, "orvanta-screenshot: give the PNG file with -o\n");
         return 2;
     }
     const QString output = QDir::current().absoluteFilePath(parser.value("output"));
+    std::int64_t now = 0;
+    if (parser.isSet("now") && !orbitsummary::ReadIsoTime(parser.value("now").toStdString(), now)) {
+        std::fprintf(stderr, "orvanta-screenshot: --now wants an ISO 8601 UTC time\n");
+        return 2;
+    }
     QString text;
     if (parser.isSet("text")) {
         QFile file(parser.value("text"));
@@ -119,6 +129,9 @@ int main(int argc, char** argv) {
     const std::map<QString, UINT> items = {{"cleanup", IDM_CLEANUP}, {"realign", IDM_REALIGN}};
     bool bSaved = false;
     COrvantaDlg dlg;
+    if (parser.isSet("now")) {
+        dlg.m_fnNow = [now] { return now; };
+    }
     const auto capture = [&] { bSaved = GrabWindows(dlg.GetSafeHwnd()).save(output); };
     QTimer::singleShot(0, [&] {
         QWidget* pWindow = dlg.GetSafeHwnd();
@@ -152,6 +165,11 @@ int main(int argc, char** argv) {
             const QPoint point =
                 CellCentre(dlg, pDebug, where.value(0).toInt(), where.value(1).toInt() - 1);
             QTest::mouseMove(pDebug, point);
+            (void)QTest::qWaitFor([] { return QToolTip::isVisible(); });
+        }
+        if (!bSaved && parser.isSet("orbit-tip")) {
+            QWidget* pOrbit = Control(dlg, IDC_ORBIT);
+            QTest::mouseMove(pOrbit, QPoint(pOrbit->width() / 4, pOrbit->height() / 2));
             (void)QTest::qWaitFor([] { return QToolTip::isVisible(); });
         }
         if (!bSaved) {

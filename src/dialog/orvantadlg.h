@@ -5,6 +5,8 @@
 #include "display/tlegraphic.h"
 #include "rules/tlechecker.h"
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 // The main dialog: the TLE box, its diagnosis and the buttons that repair and save it.
@@ -39,6 +41,10 @@ public:
     bool ValidateLines() const;
     void ShowTleDate();
     void ClearTleDate();
+    // The orbit of a valid set in words beside its date, red when the week's trial run
+    // stops, every decoded element in its tooltip; nothing for an invalid one.
+    void ShowOrbit();
+    void ClearOrbit();
 
     // The repairs of the TLE text: the fictive Norad ID (98000 plus the last three
     // digits of m_nFictiveId) in both found lines, the checksum digit in column 69, and
@@ -86,6 +92,9 @@ public:
 
     // The set as the last intake found it in m_strTle.
     tleset::SSet m_set;
+
+    // The clock that a set's age is counted to: microseconds from 1970-01-01 UTC.
+    std::function<std::int64_t()> m_fnNow;
 
 private:
     std::string_view TleText() const;

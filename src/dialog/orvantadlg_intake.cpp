@@ -1,5 +1,6 @@
 #include "dialog/orvantadlg.h"
 
+#include "dialog/orbitline.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -43,8 +44,10 @@ bool COrvantaDlg::ReadTleLines() {
     m_bValid = ValidateLines();
     if (m_bValid) {
         ShowTleDate();
+        ShowOrbit();
     } else {
         ClearTleDate();
+        ClearOrbit();
     }
     return bResult;
 }
@@ -71,4 +74,26 @@ void COrvantaDlg::ShowTleDate() {
 
 void COrvantaDlg::ClearTleDate() {
     SetDlgItemText(IDC_DATE, " ");
+}
+
+void COrvantaDlg::ShowOrbit() {
+    SOrbitLine line;
+    if (!orbitline::Describe(m_szLine1, m_szLine2, m_fnNow ? m_fnNow() : orbitline::Now(), line)) {
+        ClearOrbit();
+        return;
+    }
+    SetDlgItemText(IDC_ORBIT, line.strText);
+    if (auto* pOrbit = dynamic_cast<CStatic*>(GetDlgItem(IDC_ORBIT))) {
+        // A darker red than the grid's, to read as text on the dialog's grey.
+        pOrbit->SetTextColor(line.bStops ? RGB(192, 0, 0) : CLR_DEFAULT);
+        pOrbit->SetToolTipHandler([strTip = line.strTip](CDC*, CRect, CPoint) { return strTip; });
+    }
+}
+
+void COrvantaDlg::ClearOrbit() {
+    SetDlgItemText(IDC_ORBIT, "");
+    if (auto* pOrbit = dynamic_cast<CStatic*>(GetDlgItem(IDC_ORBIT))) {
+        pOrbit->SetTextColor(CLR_DEFAULT);
+        pOrbit->SetToolTipHandler([](CDC*, CRect, CPoint) { return CString(); });
+    }
 }

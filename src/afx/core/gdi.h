@@ -14,6 +14,8 @@ constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>(r & 0xFF) | (static_cast<COLORREF>(g & 0xFF) << 8) |
            (static_cast<COLORREF>(b & 0xFF) << 16);
 }
+// No colour of its own: the system's default for the item.
+constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 constexpr int GetRValue(COLORREF c) {
     return static_cast<int>(c & 0xFF);
 }

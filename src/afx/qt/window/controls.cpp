@@ -4,6 +4,8 @@
 #include "afx/qt/draw/qtstring.h"
 #include "afx/qt/window/widgets.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -148,6 +150,22 @@ void CStatic::SetToolTipHandler(
                                      CPoint{point.x(), point.y()});
         return QStringFromCString(text);
     });
+}
+
+void CStatic::SetTextColor(COLORREF crText) {
+    QWidget* pWidget = GetSafeHwnd();
+    if (pWidget == nullptr) {
+        return;
+    }
+    QPalette palette = pWidget->palette();
+    const QPalette standard = pWidget->parentWidget() != nullptr
+                                  ? pWidget->parentWidget()->palette()
+                                  : QApplication::palette(pWidget);
+    palette.setColor(QPalette::WindowText,
+                     crText == CLR_DEFAULT
+                         ? standard.color(QPalette::WindowText)
+                         : QColor(GetRValue(crText), GetGValue(crText), GetBValue(crText)));
+    pWidget->setPalette(palette);
 }
 
 void CStatic::SetOverlayImage(const QImage& image) {

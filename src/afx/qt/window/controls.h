@@ -45,6 +45,9 @@ public:
     // Hovering the control shows the handler's text for the point (client coordinates),
     // none when it is empty; the handler may measure text on the surface it is given.
     void SetToolTipHandler(std::function<CString(CDC* pDC, CRect rcClient, CPoint point)> handler);
+    // The colour of the control's text; CLR_DEFAULT gives back the system's. (What a
+    // Windows dialog decides in WM_CTLCOLORSTATIC, the control keeps here.)
+    void SetTextColor(COLORREF crText);
 
     CDC* GetDC() override;
     int ReleaseDC(CDC* pDC) override;
