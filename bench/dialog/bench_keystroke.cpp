@@ -1,6 +1,7 @@
 // One keystroke's work in the main dialog: the change notification's refresh cycle and
 // one full paint of the three displays, on Qt's offscreen platform.
 
+#include "dialog/orbitline.h"
 #include "dialog/orvantadlg.h"
 
 #include "afx/qt/draw/qtdc.h"
@@ -71,6 +72,26 @@ void BM_PaintersOnImages(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintersOnImages)->Unit(benchmark::kMicrosecond);
+
+// The orbit line that a valid set adds to the refresh: its summary and the week's 169
+// hourly propagations. A near-earth set (the ISS) and a deep-space one (a Molniya orbit of
+// the verification sets, whose model adds the sun's and moon's terms).
+void BM_OrbitLine(benchmark::State& state) {
+    static const std::string kMolniya1 =
+        "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813";
+    static const std::string kMolniya2 =
+        "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656";
+    const bool bDeep = state.range(0) == 1;
+    const std::string& line1 = bDeep ? kMolniya1 : tletest::kIss1;
+    const std::string& line2 = bDeep ? kMolniya2 : tletest::kIss2;
+    SOrbitLine line;
+    for (auto _ : state) {
+        orbitline::Describe(line1, line2, 0, line);
+        benchmark::DoNotOptimize(line);
+    }
+    state.SetLabel(bDeep ? "deep space" : "near earth");
+}
+BENCHMARK(BM_OrbitLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
