@@ -38,9 +38,12 @@ bool Allows(const tlefields::SCell& rule, std::uint8_t b) {
         return (rule.allows & tlefields::kAllowsCapital) != 0 &&
                (rule.letters == nullptr || std::strchr(rule.letters, c) != nullptr);
     }
+    // A dash where a minus may stand is no blank: read as one, it turns the sign.
+    const bool sign = (rule.allows & tlefields::kAllowsSign) != 0;
     return ((rule.allows & tlefields::kAllowsDigit) != 0 && IsDigit(b)) ||
-           ((rule.allows & tlefields::kAllowsBlank) != 0 && PassesAsBlank(b)) ||
-           ((rule.allows & tlefields::kAllowsSign) != 0 && tlefields::IsExponentSign(c)) ||
+           ((rule.allows & tlefields::kAllowsBlank) != 0 && PassesAsBlank(b) &&
+            !(sign && tlemodel::ReadsAsMinus(b))) ||
+           (sign && tlefields::IsExponentSign(c)) ||
            ((rule.allows & tlefields::kAllowsPoint) != 0 && c == '.');
 }
 

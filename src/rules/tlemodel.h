@@ -153,6 +153,10 @@ private:
 
 namespace tlemodel {
 
+// A byte from 0x80 up that Windows-1252 reads as a dash (0x96, 0x97): where a sign belongs
+// it stands for a minus, so it does not pass as a blank there.
+bool ReadsAsMinus(std::uint8_t b);
+
 const char* KindName(ETleFault kind);
 const char* SeverityName(ESeverity severity);
 // The mark a fault of this kind draws on the cells it covers, and whether on both lines.

@@ -1,5 +1,8 @@
 #include "rules/tlemodel.h"
 
+#include "afx/core/asciitwins.h"
+#include "afx/core/cp1252.h"
+
 #include <bit>
 #include <cstdio>
 #include <iterator>
@@ -15,11 +18,12 @@ std::string Describe(std::uint8_t b) {
     if (b == '\t') {
         return "a tab";
     }
-    char text[16];
+    char text[32];
     if (b > 0x20 && b < 0x7F) {
         std::snprintf(text, sizeof text, "'%c'", static_cast<char>(b));
     } else {
-        std::snprintf(text, sizeof text, "byte 0x%02X", b);
+        std::snprintf(text, sizeof text,
+                      tlemodel::ReadsAsMinus(b) ? "byte 0x%02X (a dash)" : "byte 0x%02X", b);
     }
     return text;
 }
@@ -243,6 +247,11 @@ const SKind& KindOf(ETleFault kind) {
 } // namespace
 
 namespace tlemodel {
+
+bool ReadsAsMinus(std::uint8_t b) {
+    return tlefields::IsHighByte(static_cast<char>(b)) &&
+           asciitwins::Of(cp1252::ToUnicode(b)) == '-';
+}
 
 const char* KindName(ETleFault kind) {
     return KindOf(kind).name;
