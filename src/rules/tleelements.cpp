@@ -1,5 +1,7 @@
 #include "rules/tleelements.h"
 
+#include "rules/tlefields.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -102,10 +104,30 @@ bool ReadExponential(std::string_view field, double& value) {
     return true;
 }
 
-bool ReadField(std::string_view line, int first, int last, double& value) {
-    std::string_view field;
-    return Columns(line, first, last, field) && ReadDecimal(field, value);
+// The columns of a field, as the field table lays them out.
+bool Columns(std::string_view line, const tlefields::SField& f, std::string_view& field) {
+    return Columns(line, f.first, f.last, field);
 }
+
+bool ReadField(std::string_view line, const tlefields::SField& f, double& value) {
+    std::string_view field;
+    return Columns(line, f, field) && ReadDecimal(field, value);
+}
+
+using tlefields::FieldNamed;
+constexpr const tlefields::SField& kEpoch = FieldNamed(1, "epoch");
+constexpr const tlefields::SField& kMeanMotionDot =
+    FieldNamed(1, "first derivative of the mean motion");
+constexpr const tlefields::SField& kMeanMotionDDot =
+    FieldNamed(1, "second derivative of the mean motion");
+constexpr const tlefields::SField& kBstar = FieldNamed(1, "drag term");
+constexpr const tlefields::SField& kEphemerisType = FieldNamed(1, "ephemeris type");
+constexpr const tlefields::SField& kInclination = FieldNamed(2, "inclination");
+constexpr const tlefields::SField& kRaan = FieldNamed(2, "right ascension of the ascending node");
+constexpr const tlefields::SField& kEccentricity = FieldNamed(2, "eccentricity");
+constexpr const tlefields::SField& kArgPerigee = FieldNamed(2, "argument of perigee");
+constexpr const tlefields::SField& kMeanAnomaly = FieldNamed(2, "mean anomaly");
+constexpr const tlefields::SField& kMeanMotion = FieldNamed(2, "mean motion");
 
 bool IsUnsigned(std::string_view text) {
     text = Trimmed(text);
@@ -117,7 +139,9 @@ bool ReadEpoch(std::string_view line1, STleElements& elements) {
     std::string_view year;
     std::string_view day;
     double yy = 0;
-    if (!Columns(line1, 19, 20, year) || !Columns(line1, 21, 32, day) || !IsUnsigned(year) ||
+    // The epoch field: a two-digit year, then the day.
+    if (!Columns(line1, kEpoch.first, kEpoch.first + 1, year) ||
+        !Columns(line1, kEpoch.first + 2, kEpoch.last, day) || !IsUnsigned(year) ||
         !IsUnsigned(day) || !ReadDecimal(year, yy) ||
         Trimmed(year).find('.') != std::string_view::npos ||
         !ReadDecimal(day, elements.dEpochDay)) {
@@ -152,18 +176,19 @@ bool Read(std::string_view line1, std::string_view line2, STleElements& elements
     std::string_view nddot;
     std::string_view bstar;
     std::string_view eccentricity;
-    if (!ReadEpoch(line1, read) || !ReadField(line1, 34, 43, read.dMeanMotionDot) ||
-        !Columns(line1, 45, 52, nddot) || !ReadExponential(nddot, read.dMeanMotionDDot) ||
-        !Columns(line1, 54, 61, bstar) || !ReadExponential(bstar, read.dBstar) ||
-        !ReadField(line2, 9, 16, read.dInclination) || !ReadField(line2, 18, 25, read.dRaan) ||
-        !Columns(line2, 27, 33, eccentricity) ||
+    if (!ReadEpoch(line1, read) || !ReadField(line1, kMeanMotionDot, read.dMeanMotionDot) ||
+        !Columns(line1, kMeanMotionDDot, nddot) || !ReadExponential(nddot, read.dMeanMotionDDot) ||
+        !Columns(line1, kBstar, bstar) || !ReadExponential(bstar, read.dBstar) ||
+        !ReadField(line2, kInclination, read.dInclination) ||
+        !ReadField(line2, kRaan, read.dRaan) || !Columns(line2, kEccentricity, eccentricity) ||
         !ReadAssumedPoint(eccentricity, read.dEccentricity) ||
-        !ReadField(line2, 35, 42, read.dArgPerigee) ||
-        !ReadField(line2, 44, 51, read.dMeanAnomaly) ||
-        !ReadField(line2, 53, 63, read.dMeanMotion)) {
+        !ReadField(line2, kArgPerigee, read.dArgPerigee) ||
+        !ReadField(line2, kMeanAnomaly, read.dMeanAnomaly) ||
+        !ReadField(line2, kMeanMotion, read.dMeanMotion)) {
         return false;
     }
-    read.cEphemerisType = line1.size() >= 63 ? line1[62] : ' ';
+    const auto type = static_cast<std::size_t>(kEphemerisType.first - 1);
+    read.cEphemerisType = line1.size() > type ? line1[type] : ' ';
     elements = read;
     return true;
 }

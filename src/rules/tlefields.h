@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The fields of both lines of an element set, each once: its columns, what each column
 // holds, the shape of its content, its name and words, and the limits of the values. The
@@ -207,6 +208,17 @@ inline constexpr SField kFields[] = {
     {2, 64, 68, "lllll", EShape::Digits, EJustify::Right, "revolution number", "up to five digits"},
     {2, 69, 69, "k", EShape::CheckDigit, EJustify::Left, "checksum", "a digit"},
 };
+
+// The field of a line by its name. Readers that take fields by their place (the orbit's
+// element reader) ask the table for their columns; a name it lacks does not compile.
+constexpr const SField& FieldNamed(int line, std::string_view name) {
+    for (const SField& field : kFields) {
+        if (field.line == line && name == field.name) {
+            return field;
+        }
+    }
+    throw "no such field";
+}
 
 // ---- Values ----
 
