@@ -6,6 +6,7 @@
 #include "checktext.h"
 #include "rules/tlechecker.h"
 #include "rules/tlefields.h"
+#include "rules/tlelines.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,7 @@
 namespace {
 
 using checktest::SRun;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
+using tletest::Lines;
 
 std::string Decoded(const std::string& raw) {
     std::string scratch;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,8 @@ struct Tally {
 
 // Pairs each line that begins with "1 " with a following line that begins with "2 ".
 Tally CheckFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
+    const std::vector<std::string> lines = FileLines(path);
+    EXPECT_FALSE(lines.empty()) << path;
     Tally t;
     const CTleChecker checker;
     for (size_t i = 0; i + 1 < lines.size(); ++i) {

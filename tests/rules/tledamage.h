@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,14 +34,7 @@ inline std::vector<SSet> ValidSets(const std::string& folder) {
     const CTleChecker checker;
     std::vector<SSet> sets;
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            lines.push_back(line);
-        }
+        const std::vector<std::string> lines = tletest::FileLines(file.string());
         for (size_t i = 0; i + 1 < lines.size(); ++i) {
             const std::string& a = lines[i];
             const std::string& b = lines[i + 1];

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The test lines that every test uses, and the 81-byte zero-filled buffers that the
 // program reads lines into.
@@ -41,6 +44,27 @@ inline const std::string kIssCollapsed2 =
 // A collapsed line 1 whose epoch lost a digit, so that no realignment can mend it.
 inline const std::string kIssCollapsedLostDigit1 =
     "1 25544U 98067A 26150.5174822 .00011776 00000+0 21767-3 0 9998";
+
+// The lines of a text without their ends (LF or CR LF), as the data files hold both.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of a file; none when it cannot be read.
+inline std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Lines(text.str());
+}
 
 // The AO-91 set with plain blanks.
 inline std::string Plain(std::string line) {
