@@ -32,7 +32,8 @@ CString Age(double days) {
     const double size = std::fabs(days);
     const CString strDays = Format(size < 100 ? "%.1f" : "%.0f", size);
     const char* pszUnit = strDays == "1.0" ? " day" : " days";
-    return days < 0 ? "epoch in " + strDays + pszUnit : strDays + pszUnit + " old";
+    const bool bAhead = days < 0 && strDays != "0.0";
+    return bAhead ? "epoch in " + strDays + pszUnit : strDays + pszUnit + " old";
 }
 
 // When the trial stopped, short: "at the epoch", "2 h after the epoch".

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Orbit: 92.9 min · 414 × 424 km · 51.63° · 366 days old", false},
         WordsCase{"made before its epoch", kIss1, kIss2, "2026-05-28T12:25:10.869",
                   "Orbit: 92.9 min · 414 × 424 km · 51.63° · epoch in 2.0 days", false},
+        WordsCase{"a minute before its epoch", kIss1, kIss2, "2026-05-30T12:24",
+                  "Orbit: 92.9 min · 414 × 424 km · 51.63° · 0.0 days old", false},
         WordsCase{"below the surface", kDecays1, kDecays2, "2026-06-01T00:00",
                   "Orbit: stops 1 h after the epoch: decays · 87.5 min · -52 × 345 km · 96.47°",
                   true},
