@@ -76,6 +76,22 @@ int CTleModel::ChecksumDigit(std::string_view line) {
     return sum % 10;
 }
 
+bool CTleModel::MayHaveLostAPadBlank(std::string_view line, int number) {
+    // Blanks add nothing to the sum, so such a line still ends in the digit that sums the
+    // characters before it. A last number written with leading zeros had no pad to lose.
+    constexpr size_t kIndex = tlefields::kChecksumIndex;
+    if (line.size() != kIndex) {
+        return false;
+    }
+    size_t first = kIndex;
+    while (first > 0 &&
+           tlefields::CellAt(number, static_cast<int>(first) - 1) == tlefields::ECell::Lead) {
+        --first;
+    }
+    return line[kIndex - 1] == '0' + ChecksumDigit(line.substr(0, kIndex - 1)) &&
+           line[first] != '0';
+}
+
 const tlefields::SField* CTleModel::FieldAt(int line, std::int64_t column) {
     // Asked for every fault a line has, so looked up in a table made once per line.
     struct SColumnFields {
@@ -398,7 +414,9 @@ void CTleModel::FindPads(std::string_view text, int line) {
     if (firstPad != nullptr) {
         length->fields = pads;
         if (length->kind == ETleFault::Length) {
-            length->other = lacksChecksum ? 2 : 0;
+            // The checksum repair leaves a line whose last digit may end a pad instead:
+            // the words say which of the two it does.
+            length->other = !lacksChecksum ? 0 : MayHaveLostAPadBlank(text, line) ? 3 : 2;
             // The place to look is the pad, not the checksum column.
             length->column = firstPad->first;
             length->last = firstPad->last;

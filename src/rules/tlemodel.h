@@ -33,7 +33,8 @@
 
 enum class ETleFault : std::uint8_t {
     Length,     // not 69 characters; value holds the length, other 1 when only blanks follow
-                // column 69, 2 when only the checksum digit may be missing; fields the pads
+                // column 69, 2 when only the checksum digit may be missing (3 when its
+                // last digit may end a pad instead, which the repair leaves); fields the pads
                 // whose blanks may be the ones missing or extra
     LineNumber, // column 1 is not the line's number
     NulByte,    // a zero byte inside the line: the line ends there for the rules
@@ -119,6 +120,9 @@ public:
 
     // Checksum digit of the first 68 characters (fewer for a short line).
     static int ChecksumDigit(std::string_view line);
+    // Whether a line of 68 may have lost a blank in the pad of its last number rather than
+    // its checksum digit: then the checksum repair leaves it.
+    static bool MayHaveLostAPadBlank(std::string_view line, int number);
     // The field that holds a column of a line, nullptr past column 69.
     static const tlefields::SField* FieldAt(int line, std::int64_t column);
 

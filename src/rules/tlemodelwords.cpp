@@ -80,6 +80,10 @@ std::string LengthMessage(const STleFault& f, tlemodel::EReader reader) {
     if (f.other == 2) {
         text += Printf(", or only its checksum digit is missing (%s adds it)",
                        cli ? "--fix-checksums" : "Check Sum");
+    } else if (f.other == 3) {
+        text += Printf(", or only its checksum digit is missing (%s cannot tell which, and "
+                       "leaves it)",
+                       cli ? "--fix-checksums" : "Check Sum");
     }
     return text;
 }

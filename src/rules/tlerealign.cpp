@@ -609,9 +609,11 @@ SResult Realign(std::string_view line1, std::string_view line2) {
         // Judged by shapes, its last digit would pass for a checksum that was never typed.
         result.outcome = EOutcome::StillInvalid;
         result.line = lacking;
-        result.reason = Format("line %d may lack only its checksum digit, which the checksum "
-                               "repair adds",
-                               lacking);
+        const std::string_view text = lacking == 1 ? line1 : line2;
+        result.reason = Format("line %d may lack only its checksum digit, %s", lacking,
+                               CTleModel::MayHaveLostAPadBlank(text, lacking)
+                                   ? "or a blank in the pad of its last number"
+                                   : "which the checksum repair adds");
         return result;
     }
     if (choice.best1 == nullptr) {

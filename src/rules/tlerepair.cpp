@@ -57,25 +57,6 @@ bool ReplaceNoradIdAt(CString& text, int lineStart, const char* szNorad) {
     return true;
 }
 
-namespace {
-
-// Whether a 68-character line may be a line that lost a blank in the pad of its last number
-// rather than its checksum digit: blanks add nothing to the sum, so such a line still ends
-// in the digit that sums the characters before it. A last number written with leading
-// zeros had no pad blank to lose.
-bool LostABlank(std::string_view line, int number) {
-    constexpr size_t kIndex = CTleChecker::kChecksumIndex;
-    size_t first = kIndex;
-    while (first > 0 &&
-           tlefields::CellAt(number, static_cast<int>(first) - 1) == tlefields::ECell::Lead) {
-        --first;
-    }
-    return line[kIndex - 1] == '0' + CTleModel::ChecksumDigit(line.substr(0, kIndex - 1)) &&
-           line[first] != '0';
-}
-
-} // namespace
-
 SChecksumRepair RepairChecksum(std::string& line, int number) {
     constexpr size_t kLength = CTleChecker::kLineLength;
     constexpr size_t kIndex = CTleChecker::kChecksumIndex;
@@ -93,7 +74,7 @@ SChecksumRepair RepairChecksum(std::string& line, int number) {
         return result;
     }
     const char digit = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
-    if (line.size() == kLength - 1 && LostABlank(line, number)) {
+    if (CTleModel::MayHaveLostAPadBlank(line, number)) {
         result.outcome = EChecksumRepair::Left;
         result.reason = what +
                         "is 68 characters long and its last digit already fits as its "

@@ -2,6 +2,7 @@
 #include "realsets.h"
 #include "rules/tlechecker.h"
 #include "rules/tlemodel.h"
+#include "rules/tlerepair.h"
 #include "testname.h"
 #include "tlelines.h"
 
@@ -262,13 +263,22 @@ TEST(ModelWords, PointToTheRepair) {
     collapsed.erase(std::unique(collapsed.begin(), collapsed.end(),
                                 [](char a, char b) { return a == ' ' && b == ' '; }),
                     collapsed.end());
+    // Its element set number written with a leading zero, as "0499", and no checksum digit:
+    // a number with leading zeros has no pad to lose, so the repair appends the digit.
+    std::string leadingZero = set1.substr(0, 64) + "049";
+    leadingZero += static_cast<char>('0' + CTleModel::ChecksumDigit(leadingZero));
     const struct {
         const char* what;
         std::string line1;
         std::vector<std::string> messages; // line 1's
     } cases[] = {
-        {"a blank lost in the element set number's pad",
+        {"a blank lost in the element set number's pad, which the checksum repair leaves",
          set1.substr(0, 64) + set1.substr(65),
+         {"line 1 is 68 characters long, wants 69: a blank is missing in the pad of the "
+          "element set number; try --realign, or only its checksum digit is missing "
+          "(--fix-checksums cannot tell which, and leaves it)"}},
+        {"a last number with a leading zero, whose checksum digit the repair appends",
+         leadingZero,
          {"line 1 is 68 characters long, wants 69: a blank is missing in the pad of the "
           "element set number; try --realign, or only its checksum digit is missing "
           "(--fix-checksums adds it)"}},
@@ -298,4 +308,9 @@ TEST(ModelWords, PointToTheRepair) {
         }
         EXPECT_EQ(messages, c.messages) << c.what;
     }
+    // The words name what the checksum repair really does with those two lines.
+    std::string lostBlank = set1.substr(0, 64) + set1.substr(65);
+    EXPECT_EQ(tlerepair::RepairChecksum(lostBlank, 1).outcome, tlerepair::EChecksumRepair::Left);
+    EXPECT_EQ(tlerepair::RepairChecksum(leadingZero, 1).outcome,
+              tlerepair::EChecksumRepair::Appended);
 }
