@@ -8,7 +8,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 check=${ORVANTA_CHECK:-$root/build/bin/orvanta-check}
-peers=${ORBIT_PEERS:-/tmp/orvanta-orbit-bench}
 rounds=3
 while getopts n: opt; do
     case $opt in
@@ -20,19 +19,13 @@ shift $((OPTIND - 1))
 if [ $# -eq 0 ]; then
     set -- "$root"/tests/data/tle/celestrak-2026/*.tle
 fi
-if [ ! -d "$peers/node_modules/satellite.js" ]; then
-    mkdir -p "$peers"
-    cp "$here/package.json" "$peers/"
-    (cd "$peers" && npm install --no-audit --no-fund --silent)
-fi
-cp "$here/rate.mjs" "$peers/"
+. "$here/peers.sh"
 core=$(($(nproc) - 1))
 seconds() { # wall seconds of one run of the command
     local s=$EPOCHREALTIME
     taskset -c "$core" "$@" > /dev/null || [ $? -eq 1 ]
     awk -v s="$s" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", e - s }'
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 sets=$(cat "$@" | grep -c '^2 ')
 orbit=() plain=() js=()
 for ((i = 1; i <= rounds; ++i)); do

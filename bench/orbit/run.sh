@@ -13,7 +13,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 exe=${ORBIT_RATE:-$root/build/bin/orbit_rate}
-peers=${ORBIT_PEERS:-/tmp/orvanta-orbit-bench}
 range=0:1440:60
 seconds=3
 rounds=3
@@ -31,15 +30,9 @@ if [ $# -eq 0 ]; then
 fi
 [ -x "$exe" ] || { echo "no $exe: build the target orbit_rate first" >&2; exit 2; }
 /usr/bin/python3 -c 'import sgp4.api' || { echo "python3-sgp4 is missing (make deps)" >&2; exit 2; }
-if [ ! -d "$peers/node_modules/satellite.js" ]; then
-    mkdir -p "$peers"
-    cp "$here/package.json" "$peers/"
-    (cd "$peers" && npm install --no-audit --no-fund --silent)
-fi
-cp "$here/rate.mjs" "$peers/" # node finds satellite.js beside the script
+. "$here/peers.sh"
 core=$(($(nproc) - 1))
 one() { taskset -c "$core" "$@" | tee /dev/stderr | sed -n 's/.*: \([0-9]*\) per second.*/\1/p'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 ours=() js=() py=()
 for ((i = 1; i <= rounds; ++i)); do
