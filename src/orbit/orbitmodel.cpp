@@ -8,7 +8,6 @@
 
 namespace wgs72 {
 const double kXke = 60.0 / std::sqrt(kEarthRadiusKm * kEarthRadiusKm * kEarthRadiusKm / kMu);
-const double kMinutesPerTimeUnit = 1.0 / kXke;
 } // namespace wgs72
 
 namespace {
@@ -82,8 +81,10 @@ COrbitModel::COrbitModel(const STleElements& elements) {
     const double e2 = m_dEcc * m_dEcc;
     const double beta2 = 1.0 - e2;
     const double beta = std::sqrt(beta2);
-    const double cosI = std::cos(m_dInc);
-    const double sinI = std::sin(m_dInc);
+    m_dCosI = std::cos(m_dInc);
+    m_dSinI = std::sin(m_dInc);
+    const double cosI = m_dCosI;
+    const double sinI = m_dSinI;
     const double cos2 = cosI * cosI;
     const double a1 = std::pow(kXke / kozaiMotion, kTwoThirds);
     const double d1 = 0.75 * kJ2 * (3.0 * cos2 - 1.0) / (beta * beta2);
@@ -239,7 +240,11 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
     if (mean.meanMotion <= 0.0) {
         return Fail(EOrbitError::MeanMotion, mean.meanMotion);
     }
-    const double am = std::pow(kXke / mean.meanMotion, kTwoThirds) * tempA * tempA;
+    // Near the earth the mean motion and the inclination keep their epoch values, whose
+    // semi-major axis and sines the initialisation worked out; deep space changes both.
+    const double am =
+        (m_bDeepSpace ? std::pow(kXke / mean.meanMotion, kTwoThirds) : m_dSemiMajorAxis) * tempA *
+        tempA;
     const double nm = kXke / std::pow(am, 1.5);
     double em = mean.eccentricity - tempE;
     if (em >= 1.0 || em < -0.001) {
@@ -271,8 +276,8 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
             return Fail(EOrbitError::PerturbedEccentricity, mean.eccentricity);
         }
     }
-    const double sinI = std::sin(mean.inclination);
-    const double cosI = std::cos(mean.inclination);
+    const double sinI = m_bDeepSpace ? std::sin(mean.inclination) : m_dSinI;
+    const double cosI = m_bDeepSpace ? std::cos(mean.inclination) : m_dCosI;
     if (m_bDeepSpace) {
         ayCoef = -0.5 * kJ3OverJ2 * sinI;
         longitudeCoef = LongitudeCoef(sinI, cosI);

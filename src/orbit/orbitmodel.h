@@ -28,14 +28,11 @@ public:
     EOrbitError Propagate(double minutes, SOrbitState& state);
     const SOrbitError& LastError() const { return m_error; }
 
-    bool IsDeepSpace() const { return m_bDeepSpace; }
     // The mean semi-major axis from the mean motion with its J2 correction, and the heights
     // of perigee and apogee above the equatorial radius, in km.
     double SemiMajorAxisKm() const;
     double PerigeeHeightKm() const;
     double ApogeeHeightKm() const;
-    // The epoch in days from 1950 January 0.0 UTC.
-    double EpochDays1950() const { return m_dEpoch; }
 
 private:
     EOrbitError Fail(EOrbitError code, double value);
@@ -47,6 +44,7 @@ private:
     double m_dMeanMotion = 0; // after the J2 correction of the element's value
     double m_dBstar = 0;
     double m_dSemiMajorAxis = 0; // earth radii
+    double m_dSinI = 0, m_dCosI = 0;
 
     // Secular rates and the drag coefficients of the near-earth theory.
     double m_dMeanAnomalyRate = 0, m_dArgRate = 0, m_dRaanRate = 0;

@@ -15,9 +15,8 @@ inline constexpr double kJ4 = -0.00000165597;
 inline constexpr double kJ3OverJ2 = kJ3 / kJ2;
 inline constexpr double kMinutesPerDay = 1440.0;
 
-// sqrt(mu) in earth radii^1.5 per minute, and its inverse; computed once at start-up since
-// std::sqrt is not constexpr.
+// sqrt(mu) in earth radii^1.5 per minute; computed once at start-up since std::sqrt is not
+// constexpr.
 extern const double kXke;
-extern const double kMinutesPerTimeUnit;
 
 } // namespace wgs72
