@@ -44,20 +44,29 @@ std::string IsoTime(std::int64_t microseconds) {
 }
 
 bool ReadIsoTime(const std::string& text, std::int64_t& microseconds) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &year, &month, &day, &hour, &minute,
-                    &used) != 5 ||
-        used != 16) {
+    // Each field its digits and nothing else: no sign, no blank.
+    const auto digits = [&text](std::size_t at, std::size_t count, int& value) {
+        value = 0;
+        for (std::size_t k = at; k < at + count; ++k) {
+            if (k >= text.size() || !std::isdigit(static_cast<unsigned char>(text[k]))) {
+                return false;
+            }
+            value = value * 10 + (text[k] - '0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (text.size() < 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || !digits(0, 4, year) || !digits(5, 2, month) || !digits(8, 2, day) ||
+        !digits(11, 2, hour) || !digits(14, 2, minute)) {
         return false;
     }
     std::size_t at = 16;
     std::int64_t fraction = 0;
     if (at < text.size() && text[at] == ':') {
-        if (at + 3 > text.size() || !std::isdigit(static_cast<unsigned char>(text[at + 1])) ||
-            !std::isdigit(static_cast<unsigned char>(text[at + 2]))) {
+        if (!digits(at + 1, 2, second)) {
             return false;
         }
-        second = (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
         at += 3;
         if (at < text.size() && text[at] == '.') {
             ++at;

@@ -79,8 +79,10 @@ TEST_F(Orbit, TextWarnsWhereTheWeekStopsAndNotesALowPerigeeWithoutFailing) {
 
 TEST_F(Orbit, NowWantsAUtcTimeAndTheOrbitOption) {
     const std::string set = tletest::kIss1 + "\n" + tletest::kIss2 + "\n";
-    for (const char* now : {"2026-06-01", "2026-13-01T00:00:00Z", "2026-04-31T00:00:00Z",
-                            "2026-06-01T24:00:00Z", "2026-06-01T00:00:00+02:00", "yesterday"}) {
+    for (const char* now :
+         {"2026-06-01", "2026-13-01T00:00:00Z", "2026-04-31T00:00:00Z", "2026-06-01T24:00:00Z",
+          "2026-06-01T00:00:00+02:00", "yesterday", "2026-06-01T-1:00", "2026-06-01T12:-5",
+          "+026-06-01T12:00", "2026-06-01T 1:00", "2026-06-01T12:00: 5"}) {
         const SRun r = Run(std::string("--orbit --now ") + now + " -", set);
         EXPECT_EQ(r.status, 2) << now;
         EXPECT_NE(r.err.find("--now wants a UTC time"), std::string::npos) << r.err;
