@@ -25,14 +25,14 @@ FKernel KernelOf(EKernel kernel) {
     return Never;
 }
 
-struct SInForce {
-    EKernel kernel = HasAvx2() ? EKernel::Avx2 : EKernel::Scalar;
-    FKernel test = KernelOf(kernel);
-};
-
-SInForce& InForce() {
-    static SInForce inForce;
+FKernel& InForce() {
+    static FKernel inForce = KernelOf(HasAvx2() ? EKernel::Avx2 : EKernel::Scalar);
     return inForce;
+}
+
+// Before any thread reads sets.
+void UseKernel(EKernel kernel) {
+    InForce() = KernelOf(kernel);
 }
 
 } // namespace
@@ -47,19 +47,11 @@ bool HasAvx2() {
 #endif
 
 bool IsCleanValidPair(const char* line1, const char* line2) {
-    return InForce().test(line1, line2);
+    return InForce()(line1, line2);
 }
 
 bool IsCleanValidPairWith(EKernel kernel, const char* line1, const char* line2) {
     return KernelOf(kernel)(line1, line2);
-}
-
-EKernel Kernel() {
-    return InForce().kernel;
-}
-
-void UseKernel(EKernel kernel) {
-    InForce() = SInForce{kernel, KernelOf(kernel)};
 }
 
 const char* UseKernelFromEnvironment() {

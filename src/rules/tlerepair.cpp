@@ -8,27 +8,6 @@
 
 namespace tlerepair {
 
-LineStarts FindLines(const CString& text) {
-    LineStarts found;
-    const int len = text.GetLength();
-    // i is the index of a line's number character: the text's first one, or one after
-    // a line feed.
-    for (int i = 0; i + 1 < len; ++i) {
-        const bool bLineStart = i == 0 || text.GetAt(i - 1) == '\n';
-        if (!bLineStart || text.GetAt(i + 1) != ' ') {
-            continue;
-        }
-        const char number = text.GetAt(i);
-        if (number == '1') {
-            found.line1 = i;
-        } else if (number == '2' && i > 0) {
-            found.line2 = i;
-            break;
-        }
-    }
-    return found;
-}
-
 void FormatFictiveId(int number, char* szNorad) {
     // Keeps the last three digits whatever the sign, so the field stays five digits.
     number %= 1000;

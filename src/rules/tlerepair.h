@@ -4,20 +4,8 @@
 
 #include <string>
 
-// The repairs' view of a whole TLE text (lines separated by CR LF or LF).
+// The repairs of a TLE text: the fictive Norad ID and the checksum digit.
 namespace tlerepair {
-
-// Where the element lines of a text begin: the index of their line-number character,
-// or -1 when not found. A line begins the text or follows a line feed, and starts with
-// its number and a blank ("1 ", "2 "). Line 1 is the last such line 1 before the first
-// line 2; the search stops at line 2. The text's first line is never taken as line 2:
-// no line 1 could stand before it, and a name line that begins with "2 " must not hide
-// the set's own line 2.
-struct LineStarts {
-    int line1 = -1;
-    int line2 = -1;
-};
-LineStarts FindLines(const CString& text);
 
 // The fictive Norad ID: "98" and the last three digits of the number, zero-terminated in
 // szNorad (6 bytes). A negative number is taken modulo 1000 into 0 to 999 as well.

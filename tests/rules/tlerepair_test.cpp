@@ -8,32 +8,6 @@
 
 using namespace tlerepair;
 
-TEST(FindLines, FindsALineAtTheStartOfTheTextOrAfterALineFeed) {
-    struct {
-        const char* text;
-        int line1;
-        int line2;
-    } cases[] = {
-        {"NAME\r\n1 x\r\n2 y", 6, 11},    // three-line set
-        {"1 x\r\n2 y", 0, 5},             // two-line set: line 1 begins the text
-        {"\r\n1 x\r\n2 y", 2, 7},         // empty first line
-        {"N\n1 a\n1 b\n2 c\n1 d", 6, 10}, // the last line 1 before line 2
-        {"1 N\n1 a\n2 c", 4, 8},          // a name like a line 1 gives way to line 1
-        {"2 N\n1 a\n2 c", 4, 8},          // the first line is never line 2
-        {"N\n2 c\n1 d", -1, 2},           // line 1 after line 2 is not found
-        {"N\n1x\n2 c", -1, 5},            // the blank after the number is needed
-        {"1 ", 0, -1},
-        {"\n1", -1, -1}, // no blank after the number
-        {"1", -1, -1},
-        {"", -1, -1},
-    };
-    for (const auto& c : cases) {
-        const LineStarts found = FindLines(c.text);
-        EXPECT_EQ(found.line1, c.line1) << c.text;
-        EXPECT_EQ(found.line2, c.line2) << c.text;
-    }
-}
-
 TEST(FormatFictiveId, KeepsTheLastThreeDigitsAfter98) {
     struct {
         int number;
