@@ -3,6 +3,9 @@
 #include "check/tlefastpath.h"
 #include "check/tlelinetext.h"
 #include "rules/tlechecker.h"
+#include "rules/tlefields.h"
+
+#include <cstring>
 
 namespace tlescan {
 
@@ -17,9 +20,7 @@ bool IsBlankLine(const char* data, std::size_t length) {
 
 namespace {
 
-bool IsDigitByte(char c) {
-    return c >= '0' && c <= '9';
-}
+using tlefields::IsDigit;
 
 // The catalog number's five columns from data[at]: blanks then digits, or a capital letter
 // and four digits.
@@ -28,7 +29,7 @@ bool FitsCatalog(const char* data, std::size_t length, std::size_t at) {
         return false;
     }
     std::size_t i = at;
-    if (data[i] >= 'A' && data[i] <= 'Z') {
+    if (tlefields::IsCapital(data[i])) {
         ++i;
     } else {
         while (i < at + 4 && data[i] == ' ') {
@@ -36,7 +37,7 @@ bool FitsCatalog(const char* data, std::size_t length, std::size_t at) {
         }
     }
     for (; i < at + 5; ++i) {
-        if (!IsDigitByte(data[i])) {
+        if (!IsDigit(data[i])) {
             return false;
         }
     }
@@ -47,20 +48,20 @@ bool FitsCatalog(const char* data, std::size_t length, std::size_t at) {
 // blanks (tabs and no-break spaces too) and the inclination's digits up to its point.
 bool FitsNextField(const char* data, std::size_t length, std::size_t at, char number) {
     if (number == '1') {
-        return at < length && (data[at] == 'U' || data[at] == 'C' || data[at] == 'S');
+        const char* letters = tlefields::CellOf(tlefields::ECell::Classification).letters;
+        return at < length && data[at] != '\0' && std::strchr(letters, data[at]) != nullptr;
     }
     std::size_t i = at;
-    while (i < length &&
-           (data[i] == ' ' || data[i] == '\t' || static_cast<unsigned char>(data[i]) == 0xA0 ||
-            (static_cast<unsigned char>(data[i]) == 0xC2 && i + 1 < length &&
-             static_cast<unsigned char>(data[i + 1]) == 0xA0))) {
+    while (i < length && (tlefields::IsTypedBlank(data[i]) ||
+                          (static_cast<unsigned char>(data[i]) == 0xC2 && i + 1 < length &&
+                           static_cast<unsigned char>(data[i + 1]) == 0xA0))) {
         i += static_cast<unsigned char>(data[i]) == 0xC2 ? 2 : 1;
     }
     const std::size_t digits = i;
-    while (i < length && i < digits + 3 && IsDigitByte(data[i])) {
+    while (i < length && i < digits + 3 && IsDigit(data[i])) {
         ++i;
     }
-    return i > at && i > digits && i + 1 < length && data[i] == '.' && IsDigitByte(data[i + 1]);
+    return i > at && i > digits && i + 1 < length && data[i] == '.' && IsDigit(data[i + 1]);
 }
 
 } // namespace

@@ -65,10 +65,6 @@ std::vector<SLine> SplitLines(std::string_view text) {
 
 } // namespace
 
-bool IsTrailingBlank(char c) {
-    return tlefields::IsTypedBlank(c);
-}
-
 int BlankHighBytes(std::string& line, int number) {
     using tlefields::ECell;
     const char* layout = tlefields::LayoutOf(number);
@@ -114,7 +110,7 @@ int BlankHighBytes(std::string& line, int number) {
 
 std::size_t TrimmedLength(std::string_view line) {
     std::size_t length = line.size();
-    while (length > 0 && IsTrailingBlank(line[length - 1])) {
+    while (length > 0 && tlefields::IsTypedBlank(line[length - 1])) {
         --length;
     }
     return length;

@@ -23,9 +23,6 @@
 // checksum would no longer tell).
 namespace tlecleanup {
 
-// Blanks as this clean-up takes them at a line's end: space, tab and no-break space.
-bool IsTrailingBlank(char c);
-
 // In one element line (number 1 or 2): every byte from 0x80 up where a blank belongs
 // becomes a blank. Returns how many bytes changed.
 int BlankHighBytes(std::string& line, int number);

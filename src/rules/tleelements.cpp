@@ -8,6 +8,8 @@
 
 namespace {
 
+using tlefields::IsDigit;
+
 // Columns first to last (from 1) of a line, or an empty view when the line is shorter.
 bool Columns(std::string_view line, int first, int last, std::string_view& field) {
     if (line.size() < static_cast<std::size_t>(last)) {
@@ -26,10 +28,6 @@ std::string_view Trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // A decimal number as the fields write it: blanks around it, an optional sign, digits with
@@ -148,7 +146,7 @@ bool ReadEpoch(std::string_view line1, STleElements& elements) {
         return false;
     }
     const int twoDigits = static_cast<int>(yy);
-    elements.nEpochYear = twoDigits < 57 ? 2000 + twoDigits : 1900 + twoDigits;
+    elements.nEpochYear = tlefields::FourDigitYear(twoDigits);
     // The whole days and the fraction's digits, kept exact for a time stamp.
     day = Trimmed(day);
     const std::size_t point = day.find('.');

@@ -251,10 +251,12 @@ inline constexpr SValueRule kValueRules[] = {
     {2, 53, 63, 8, 1, kNoMost, "more than zero", 0, nullptr},
 };
 
-// Whether a two-digit year is a leap year: 57 to 99 are 1957 to 1999, 00 to 56 are 2000
-// to 2056.
+// The year of a two-digit epoch year: 57 to 99 are 1957 to 1999, 00 to 56 are 2000 to 2056.
+constexpr int FourDigitYear(int twoDigits) {
+    return twoDigits < 57 ? 2000 + twoDigits : 1900 + twoDigits;
+}
 constexpr bool IsLeapYear(int twoDigits) {
-    const int year = twoDigits < 57 ? 2000 + twoDigits : 1900 + twoDigits;
+    const int year = FourDigitYear(twoDigits);
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
