@@ -59,6 +59,9 @@ public:
     // The "orbit" object of a set's JSON record: null when its element fields do not read.
     nlohmann::ordered_json SummaryJson(std::string_view line1, std::string_view line2);
 
+    // Whether AddSet has anything to add: the text's warnings of --orbit (JSON carries
+    // them in the set's own record), or --ephemeris.
+    bool AddsToSets() const { return (m_options.summary && !m_bJson) || m_options.ephemeris; }
     // Appends what the options ask about one set: its single-byte lines, its catalog number
     // (-1 when the field is faulty) and the file's line number of its line 1.
     void AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,

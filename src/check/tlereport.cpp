@@ -326,13 +326,17 @@ void CTleReport::AddBlock(std::string& out, std::string_view source, const char*
                           std::uint64_t firstLine, const SScanResult& result,
                           CTleScanner& scanner) const {
     for (const SScanEntry& entry : result.entries) {
+        const bool printed = m_format == EFormat::Json || !m_bQuiet;
         if (m_format == EFormat::Json) {
             AddJsonEntry(out, source, data, firstLine, entry, scanner);
         } else if (!m_bQuiet) {
             AddTextEntry(out, source, data, firstLine, entry, scanner);
         }
-        if (m_pOrbit != nullptr && entry.kind == EEntryKind::Set) {
-            const CTleModel& d = scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
+        if (m_pOrbit != nullptr && m_pOrbit->AddsToSets() && entry.kind == EEntryKind::Set) {
+            // A printed set was diagnosed for its record; a quiet run asks for the verdict.
+            const CTleModel& d = printed
+                                     ? scanner.Diagnosis()
+                                     : scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
             m_pOrbit->AddSet(out, source, firstLine + entry.line1.index, scanner.Line1(),
                              scanner.Line2(), d.CatalogNumber(1));
         }

@@ -91,6 +91,8 @@ public:
     const CTleModel& Diagnose(const char* data, const SScanEntry& entry,
                               CTleModel::EDepth depth = CTleModel::EDepth::Full);
 
+    // The last Diagnose's, as deep as it was asked.
+    const CTleModel& Diagnosis() const { return m_diagnosis; }
     // Scratch holding the decoded lines of the last Diagnose.
     std::string_view Line1() const { return m_line1; }
     std::string_view Line2() const { return m_line2; }
