@@ -44,8 +44,9 @@ int Fill(int fd, std::vector<char>& buffer, std::size_t& have, bool& eof) {
     return 0;
 }
 
-// Reads the whole range [offset, offset + size) of a file into data; returns the bytes read
-// (fewer when the file has been cut meanwhile) and sets error on a failed read.
+// Reads the whole range [offset, offset + size) of a file into data; returns the bytes read.
+// A failed read sets error, and so does one that ends early (kCutShort): the file was cut
+// after its size was taken.
 std::size_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, int& error) {
     std::size_t have = 0;
     while (have < size) {
@@ -58,6 +59,7 @@ std::size_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, i
             break;
         }
         if (n == 0) {
+            error = CPieceSource::kCutShort;
             break;
         }
         have += static_cast<std::size_t>(n);
@@ -72,9 +74,6 @@ CFileSource::CFileSource(int fd, std::uint64_t start, std::uint64_t end)
     char head[3] = {};
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, m_nSize));
     const std::size_t n = ReadAt(fd, head, want, start, m_nError);
-    if (m_nError == 0 && n < want) {
-        m_nError = kCutShort;
-    }
     if (std::string_view(head, n) == tlelinetext::kBom) {
         m_bBom = true;
         m_nAt += tlelinetext::kBom.size();
@@ -110,9 +109,6 @@ bool CFileSource::NextSkip(SPiece& piece) {
         piece.buffer.resize(want);
     }
     const std::size_t have = ReadAt(m_fd, piece.buffer.data(), want, m_nAt, m_nError);
-    if (m_nError == 0 && have < want) {
-        m_nError = kCutShort;
-    }
     if (m_nError != 0) {
         return false;
     }
@@ -140,11 +136,7 @@ void CFileSource::Load(SPiece& piece) const {
         piece.buffer.resize(piece.size);
     }
     piece.error = 0;
-    const std::size_t want = piece.size;
-    piece.size = ReadAt(m_fd, piece.buffer.data(), want, piece.offset, piece.error);
-    if (piece.error == 0 && piece.size < want) {
-        piece.error = kCutShort;
-    }
+    piece.size = ReadAt(m_fd, piece.buffer.data(), piece.size, piece.offset, piece.error);
     piece.data = piece.buffer.data();
 }
 
@@ -170,9 +162,6 @@ std::uint64_t CFileSource::Cut(std::uint64_t from, bool& head) {
             m_window.resize(want);
         }
         const std::size_t have = ReadAt(m_fd, m_window.data(), want, start, m_nError);
-        if (m_nError == 0 && have < want) {
-            m_nError = kCutShort;
-        }
         if (m_nError != 0) {
             return m_nEnd;
         }
