@@ -1,10 +1,9 @@
 #include "check/piecepump.h"
 
-#include <pthread.h>
+#include "afx/core/filereplacement.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <new>
 #include <system_error>
 
@@ -65,13 +64,7 @@ bool CPiecePump::StartWorkers() {
     }
     // The signals that end the run are taken on the calling thread alone, which removes
     // the temporary file of a repair in place: the workers start with them blocked.
-    sigset_t set;
-    sigset_t old;
-    sigemptyset(&set);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-        sigaddset(&set, s);
-    }
-    pthread_sigmask(SIG_BLOCK, &set, &old);
+    const CFileReplacement::CSignalsBlocked blocked;
     try {
         for (unsigned i = 0; i < m_nJobs; ++i) {
             m_workers.emplace_back(&CPiecePump::Work, this);
@@ -79,7 +72,6 @@ bool CPiecePump::StartWorkers() {
     } catch (const std::system_error&) {
         // Fewer threads than asked for still scan; none leaves the work to this one.
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return !m_workers.empty();
 }
 

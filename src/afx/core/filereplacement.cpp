@@ -43,25 +43,6 @@ extern "C" void RemoveTempAndDie(int signal) {
     ::raise(signal);
 }
 
-// Blocks the signals that remove the temporary file, for the life of the object.
-class CSignalsBlocked {
-public:
-    CSignalsBlocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int s : kSignals) {
-            sigaddset(&set, s);
-        }
-        ::pthread_sigmask(SIG_BLOCK, &set, &m_old);
-    }
-    CSignalsBlocked(const CSignalsBlocked&) = delete;
-    CSignalsBlocked& operator=(const CSignalsBlocked&) = delete;
-    ~CSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
-
-private:
-    sigset_t m_old;
-};
-
 class CFd {
 public:
     CFd() = default;
@@ -256,7 +237,7 @@ int CreateTemp(int folderFd, const std::string& target, mode_t mode, std::string
         for (const unsigned char r : random) {
             temp += kLetters[r % (sizeof kLetters - 1)];
         }
-        const CSignalsBlocked blocked;
+        const CFileReplacement::CSignalsBlocked blocked;
         CFd fd(::openat(folderFd, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         mode));
         if (fd.Get() < 0) {
@@ -449,4 +430,17 @@ void CFileReplacement::Abandon() {
             *fd = -1;
         }
     }
+}
+
+CFileReplacement::CSignalsBlocked::CSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : kSignals) {
+        sigaddset(&set, s);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &set, &m_old);
+}
+
+CFileReplacement::CSignalsBlocked::~CSignalsBlocked() {
+    ::pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
 }

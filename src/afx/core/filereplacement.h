@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -70,6 +71,19 @@ public:
     // file being written before the process ends with the signal. For a program that
     // replaces one file at a time; call it once, before any thread starts.
     static void RemoveOnSignals();
+
+    // Blocks those signals for its life. Threads started meanwhile keep them blocked, so that
+    // only the thread that writes the temporary file's name runs the handler that reads it.
+    class CSignalsBlocked {
+    public:
+        CSignalsBlocked();
+        CSignalsBlocked(const CSignalsBlocked&) = delete;
+        CSignalsBlocked& operator=(const CSignalsBlocked&) = delete;
+        ~CSignalsBlocked();
+
+    private:
+        sigset_t m_old;
+    };
 
 private:
     bool Unchanged() const;
