@@ -371,14 +371,11 @@ void CTleModel::FindPads(std::string_view text, int line) {
         off > kMaxOff || std::memchr(text.data(), 0, text.size()) != nullptr) {
         return;
     }
+    // Every line tried is 69 long: its rules, and its last digit the checksum.
     CTleModel probe;
     const auto keepsItsRules = [&](std::string_view moved) {
-        probe.m_nCount = 0;
-        probe.m_nErrors = 0;
-        probe.DiagnoseLine(moved, line, false);
-        return std::none_of(probe.begin(), probe.end(), [](const STleFault& g) {
-            return g.severity == ESeverity::Error && g.kind != ETleFault::Catalog;
-        });
+        return probe.HoldsColumnRules(moved, line, 0, 0) &&
+               moved[kColumns - 1] == '0' + ChecksumDigit(moved);
     };
     // A line of 68 may as well lack only its checksum digit.
     bool lacksChecksum = false;
