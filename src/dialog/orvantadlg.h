@@ -1,6 +1,7 @@
 #pragma once
 
 #include "afx/qt/window/afxwin.h"
+#include "dialog/orbitline.h"
 #include "dialog/tleset.h"
 #include "display/tlegraphic.h"
 #include "rules/tlechecker.h"
@@ -110,6 +111,8 @@ private:
     // The file label: the folder and name of the last save, elided in the middle when
     // long, whole in its tooltip.
     void ShowSavedFile(const CString& strPath, const CString& strNote);
+    // The orbit line's text, colour and tooltip; an empty line for none.
+    void ShowOrbitLine(const SOrbitLine& line);
     // The caret's line and column in the title while the box has the focus.
     void ShowCaretPosition();
 

@@ -1,6 +1,5 @@
 #include "dialog/orvantadlg.h"
 
-#include "dialog/orbitline.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -77,23 +76,21 @@ void COrvantaDlg::ClearTleDate() {
 }
 
 void COrvantaDlg::ShowOrbit() {
+    // A set whose fields do not read as numbers gives an empty line.
     SOrbitLine line;
-    if (!orbitline::Describe(m_szLine1, m_szLine2, m_fnNow ? m_fnNow() : orbitline::Now(), line)) {
-        ClearOrbit();
-        return;
-    }
+    orbitline::Describe(m_szLine1, m_szLine2, m_fnNow ? m_fnNow() : orbitline::Now(), line);
+    ShowOrbitLine(line);
+}
+
+void COrvantaDlg::ClearOrbit() {
+    ShowOrbitLine(SOrbitLine());
+}
+
+void COrvantaDlg::ShowOrbitLine(const SOrbitLine& line) {
     SetDlgItemText(IDC_ORBIT, line.strText);
     if (auto* pOrbit = dynamic_cast<CStatic*>(GetDlgItem(IDC_ORBIT))) {
         // A darker red than the grid's, to read as text on the dialog's grey.
         pOrbit->SetTextColor(line.bStops ? RGB(192, 0, 0) : CLR_DEFAULT);
         pOrbit->SetToolTipHandler([strTip = line.strTip](CDC*, CRect, CPoint) { return strTip; });
-    }
-}
-
-void COrvantaDlg::ClearOrbit() {
-    SetDlgItemText(IDC_ORBIT, "");
-    if (auto* pOrbit = dynamic_cast<CStatic*>(GetDlgItem(IDC_ORBIT))) {
-        pOrbit->SetTextColor(CLR_DEFAULT);
-        pOrbit->SetToolTipHandler([](CDC*, CRect, CPoint) { return CString(); });
     }
 }
