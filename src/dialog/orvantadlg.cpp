@@ -107,16 +107,15 @@ BOOL COrvantaDlg::OnInitDialog() {
     SetWindowText(kTitle);
     // Where the caret stands, while the box has the focus: fixing a column by the arrow
     // keys needs its number.
-    m_editTle.SetCaretHandler([this](int, int, bool) { ShowCaretPosition(); });
+    m_editTle.SetCaretHandler(
+        [this](int nLine, int nColumn, bool bFocus) { ShowCaretPosition(nLine, nColumn, bFocus); });
 
     return TRUE;
 }
 
-void COrvantaDlg::ShowCaretPosition() {
-    int nLine = 0;
-    int nColumn = 0;
+void COrvantaDlg::ShowCaretPosition(int nLine, int nColumn, bool bFocus) {
     CString strTitle = kTitle;
-    if (m_editTle.GetCaretPosition(nLine, nColumn)) {
+    if (bFocus) {
         CString strWhere;
         strWhere.Format(" - line %d, column %d", nLine, nColumn);
         strTitle += strWhere;

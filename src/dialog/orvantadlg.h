@@ -114,7 +114,7 @@ private:
     // The orbit line's text, colour and tooltip; an empty line for none.
     void ShowOrbitLine(const SOrbitLine& line);
     // The caret's line and column in the title while the box has the focus.
-    void ShowCaretPosition();
+    void ShowCaretPosition(int nLine, int nColumn, bool bFocus);
 
     // The edit font of IDC_TLE, created once and kept while the window lives.
     CFont m_fontTle;
