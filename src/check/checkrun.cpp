@@ -91,6 +91,11 @@ private:
     std::string ChangedMeanwhile() const {
         return m_bRepair ? "changed while being repaired" : "changed while being read";
     }
+    // Why a read failed: the file cut meanwhile, or the system's error.
+    std::string ReadFailure(int error) const {
+        return error == CPieceSource::kCutShort ? ChangedMeanwhile()
+                                                : "cannot read: " + Cause(error);
+    }
 
     void Error(const std::string& name, const std::string& cause) {
         std::fprintf(m_err, "orvanta-check: %s: %s\n", name.c_str(), cause.c_str());
@@ -119,13 +124,7 @@ private:
     // text reached its destination whole.
     void Count(bool written) {
         if (written || !m_bRepair) {
-            m_totals.sets += m_fileTotals.sets;
-            m_totals.valid += m_fileTotals.valid;
-            m_totals.noted += m_fileTotals.noted;
-            m_totals.orphans += m_fileTotals.orphans;
-            m_totals.strays += m_fileTotals.strays;
-            m_totals.tooLong += m_fileTotals.tooLong;
-            m_totals.noSets += m_fileTotals.noSets;
+            m_totals.Add(m_fileTotals);
             m_repairCount.sets += m_fileRepairCount.sets;
             m_repairCount.valid += m_fileRepairCount.valid;
             m_repairCount.noted += m_fileRepairCount.noted;
@@ -165,10 +164,7 @@ bool CRun::Take(const std::string& name, const CPieceSource& source, SPiece& pie
         m_text.append(tlelinetext::kBom);
     }
     if (piece.error != 0) {
-        Error(name, piece.error == ENOMEM ? "out of memory"
-                    : piece.error == CPieceSource::kCutShort
-                        ? ChangedMeanwhile()
-                        : "cannot read: " + Cause(piece.error));
+        Error(name, piece.error == ENOMEM ? "out of memory" : ReadFailure(piece.error));
         return false;
     }
     if (piece.skip) {
@@ -238,9 +234,7 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
     }
     bool ok = m_pump.Pump(*source, [&](SPiece& piece) { return Take(name, *source, piece, dest); });
     if (ok && source->Error() != 0) {
-        Error(name, source->Error() == CPieceSource::kCutShort
-                        ? ChangedMeanwhile()
-                        : "cannot read: " + Cause(source->Error()));
+        Error(name, ReadFailure(source->Error()));
         ok = false;
     }
     m_repairer.EndText();

@@ -33,6 +33,15 @@ struct STotals {
         strays += r.strays;
         tooLong += r.tooLong;
     }
+    void Add(const STotals& t) {
+        sets += t.sets;
+        valid += t.valid;
+        noted += t.noted;
+        orphans += t.orphans;
+        strays += t.strays;
+        tooLong += t.tooLong;
+        noSets += t.noSets;
+    }
 };
 
 namespace tlereport {
