@@ -2,7 +2,9 @@
 # Peak memory (largest resident set, /usr/bin/time -v) of orvanta-check -j 2 on hostile
 # input: a 2 GB line (file and pipe), /dev/zero for 5 s, 256 MB of random bytes, 256 MB of
 # two-byte lines, an in-place repair across a 256 MB line, and --fix-blanks over 400 MB of
-# empty lines (CR only, and CR and CR LF in turn) before a set. Fails when a run goes over
+# empty lines (CR only, and CR and CR LF in turn) before a set, and ephemerides far larger
+# than their input (the Starlink group minute by minute; one set's million states in
+# JSON). Fails when a run goes over
 # LIMIT_MB (64) or exits otherwise than 0 or 1 (or by the time limit on /dev/zero).
 #   bench/check/memory.sh [path/to/orvanta-check]
 set -eu
@@ -41,5 +43,9 @@ run "256 MB two-byte lines, JSON" "$exe -j 2 --format json '$dir/short.txt'"
 run "in place across a 256 MB line" "$exe -j 2 --fix-checksums -i '$dir/repair.tle'"
 run "--fix-blanks, 400 MB of CR" "$exe -j 2 --fix-blanks '$dir/cr.tle'"
 run "--fix-blanks -i, 400 MB CR, CR LF" "$exe -j 2 --fix-blanks -i '$dir/mixed.tle'"
+data=$(dirname "$0")/../../tests/data/tle/celestrak-2026
+head -n 3 "$data/stations.tle" >"$dir/one.tle"
+run "--ephemeris, Starlink by minute" "$exe -j 2 --ephemeris 0:1440:1 '$data/starlink.tle'"
+run "--ephemeris JSON, 1e6 states" "$exe -j 2 --format json --ephemeris 0:999999:1 '$dir/one.tle'"
 ls -A "$dir" | grep -q orvanta && { echo "a temporary file was left"; status=1; }
 exit $status

@@ -193,7 +193,9 @@ bool CRun::Take(const std::string& name, const CPieceSource& source, SPiece& pie
                              tlelinetext::EscapeControls(reason).c_str());
             }
         } else {
-            m_report.AddBlock(m_text, name, data, m_nLine, result, piece.scanner);
+            if (!m_report.AddBlock(m_text, name, data, m_nLine, result, piece.scanner)) {
+                return false;
+            }
         }
         m_nLine += result.lines;
         if (m_text.size() > kFlushBytes && !Write(dest, name)) {
@@ -220,6 +222,13 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
     m_bFirstPiece = true;
     m_repairer.BeginText();
     m_repairer.SetFlush([this, dest, &name](std::string&) { return Write(dest, name); });
+    // The report is written out whenever it has grown past a megabyte, within a block too:
+    // an ephemeris may be far larger than the file it comes from.
+    const auto flushLarge = [this, dest, &name](std::string&) {
+        return m_text.size() <= kFlushBytes || Write(dest, name);
+    };
+    m_report.SetFlush(flushLarge);
+    m_orbit.SetFlush(flushLarge);
     const off_t at = S_ISREG(st.st_mode) ? lseek(fd, 0, SEEK_CUR) : -1;
     std::unique_ptr<CPieceSource> source;
     if (at >= 0 && at <= st.st_size) {

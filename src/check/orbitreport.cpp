@@ -161,11 +161,11 @@ nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::st
     return j;
 }
 
-void COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
+bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
                           std::string_view line1, std::string_view line2, long long catalog) {
     STleElements elements;
     if (!tleelements::Read(line1, line2, elements)) {
-        return;
+        return true;
     }
     if (m_options.summary && !m_bJson) {
         const SOrbitSummary s = orbitsummary::Summarize(elements);
@@ -191,13 +191,24 @@ void COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
         }
     }
     if (!m_options.ephemeris) {
-        return;
+        return true;
     }
     COrbitModel model(elements);
-    nlohmann::ordered_json states = nlohmann::ordered_json::array();
     const std::string catalogText = catalog >= 0 ? std::to_string(catalog) : "-";
+    if (m_bJson) {
+        // The record is written as it goes, state by state: its head without the closing
+        // brace, the states, then the error after them.
+        nlohmann::ordered_json head;
+        head["type"] = "ephemeris";
+        head["line1"] = line1Number;
+        head["catalog"] = catalog >= 0 ? nlohmann::ordered_json(catalog) : nullptr;
+        out += Dump(head);
+        out.back() = ',';
+        out += "\"states\":[";
+    }
     double stopTime = 0;
     bool stopped = false;
+    bool first = true;
     for (const double t : m_times) {
         SOrbitState s{};
         if (model.Propagate(t, s) != EOrbitError::None) {
@@ -206,7 +217,8 @@ void COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
             break;
         }
         if (m_bJson) {
-            states.push_back(
+            out += first ? "" : ",";
+            out += Dump(
                 {{"minutes", t}, {"r", {s.r[0], s.r[1], s.r[2]}}, {"v", {s.v[0], s.v[1], s.v[2]}}});
         } else {
             out += catalogText;
@@ -220,28 +232,25 @@ void COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
             }
             out += '\n';
         }
+        first = false;
+        if (m_flush && !m_flush(out)) {
+            return false;
+        }
     }
     const SOrbitError& error = model.LastError();
     const std::string message = stopped ? orbiterror::Message(error) : std::string();
     m_nStopped += stopped ? 1 : 0;
     if (m_bJson) {
-        nlohmann::ordered_json j;
-        j["type"] = "ephemeris";
-        j["line1"] = line1Number;
-        j["catalog"] = catalog >= 0 ? nlohmann::ordered_json(catalog) : nullptr;
-        j["states"] = std::move(states);
-        if (stopped) {
-            j["error"] = {{"code", static_cast<int>(error.code)},
-                          {"minutes", stopTime},
-                          {"message", message}};
-        } else {
-            j["error"] = nullptr;
-        }
-        out += Dump(j);
-        out += '\n';
+        out += "],\"error\":";
+        out += stopped ? Dump({{"code", static_cast<int>(error.code)},
+                               {"minutes", stopTime},
+                               {"message", message}})
+                       : "null";
+        out += "}\n";
     } else if (stopped && !m_bQuiet) {
         out += std::string(source) + ":" + std::to_string(line1Number) +
                ":1: error: the orbit stops at " + Minutes(stopTime) + " minutes: " + message +
                " (SGP4 error " + std::to_string(static_cast<int>(error.code)) + ")\n";
     }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +64,14 @@ public:
     // them in the set's own record), or --ephemeris.
     bool AddsToSets() const { return (m_options.summary && !m_bJson) || m_options.ephemeris; }
     // Appends what the options ask about one set: its single-byte lines, its catalog number
-    // (-1 when the field is faulty) and the file's line number of its line 1.
-    void AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
+    // (-1 when the field is faulty) and the file's line number of its line 1. False when a
+    // flush failed.
+    bool AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
                 std::string_view line1, std::string_view line2, long long catalog);
+    // Called with the text so far after each state, so that a long ephemeris is written out
+    // as it is made: it writes and empties the text when that has grown large and returns
+    // whether it could. Without one the text just grows.
+    void SetFlush(std::function<bool(std::string&)> flush) { m_flush = std::move(flush); }
 
     // Sets whose propagation (--ephemeris) stopped on an error.
     std::uint64_t Stopped() const { return m_nStopped; }
@@ -75,6 +81,7 @@ public:
 
 private:
     SOrbitOptions m_options;
+    std::function<bool(std::string&)> m_flush;
     std::vector<double> m_times;
     bool m_bJson;
     bool m_bQuiet;

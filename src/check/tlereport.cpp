@@ -322,7 +322,7 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
     out += '\n';
 }
 
-void CTleReport::AddBlock(std::string& out, std::string_view source, const char* data,
+bool CTleReport::AddBlock(std::string& out, std::string_view source, const char* data,
                           std::uint64_t firstLine, const SScanResult& result,
                           CTleScanner& scanner) const {
     for (const SScanEntry& entry : result.entries) {
@@ -337,10 +337,16 @@ void CTleReport::AddBlock(std::string& out, std::string_view source, const char*
             const CTleModel& d = printed
                                      ? scanner.Diagnosis()
                                      : scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
-            m_pOrbit->AddSet(out, source, firstLine + entry.line1.index, scanner.Line1(),
-                             scanner.Line2(), d.CatalogNumber(1));
+            if (!m_pOrbit->AddSet(out, source, firstLine + entry.line1.index, scanner.Line1(),
+                                  scanner.Line2(), d.CatalogNumber(1))) {
+                return false;
+            }
+        }
+        if (m_flush && !m_flush(out)) {
+            return false;
         }
     }
+    return true;
 }
 
 void CTleReport::AddSummary(std::string& out, const STotals& totals) const {

@@ -5,6 +5,7 @@
 #include "rules/tlemodel.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -64,9 +65,12 @@ public:
         : m_format(format), m_bGrid(grid), m_bColour(colour), m_bQuiet(quiet), m_bSource(source) {}
 
     // Appends what the entries of one scanned block say. data is the block's text,
-    // firstLine the file's line number (from 1) of the block's first line.
-    void AddBlock(std::string& out, std::string_view source, const char* data,
+    // firstLine the file's line number (from 1) of the block's first line. False when a
+    // flush failed.
+    bool AddBlock(std::string& out, std::string_view source, const char* data,
                   std::uint64_t firstLine, const SScanResult& result, CTleScanner& scanner) const;
+    // Called with the text so far after each entry, as COrbitReport::SetFlush.
+    void SetFlush(std::function<bool(std::string&)> flush) { m_flush = std::move(flush); }
 
     void AddSummary(std::string& out, const STotals& totals) const;
 
@@ -88,4 +92,5 @@ private:
     bool m_bQuiet;
     bool m_bSource;
     COrbitReport* m_pOrbit = nullptr;
+    std::function<bool(std::string&)> m_flush;
 };

@@ -106,6 +106,35 @@ TEST_F(Ephemeris, PropagatesSetsWhoseFieldsReadAsNumbers) {
     EXPECT_EQ(field.out.find("25544 0 "), std::string::npos) << field.out;
 }
 
+// Ephemerides of megabytes are written out while they are made: each JSON record still
+// reads whole, its states in order, and a write that fails stops the run with the error.
+TEST_F(Ephemeris, LongEphemeridesAreWrittenWholeAndAFailedWriteStopsThem) {
+    const std::string sets = "ISS\n" + tletest::kIss1 + "\n" + tletest::kIss2 + "\nISS again\n" +
+                             tletest::kIss1 + "\n" + tletest::kIss2 + "\n";
+    const SRun r = Run("--format json --ephemeris 0:20000:1 -", sets);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_GT(r.out.size(), std::size_t{4} << 20) << "several flushes within each record";
+    std::istringstream lines(r.out);
+    int ephemerides = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["type"] != "ephemeris") {
+            continue;
+        }
+        ++ephemerides;
+        ASSERT_EQ(j["states"].size(), 20001u);
+        EXPECT_EQ(j["states"][12345]["minutes"], 12345.0);
+        EXPECT_TRUE(j["error"].is_null());
+    }
+    EXPECT_EQ(ephemerides, 2);
+
+    const std::string file = Write("iss.tle", sets);
+    const SRun full =
+        Shell(std::string(ORVANTA_CHECK_EXE) + " --ephemeris 0:20000:1 '" + file + "' > /dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("cannot write"), std::string::npos) << full.err;
+}
+
 TEST_F(Ephemeris, RangeFaultsAreUsageErrors) {
     const std::string set = tletest::kIss1 + "\n" + tletest::kIss2 + "\n";
     const struct {
