@@ -217,32 +217,6 @@ void DrawGrid(const CTleGraphic& graphic, CDC* pDC, const CRect& rcView, const c
     DeleteGridFonts(pDC, fonts, pEntryFont);
 }
 
-// "\nmoved by the character missing before column 9", from the line's shift before the
-// column; empty when there is none.
-std::string ShiftCause(const CTleModel& model, int line, std::int64_t column) {
-    for (const STleFault& f : model) {
-        if (f.kind != ETleFault::Shift || f.line != line || f.column > column) {
-            continue;
-        }
-        const auto at = static_cast<long long>(f.column);
-        char words[96];
-        if (f.other == 0 && f.value == 1) {
-            std::snprintf(words, sizeof words,
-                          "\nmoved by the character missing before column %lld", at);
-        } else if (f.other == 0) {
-            std::snprintf(words, sizeof words,
-                          "\nmoved by the %lld characters missing before column %lld", f.value, at);
-        } else if (f.value == 1) {
-            std::snprintf(words, sizeof words, "\nmoved by the extra character at column %lld", at);
-        } else {
-            std::snprintf(words, sizeof words,
-                          "\nmoved by the %lld extra characters from column %lld", f.value, at);
-        }
-        return words;
-    }
-    return {};
-}
-
 } // namespace
 
 CTleGraphic::CTleGraphic() {
@@ -303,13 +277,7 @@ CString CTleGraphic::GetDebugTip(CDC* pDC, CRect rcView, CPoint point) const {
     if (index >= kColumns) {
         return CString();
     }
-    std::string text = tlemodel::CellText(m_model, line, index);
-    // A cell marked with no fault of its own stands where a shift earlier in the line moved
-    // it: its words name that cause, so that every coloured cell says why.
-    if (m_model.Mark(line, index) != EMark::None && text.find('\n') == std::string::npos) {
-        text += ShiftCause(m_model, line, index + 1);
-    }
-    return CString(text.c_str());
+    return CString(tlemodel::CellText(m_model, line, index).c_str());
 }
 
 CRect CTleGraphic::GetCellRect(CDC* pDC, CRect rcView, int line, int index) const {

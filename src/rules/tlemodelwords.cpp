@@ -277,6 +277,36 @@ std::string FaultMessage(const STleFault& fault, EReader reader) {
     return KindOf(fault.kind).message(fault, reader);
 }
 
+namespace {
+
+// The cause of a marked cell that no fault covers: the shift before it, which moved it
+// ("moved by the character missing before column 9"), or the line's length or collapse,
+// which left it empty or out of place. Empty when there is none.
+std::string LineCause(const CTleModel& model, int line, std::int64_t column) {
+    for (const STleFault& f : model) {
+        if (f.kind != ETleFault::Shift || f.line != line || f.column > column) {
+            continue;
+        }
+        const auto at = static_cast<long long>(f.column);
+        if (f.other == 0) {
+            return f.value == 1 ? Printf("moved by the character missing before column %lld", at)
+                                : Printf("moved by the %lld characters missing before column %lld",
+                                         f.value, at);
+        }
+        return f.value == 1
+                   ? Printf("moved by the extra character at column %lld", at)
+                   : Printf("moved by the %lld extra characters from column %lld", f.value, at);
+    }
+    for (const STleFault& f : model) {
+        if ((f.kind == ETleFault::Length || f.kind == ETleFault::Collapsed) && f.line == line) {
+            return std::string(SeverityName(f.severity)) + ": " + FaultMessage(f, EReader::Dialog);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 std::string CellText(const CTleModel& model, int line, int index) {
     const std::int64_t column = index + 1;
     const tlefields::SField* field = CTleModel::FieldAt(line, column);
@@ -293,6 +323,11 @@ std::string CellText(const CTleModel& model, int line, int index) {
             text += ": ";
             text += FaultMessage(f, EReader::Dialog);
         }
+    }
+    // Every coloured cell says why.
+    if (model.Mark(line, index) != EMark::None && text.find('\n') == std::string::npos) {
+        const std::string cause = LineCause(model, line, column);
+        text += cause.empty() ? "" : "\n" + cause;
     }
     return text;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 #include <set>
 #include <string>
@@ -310,6 +312,31 @@ TEST_P(DebugViewShiftTip, EveryColouredCellSaysWhy) {
         }
     }
     EXPECT_GT(nMoved, 3);
+}
+
+// A line cut short, collapsed by a web page or a pad blank off: its coloured cells past the
+// line's end name the length, the collapse or the pad.
+TEST(DebugViewTip, ColouredCellsPastALinesEndSayWhy) {
+    std::string collapsed = tletest::kIss1;
+    collapsed.erase(std::unique(collapsed.begin(), collapsed.end(),
+                                [](char a, char b) { return a == ' ' && b == ' '; }),
+                    collapsed.end());
+    for (const std::string& line1 :
+         {collapsed, tletest::kIss1.substr(0, 64) + tletest::kIss1.substr(65),
+          tletest::kIss1.substr(0, 64) + " " + tletest::kIss1.substr(64),
+          tletest::kIss1.substr(0, 60)}) {
+        CTleGraphic graphic;
+        graphic.SetLines(line1.c_str(), tletest::kIss2.c_str());
+        CRecordingDC dc;
+        for (int i = 0; i < 69; ++i) {
+            const std::string tip =
+                graphic.GetDebugTip(&dc, kView, CPoint{15 + i * 10 + 5, 40}).str();
+            if (graphic.m_model.Mark(1, i) != EMark::None) {
+                EXPECT_NE(tip.find('\n'), std::string::npos)
+                    << line1 << "\ncolumn " << i + 1 << ": " << tip;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -182,13 +182,15 @@ TEST(ModelCells, SayTheColumnTheFieldAndEachFaultThere) {
               "error: columns 27-29: 'O' in the eccentricity, each wants a digit");
     EXPECT_EQ(tlemodel::CellText(model, 1, 0), "line 1, column 1: line number");
 
-    // A shift is told at the column where it starts, and only there.
+    // A shift is an error at the column where it starts; a cell it moved names it as the
+    // cause.
     model.Diagnose(Erase(kIss1, 32), kIss2);
     EXPECT_EQ(tlemodel::CellText(model, 1, 33),
               "line 1, column 34: first derivative of the mean motion\n"
               "error: a character is missing before column 34");
     EXPECT_EQ(tlemodel::CellText(model, 1, 34),
-              "line 1, column 35: first derivative of the mean motion");
+              "line 1, column 35: first derivative of the mean motion\n"
+              "moved by the character missing before column 34");
     EXPECT_TRUE(model.IsErrorMark(1, 33));
 
     model.Diagnose(kIss1 + "xyz", kIss2);
