@@ -96,13 +96,13 @@ struct SCell {
 };
 
 inline constexpr SCell kCells[] = {
-    {ECell::LineNumber, kAllowsDigit, ERun::None, nullptr, "the line number", nullptr, nullptr},
-    {ECell::FixedBlank, kAllowsBlank, ERun::None, nullptr, "a blank", nullptr, nullptr},
-    {ECell::Point, kAllowsPoint, ERun::None, nullptr, "'.'", nullptr, nullptr},
-    {ECell::ExponentSign, kAllowsSign, ERun::None, nullptr, "the exponent sign '-' or '+'", nullptr,
-     nullptr},
-    {ECell::Checksum, kAllowsDigit, ERun::None, nullptr, "the checksum digit", nullptr, nullptr},
-    {ECell::Catalog, kAllowsDigit | kAllowsBlank, ERun::None, nullptr, "a digit", nullptr, nullptr},
+    // The columns whose faults are kinds of their own, with their own words.
+    {ECell::LineNumber, kAllowsDigit, ERun::None, nullptr, nullptr, nullptr, nullptr},
+    {ECell::FixedBlank, kAllowsBlank, ERun::None, nullptr, nullptr, nullptr, nullptr},
+    {ECell::Point, kAllowsPoint, ERun::None, nullptr, nullptr, nullptr, nullptr},
+    {ECell::ExponentSign, kAllowsSign, ERun::None, nullptr, nullptr, nullptr, nullptr},
+    {ECell::Checksum, kAllowsDigit, ERun::None, nullptr, nullptr, nullptr, nullptr},
+    {ECell::Catalog, kAllowsDigit | kAllowsBlank, ERun::None, nullptr, nullptr, nullptr, nullptr},
     {ECell::Classification, kAllowsCapital, ERun::None, "UCS", "U, C or S", nullptr, nullptr},
     {ECell::DesignatorDigit, kAllowsDigit, ERun::None, nullptr, "a digit", nullptr, nullptr},
     {ECell::DesignatorLetter, kAllowsCapital | kAllowsBlank, ERun::Trail, nullptr,
