@@ -450,19 +450,38 @@ int LacksOnlyItsChecksum(std::string_view line1, std::string_view line2) {
 // (the shapes of the fields alone), or fewer.
 enum class EFit : std::uint8_t { Rules, Shapes, None };
 
-EFit Fit(const SLayout& l1, const SLayout& l2) {
+// How far one laid-out line keeps its own rules, and its catalog number (-1 when faulty).
+struct SLineFit {
+    EFit fit;
+    long long catalog;
+};
+
+SLineFit LineFit(const SLayout& layout, int line) {
+    // A line's faults do not depend on the other line; only the catalog numbers join them.
+    const std::string_view text{layout.text.data(), kLength};
     CTleModel model;
-    model.Diagnose({l1.text.data(), kLength}, {l2.text.data(), kLength},
+    model.Diagnose(line == 1 ? text : std::string_view{}, line == 2 ? text : std::string_view{},
                    CTleModel::EDepth::Verdict);
-    if (model.IsValid()) {
-        return EFit::Rules;
-    }
+    EFit fit = EFit::Rules;
     for (const STleFault& f : model) {
-        if (f.severity == ESeverity::Error && f.kind != ETleFault::Checksum) {
-            return EFit::None;
+        if (f.line == line && f.severity == ESeverity::Error) {
+            fit = f.kind == ETleFault::Checksum ? EFit::Shapes : EFit::None;
+            if (fit == EFit::None) {
+                break;
+            }
         }
     }
-    return EFit::Shapes;
+    return {fit, model.CatalogNumber(line)};
+}
+
+// The pair's fit, as a diagnosis of both lines together gives it: differing catalog
+// numbers break a rule.
+EFit Fit(const SLineFit& a, const SLineFit& b) {
+    if (a.fit == EFit::None || b.fit == EFit::None ||
+        (a.catalog >= 0 && b.catalog >= 0 && a.catalog != b.catalog)) {
+        return EFit::None;
+    }
+    return a.fit == EFit::Shapes || b.fit == EFit::Shapes ? EFit::Shapes : EFit::Rules;
 }
 
 // Whether a layout splits the characters as another does wherever the input's blanks tell:
@@ -587,15 +606,21 @@ SResult Realign(std::string_view line1, std::string_view line2) {
     }
 
     // Every pair judged once: by the rules, or failing every pair, by the fields' shapes
-    // alone (a checksum digit wrong as well as the blanks).
+    // alone (a checksum digit wrong as well as the blanks). Each layout is diagnosed once.
+    std::vector<SLineFit> lineFits2;
+    lineFits2.reserve(layouts2.size());
+    for (const SLayout& l2 : layouts2) {
+        lineFits2.push_back(LineFit(l2, 2));
+    }
     std::vector<EFit> fits(layouts1.size() * layouts2.size());
     const SLayout* any1 = nullptr;
     const SLayout* any2 = nullptr;
     for (size_t i = 0; i < layouts1.size(); ++i) {
+        const SLineFit lineFit1 = LineFit(layouts1[i], 1);
         for (size_t j = 0; j < layouts2.size(); ++j) {
             const SLayout& l1 = layouts1[i];
             const SLayout& l2 = layouts2[j];
-            fits[i * layouts2.size() + j] = Fit(l1, l2);
+            fits[i * layouts2.size() + j] = Fit(lineFit1, lineFits2[j]);
             if (any1 == nullptr || l1.events + l2.events < any1->events + any2->events) {
                 any1 = &l1;
                 any2 = &l2;
