@@ -92,6 +92,17 @@ bool CTleModel::MayHaveLostAPadBlank(std::string_view line, int number) {
            line[first] != '0';
 }
 
+bool CTleModel::LacksOnlyItsChecksum(std::string_view line, int number) {
+    if (line.size() != static_cast<size_t>(kColumns - 1) ||
+        line.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::string completed(line);
+    completed += static_cast<char>('0' + ChecksumDigit(completed));
+    CTleModel probe;
+    return probe.HoldsColumnRules(completed, number, 0, 0);
+}
+
 const tlefields::SField* CTleModel::FieldAt(int line, std::int64_t column) {
     // Asked for every fault a line has, so looked up in a table made once per line.
     struct SColumnFields {
@@ -378,12 +389,8 @@ void CTleModel::FindPads(std::string_view text, int line) {
                moved[kColumns - 1] == '0' + ChecksumDigit(moved);
     };
     // A line of 68 may as well lack only its checksum digit.
-    bool lacksChecksum = false;
-    if (n == kColumns - 1 && length->kind == ETleFault::Length) {
-        std::string completed(text);
-        completed += static_cast<char>('0' + ChecksumDigit(completed));
-        lacksChecksum = keepsItsRules(completed);
-    }
+    const bool lacksChecksum =
+        length->kind == ETleFault::Length && LacksOnlyItsChecksum(text, line);
     std::uint64_t pads = 0;
     const tlefields::SField* firstPad = nullptr;
     for (size_t k = 0; k < std::size(tlefields::kFields); ++k) {

@@ -123,6 +123,8 @@ public:
     // Whether a line of 68 may have lost a blank in the pad of its last number rather than
     // its checksum digit: then the checksum repair leaves it.
     static bool MayHaveLostAPadBlank(std::string_view line, int number);
+    // Whether a line of 68 keeps every rule of its own once its checksum digit is appended.
+    static bool LacksOnlyItsChecksum(std::string_view line, int number);
     // The field that holds a column of a line, nullptr past column 69.
     static const tlefields::SField* FieldAt(int line, std::int64_t column);
 

@@ -424,26 +424,9 @@ bool PassesRules(std::string_view line1, std::string_view line2) {
 // The line (1 or 2, else 0) of 68 characters that, with its checksum digit added, keeps
 // every rule of its own: a line typed without that digit.
 int LacksOnlyItsChecksum(std::string_view line1, std::string_view line2) {
-    for (int line = 1; line <= 2; ++line) {
-        const std::string_view text = line == 1 ? line1 : line2;
-        if (text.size() != static_cast<size_t>(kLength - 1)) {
-            continue;
-        }
-        std::string completed(text);
-        completed += static_cast<char>('0' + CTleModel::ChecksumDigit(completed));
-        CTleModel model;
-        model.Diagnose(line == 1 ? std::string_view{completed} : line1,
-                       line == 2 ? std::string_view{completed} : line2, CTleModel::EDepth::Verdict);
-        bool keeps = true;
-        for (const STleFault& f : model) {
-            keeps &=
-                f.line != line || f.severity != ESeverity::Error || f.kind == ETleFault::Catalog;
-        }
-        if (keeps) {
-            return line;
-        }
-    }
-    return 0;
+    return CTleModel::LacksOnlyItsChecksum(line1, 1)   ? 1
+           : CTleModel::LacksOnlyItsChecksum(line2, 2) ? 2
+                                                       : 0;
 }
 
 // How far a pair of layouts keeps the rules: every one, every one but the checksum digits
@@ -629,8 +612,8 @@ SResult Realign(std::string_view line1, std::string_view line2) {
     }
     EFit wanted = EFit::Rules;
     SChoice choice = Choose(in1, in2, layouts1, layouts2, fits, wanted);
-    const int lacking = LacksOnlyItsChecksum(line1, line2);
-    if (choice.best1 == nullptr && lacking != 0) {
+    const int lacking = choice.best1 == nullptr ? LacksOnlyItsChecksum(line1, line2) : 0;
+    if (lacking != 0) {
         // Judged by shapes, its last digit would pass for a checksum that was never typed.
         result.outcome = EOutcome::StillInvalid;
         result.line = lacking;

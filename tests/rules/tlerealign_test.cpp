@@ -214,6 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
                   EOutcome::StillInvalid,
                   1,
                   "line 1 may lack only its checksum digit"},
+        // A real set (tough.tle) whose last digit also fits as its checksum: the checksum
+        // repair leaves it, so the words do not send the user there.
+        SLeftCase{"a line of 68 whose last digit may end a pad",
+                  {"1 15214U 84089A   08064.66501309 -.00001290  00000-0 -10248-3 0  207",
+                   "2 15214 063.7548 340.4407 7391419 278.5219 011.6470 01.9794317414098"},
+                  EOutcome::StillInvalid,
+                  1,
+                  "line 1 may lack only its checksum digit, or a blank in the pad of its last "
+                  "number"},
         SLeftCase{"every blank of line 1 gone: the ephemeris type or the element set number",
                   {Without(kSet.line1, ' '), kSet.line2},
                   EOutcome::Ambiguous,
