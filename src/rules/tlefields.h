@@ -38,6 +38,21 @@ constexpr bool PassesAsBlank(char c) {
 constexpr bool IsTypedBlank(char c) {
     return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0;
 }
+// The letters of an Alpha-5 catalog number in the order of their values from 10 (A0000 is
+// 100000): I and O are left out, for their likeness to 1 and 0.
+inline constexpr char kAlpha5Letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ";
+// The value of an Alpha-5 letter, or -1.
+constexpr int Alpha5Value(char c) {
+    for (int k = 0; kAlpha5Letters[k] != '\0'; ++k) {
+        if (kAlpha5Letters[k] == c) {
+            return 10 + k;
+        }
+    }
+    return -1;
+}
+static_assert(Alpha5Value('A') == 10 && Alpha5Value('J') == 18 && Alpha5Value('Z') == 33 &&
+              Alpha5Value('I') == -1 && Alpha5Value('O') == -1 && Alpha5Value('a') == -1);
+
 // Public catalogs write a zero exponent as "+0", so both signs are accepted.
 constexpr bool IsExponentSign(char c) {
     return c == '-' || c == '+';

@@ -20,17 +20,6 @@ bool PassesAsBlank(std::uint8_t b) {
     return tlefields::PassesAsBlank(static_cast<char>(b));
 }
 
-// The value of an Alpha-5 letter (A is 10, I and O are left out), or -1.
-int Alpha5Value(std::uint8_t b) {
-    if (!tlefields::IsCapital(static_cast<char>(b)) || b == 'I' || b == 'O') {
-        return -1;
-    }
-    int v = 10 + (b - 'A');
-    v -= b > 'I' ? 1 : 0;
-    v -= b > 'O' ? 1 : 0;
-    return v;
-}
-
 // Whether a column allows a byte by its kinds of bytes alone.
 bool Allows(const tlefields::SCell& rule, std::uint8_t b) {
     const auto c = static_cast<char>(b);
@@ -160,7 +149,7 @@ long long CTleModel::ReadCatalog(std::string_view text, int line, std::size_t en
     long long value = 0;
     if (i == kFirst && i <= stop && tlefields::IsCapital(static_cast<char>(at(i)))) {
         // Alpha-5: a letter for the hundred-thousands and ten-thousands, then four digits.
-        value = Alpha5Value(at(i));
+        value = tlefields::Alpha5Value(static_cast<char>(at(i)));
         if (value < 0) {
             fault(i, "a digit or a letter of the Alpha-5 form (A to Z without I and O)");
             ok = false;

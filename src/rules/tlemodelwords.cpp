@@ -169,12 +169,12 @@ std::string ShiftWithPads(const STleFault& f, tlemodel::EReader reader) {
 // A catalog number as its columns hold it: above 99999 only the Alpha-5 form can, so its
 // letter form comes first and the value after ("B0001 (110001)").
 std::string CatalogText(long long value) {
-    static constexpr char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ"; // I and O left out
+    const auto& letters = tlefields::kAlpha5Letters;
     const long long letter = value / 10000 - 10;
-    if (letter < 0 || letter >= static_cast<long long>(sizeof kLetters - 1)) {
+    if (letter < 0 || letter >= static_cast<long long>(sizeof letters - 1)) {
         return std::to_string(value);
     }
-    return Printf("%c%04lld (%lld)", kLetters[letter], value % 10000, value);
+    return Printf("%c%04lld (%lld)", letters[letter], value % 10000, value);
 }
 
 std::string CatalogMessage(const STleFault& f) {

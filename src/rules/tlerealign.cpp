@@ -111,8 +111,7 @@ std::uint32_t ContentLengths(const SField& field, const char* s, int n) {
         for (int k = 1; k <= DigitRun(s, n, width); ++k) {
             mask |= bit(k);
         }
-        if (n >= 5 && IsLetter(s[0]) && s[0] != 'I' && s[0] != 'O' &&
-            DigitRun(s + 1, n - 1, 4) == 4) {
+        if (n >= 5 && tlefields::Alpha5Value(s[0]) >= 0 && DigitRun(s + 1, n - 1, 4) == 4) {
             mask |= bit(5);
         }
         return mask;
