@@ -97,28 +97,34 @@ void AppendGrid(std::string& out, const CTleModel& model, std::string_view line1
 
 namespace {
 
-// The line as the caret line measures it, one column per character: a C0 control (a tab
-// among them) and DEL show as their control pictures (U+2409 for a tab), so the line does not
-// look right where it is not, and a C1 one as '?'; nothing reaches the terminal as a control.
-std::string SourceLine(const char* data, const SLineRef& ref) {
+// Text of the input as a terminal shows it, one column per character, no control reaching
+// it (an escape sequence would recolour or move the terminal's text). A C1 control (the
+// bytes Windows-1252 leaves undefined included) shows as '?'; a C0 control and DEL as their
+// control pictures (U+2409 for a tab) where pictures is set, so that a source line does not
+// look right where it is not, else as '?' too.
+std::string Shown(const char* data, const SLineRef& ref, bool pictures) {
     std::string scratch;
     const std::string_view text = tlelinetext::Decode({data + ref.offset, ref.length}, scratch);
     std::string out;
     for (const char c : text) {
         const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
-        if (u < 0x20 || u == 0x7F) {
+        if ((u < 0x20 || u == 0x7F) && pictures) {
             // U+2400 + u, and U+2421 for DEL, in UTF-8.
             const char32_t picture = u == 0x7F ? 0x2421 : 0x2400 + u;
             out += "\xE2";
             out += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (picture & 0x3F));
-        } else if (u >= 0x80 && u < 0xA0) {
+        } else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
             out += '?';
         } else {
             tlelinetext::AppendUtf8(out, {&c, 1});
         }
     }
     return out;
+}
+
+std::string SourceLine(const char* data, const SLineRef& ref) {
+    return Shown(data, ref, true);
 }
 
 // The source line and a caret under the first column, '~' under the rest of a run.
@@ -191,21 +197,9 @@ std::string Utf8(const char* data, const SLineRef& ref) {
     return tlelinetext::JsonText({data + ref.offset, ref.length});
 }
 
-// A name as the grid shows it on a terminal, one character per column: a control character
-// (the C1 ones of the bytes Windows-1252 leaves undefined included; an escape sequence would
-// recolour or move the terminal's text) shows as '?'.
+// A name as the grid shows it, its controls as '?'.
 std::string ShownName(const char* data, const SLineRef& ref) {
-    std::string scratch;
-    std::string text(tlelinetext::Decode({data + ref.offset, ref.length}, scratch));
-    for (char& c : text) {
-        const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
-            c = '?';
-        }
-    }
-    std::string out;
-    tlelinetext::AppendUtf8(out, text);
-    return out;
+    return Shown(data, ref, false);
 }
 
 std::string Dump(const nlohmann::ordered_json& j) {
