@@ -1,11 +1,14 @@
 #include "check/orbitreport.h"
 
+#include "check/fixedtext.h"
+
 #include "orbit/orbitmodel.h"
 #include "orbit/orbitsummary.h"
 #include "rules/tleelements.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -35,21 +38,23 @@ bool ReadMinutes(std::string_view text, double& value) {
     return true;
 }
 
-// Minutes as short as they read back exactly ("120", "54.2028672").
-std::string Minutes(double t) {
-    char text[32];
-    const auto r = std::to_chars(text, text + sizeof text, t == 0.0 ? 0.0 : t);
-    return {text, r.ptr};
+// Minutes in plain decimal, as short as they read back exactly ("120", "100000", "0.0001"),
+// the form the range itself is given in. Times are within 1e8 minutes of the epoch; a
+// tiny one still needs some 330 digits.
+constexpr int kMinutesChars = 400;
+
+char* WriteMinutes(char* p, double t) {
+    return std::to_chars(p, p + kMinutesChars, t == 0.0 ? 0.0 : t, std::chars_format::fixed).ptr;
 }
 
-// A blank and the number with that many decimals.
-void AppendFixed(std::string& out, double value, int decimals) {
-    char text[64];
-    text[0] = ' ';
-    const auto r =
-        std::to_chars(text + 1, text + sizeof text, value, std::chars_format::fixed, decimals);
-    out.append(text, r.ptr);
+std::string Minutes(double t) {
+    char text[kMinutesChars];
+    return {text, WriteMinutes(text, t)};
 }
+
+// A state's line: the catalog number (at most 20 characters), a blank, the minutes, six
+// numbers and the line's end.
+constexpr int kMaxLine = 20 + 1 + kMinutesChars + 6 * fixedtext::kMaxChars + 1;
 
 // When the trial stopped, in words: "at the epoch", "2 hours after the epoch".
 std::string WhenAfterEpoch(double minutes) {
@@ -95,7 +100,7 @@ bool ParseRange(const std::string& text, SEphemerisRange& range, std::string& wh
         why = "wants times within 100000000 minutes of the epoch";
         return false;
     }
-    if ((r.stop - r.start) / r.step >= static_cast<double>(kMaxStates)) {
+    if (StateCount(r) > static_cast<double>(kMaxStates)) {
         why = "wants at most 1000000 states per set";
         return false;
     }
@@ -103,16 +108,37 @@ bool ParseRange(const std::string& text, SEphemerisRange& range, std::string& wh
     return true;
 }
 
-std::vector<double> Times(const SEphemerisRange& range) {
-    // Steps that land within a billionth of a step of STOP count as landing on it.
+namespace {
+
+// The whole steps from START, and whether STOP comes after the last of them. Steps that
+// land within a billionth of a step of STOP count as landing on it.
+struct SSteps {
+    double whole;
+    bool stopAfter;
+};
+
+SSteps Steps(const SEphemerisRange& range) {
     const double span = (range.stop - range.start) / range.step;
-    const auto whole = static_cast<std::uint64_t>(std::floor(span + 1e-9));
+    const double whole = std::floor(span + 1e-9);
+    return {whole, span - whole > 1e-9};
+}
+
+} // namespace
+
+double StateCount(const SEphemerisRange& range) {
+    const SSteps steps = Steps(range);
+    return steps.whole + 1.0 + (steps.stopAfter ? 1.0 : 0.0);
+}
+
+std::vector<double> Times(const SEphemerisRange& range) {
+    const SSteps steps = Steps(range);
+    const auto whole = static_cast<std::uint64_t>(steps.whole);
     std::vector<double> times;
     times.reserve(whole + 2);
     for (std::uint64_t k = 0; k <= whole; ++k) {
         times.push_back(range.start + static_cast<double>(k) * range.step);
     }
-    if (span - static_cast<double>(whole) > 1e-9) {
+    if (steps.stopAfter) {
         times.push_back(range.stop);
     } else {
         times.back() = range.stop;
@@ -221,16 +247,19 @@ bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
             out += Dump(
                 {{"minutes", t}, {"r", {s.r[0], s.r[1], s.r[2]}}, {"v", {s.v[0], s.v[1], s.v[2]}}});
         } else {
-            out += catalogText;
-            out += ' ';
-            out += Minutes(t);
+            // The line is made in place and appended once.
+            char line[kMaxLine];
+            char* p = std::copy(catalogText.begin(), catalogText.end(), line);
+            *p++ = ' ';
+            p = WriteMinutes(p, t);
             for (int i = 0; i < 3; ++i) {
-                AppendFixed(out, s.r[i], 8);
+                p = fixedtext::WriteFixed(p, s.r[i], 8);
             }
             for (int i = 0; i < 3; ++i) {
-                AppendFixed(out, s.v[i], 9);
+                p = fixedtext::WriteFixed(p, s.v[i], 9);
             }
-            out += '\n';
+            *p++ = '\n';
+            out.append(line, p);
         }
         first = false;
         if (m_flush && !m_flush(out)) {

@@ -45,6 +45,10 @@ inline constexpr double kMaxMinutes = 1.0e8;
 // Reads "START:STOP:STEP"; on a fault returns false with what is wrong in why.
 bool ParseRange(const std::string& text, SEphemerisRange& range, std::string& why);
 
+// How many times a range gives (as a double: a huge range must not wrap); more than
+// kMaxStates is a usage error.
+double StateCount(const SEphemerisRange& range);
+
 // The times of a range: START, START + STEP, ... up to STOP, and STOP when the steps miss it.
 std::vector<double> Times(const SEphemerisRange& range);
 

@@ -135,6 +135,18 @@ TEST_F(Ephemeris, LongEphemeridesAreWrittenWholeAndAFailedWriteStopsThem) {
     EXPECT_NE(full.err.find("cannot write"), std::string::npos) << full.err;
 }
 
+// Minutes read back as the range's own form takes them: no exponent, however large or small.
+TEST_F(Ephemeris, MinutesArePlainDecimals) {
+    const std::string set = tletest::kIss1 + "\n" + tletest::kIss2 + "\n";
+    const SRun r = Run("--ephemeris=0.0001:100000:50000 -", set);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0].substr(0, 13), "25544 0.0001 ");
+    EXPECT_EQ(lines[1].substr(0, 17), "25544 50000.0001 ");
+    EXPECT_EQ(lines[2].substr(0, 13), "25544 100000 ");
+}
+
 TEST_F(Ephemeris, RangeFaultsAreUsageErrors) {
     const std::string set = tletest::kIss1 + "\n" + tletest::kIss2 + "\n";
     const struct {
@@ -150,6 +162,7 @@ TEST_F(Ephemeris, RangeFaultsAreUsageErrors) {
         {"0:nan:1", "as decimal numbers"},
         {"10:0:1", "wants a STOP not before START"},
         {"0:1000000:1", "wants at most 1000000 states per set"},
+        {"0:999999.5:1", "wants at most 1000000 states per set"}, // and STOP: 1000001
         {"0:200000000:1000", "within 100000000 minutes"},
     };
     for (const auto& c : cases) {
