@@ -291,9 +291,85 @@ void CDeepSpace::InitResonance(const SDeepSpaceEpoch& epoch, double emsq, double
         m_dLambdaRateFix = epoch.meanAnomalyRate + m_dMeanAnomalyRate +
                            2.0 * (epoch.raanRate + m_dRaanRate - kEarthRotation) - n;
     }
-    m_dStepTime = 0.0;
-    m_dStepLambda = m_dLambda0;
-    m_dStepMotion = n;
+    for (SSide* side : {&m_after, &m_before}) {
+        *side = {};
+        side->checkpoints.push_back({0.0, m_dLambda0, n});
+        side->cached = side->checkpoints;
+    }
+}
+
+CDeepSpace::SRates CDeepSpace::Rates(const SStep& step) const {
+    const double lambda = step.lambda;
+    SRates rates{};
+    rates.lambda = step.motion + m_dLambdaRateFix;
+    if (m_resonance == EResonance::Synchronous) {
+        constexpr double kPhase1 = 0.13130908, kPhase2 = 2.8843198, kPhase3 = 0.37448087;
+        rates.motion = m_d1 * std::sin(lambda - kPhase1) +
+                       m_d2 * std::sin(2.0 * (lambda - kPhase2)) +
+                       m_d3 * std::sin(3.0 * (lambda - kPhase3));
+        rates.motionAccel =
+            (m_d1 * std::cos(lambda - kPhase1) + 2.0 * m_d2 * std::cos(2.0 * (lambda - kPhase2)) +
+             3.0 * m_d3 * std::cos(3.0 * (lambda - kPhase3))) *
+            rates.lambda;
+        return rates;
+    }
+    constexpr double g22 = 5.7686396, g32 = 0.95240898, g44 = 1.8014998, g52 = 1.0508330,
+                     g54 = 4.4108898;
+    const double w = m_epoch.argPerigee + m_epoch.argPerigeeRate * step.time;
+    const double w2 = w + w;
+    const double l2 = lambda + lambda;
+    rates.motion = m_d2201 * std::sin(w2 + lambda - g22) + m_d2211 * std::sin(lambda - g22) +
+                   m_d3210 * std::sin(w + lambda - g32) + m_d3222 * std::sin(-w + lambda - g32) +
+                   m_d4410 * std::sin(w2 + l2 - g44) + m_d4422 * std::sin(l2 - g44) +
+                   m_d5220 * std::sin(w + lambda - g52) + m_d5232 * std::sin(-w + lambda - g52) +
+                   m_d5421 * std::sin(w + l2 - g54) + m_d5433 * std::sin(-w + l2 - g54);
+    rates.motionAccel =
+        (m_d2201 * std::cos(w2 + lambda - g22) + m_d2211 * std::cos(lambda - g22) +
+         m_d3210 * std::cos(w + lambda - g32) + m_d3222 * std::cos(-w + lambda - g32) +
+         m_d5220 * std::cos(w + lambda - g52) + m_d5232 * std::cos(-w + lambda - g52) +
+         2.0 * (m_d4410 * std::cos(w2 + l2 - g44) + m_d4422 * std::cos(l2 - g44) +
+                m_d5421 * std::cos(w + l2 - g54) + m_d5433 * std::cos(-w + l2 - g54))) *
+        rates.lambda;
+    return rates;
+}
+
+// One step of 720 minutes (Euler-Maclaurin, second order), away from the epoch.
+CDeepSpace::SStep CDeepSpace::Advance(const SStep& step, double direction) const {
+    constexpr double kStep = 720.0;
+    const SRates rates = Rates(step);
+    const double signedStep = direction * kStep;
+    return {step.time + signedStep,
+            step.lambda + rates.lambda * signedStep + rates.motion * (kStep * kStep / 2.0),
+            step.motion + rates.motion * signedStep + rates.motionAccel * (kStep * kStep / 2.0)};
+}
+
+const CDeepSpace::SStep& CDeepSpace::StepAt(bool after, std::size_t index) {
+    SSide& side = after ? m_after : m_before;
+    const double direction = after ? 1.0 : -1.0;
+    const std::size_t block = index / kBlock;
+    if (block != side.block || side.cached.empty()) {
+        // The checkpoints up to the block asked for; the cached block carries on to the
+        // next checkpoint when it is the last one's.
+        while (side.checkpoints.size() <= block) {
+            const std::size_t last = side.checkpoints.size() - 1;
+            SStep step = side.checkpoints.back();
+            std::size_t done = 0;
+            if (side.block == last && !side.cached.empty()) {
+                step = side.cached.back();
+                done = side.cached.size() - 1;
+            }
+            for (; done < kBlock; ++done) {
+                step = Advance(step, direction);
+            }
+            side.checkpoints.push_back(step);
+        }
+        side.block = block;
+        side.cached.assign(1, side.checkpoints[block]);
+    }
+    while (side.cached.size() <= index % kBlock) {
+        side.cached.push_back(Advance(side.cached.back(), direction));
+    }
+    return side.cached[index % kBlock];
 }
 
 void CDeepSpace::ApplySecular(double t, SMeanElements& mean) {
@@ -307,58 +383,27 @@ void CDeepSpace::ApplySecular(double t, SMeanElements& mean) {
     }
 
     // The resonant longitude and the mean motion, integrated from the epoch in steps of
-    // 720 minutes (Euler-Maclaurin, second order); a run that goes on in the same direction
-    // continues from the last step instead of starting over.
+    // 720 minutes to the last whole step before t, then carried to t by the step's rates.
+    // The step is the first on t's side whose distance to t is below a step, as a start
+    // from the epoch stepping out until then finds it.
     constexpr double kStep = 720.0;
-    if (m_dStepTime == 0.0 || t * m_dStepTime <= 0.0 || std::fabs(t) < std::fabs(m_dStepTime)) {
-        m_dStepTime = 0.0;
-        m_dStepMotion = m_epoch.meanMotion;
-        m_dStepLambda = m_dLambda0;
+    const bool after = t > 0.0;
+    const double direction = after ? 1.0 : -1.0;
+    const auto stepTime = [direction](std::size_t k) {
+        return direction * kStep * static_cast<double>(k);
+    };
+    auto index = static_cast<std::size_t>(std::floor(std::fabs(t) / kStep));
+    while (index > 0 && std::fabs(t - stepTime(index - 1)) < kStep) {
+        --index;
     }
-    const double step = t > 0.0 ? kStep : -kStep;
-    double lambdaRate = 0, motionRate = 0, motionAccel = 0;
-    for (;;) {
-        const double lambda = m_dStepLambda;
-        lambdaRate = m_dStepMotion + m_dLambdaRateFix;
-        if (m_resonance == EResonance::Synchronous) {
-            constexpr double kPhase1 = 0.13130908, kPhase2 = 2.8843198, kPhase3 = 0.37448087;
-            motionRate = m_d1 * std::sin(lambda - kPhase1) +
-                         m_d2 * std::sin(2.0 * (lambda - kPhase2)) +
-                         m_d3 * std::sin(3.0 * (lambda - kPhase3));
-            motionAccel = (m_d1 * std::cos(lambda - kPhase1) +
-                           2.0 * m_d2 * std::cos(2.0 * (lambda - kPhase2)) +
-                           3.0 * m_d3 * std::cos(3.0 * (lambda - kPhase3))) *
-                          lambdaRate;
-        } else {
-            constexpr double g22 = 5.7686396, g32 = 0.95240898, g44 = 1.8014998, g52 = 1.0508330,
-                             g54 = 4.4108898;
-            const double w = m_epoch.argPerigee + m_epoch.argPerigeeRate * m_dStepTime;
-            const double w2 = w + w;
-            const double l2 = lambda + lambda;
-            motionRate = m_d2201 * std::sin(w2 + lambda - g22) + m_d2211 * std::sin(lambda - g22) +
-                         m_d3210 * std::sin(w + lambda - g32) +
-                         m_d3222 * std::sin(-w + lambda - g32) + m_d4410 * std::sin(w2 + l2 - g44) +
-                         m_d4422 * std::sin(l2 - g44) + m_d5220 * std::sin(w + lambda - g52) +
-                         m_d5232 * std::sin(-w + lambda - g52) + m_d5421 * std::sin(w + l2 - g54) +
-                         m_d5433 * std::sin(-w + l2 - g54);
-            motionAccel =
-                (m_d2201 * std::cos(w2 + lambda - g22) + m_d2211 * std::cos(lambda - g22) +
-                 m_d3210 * std::cos(w + lambda - g32) + m_d3222 * std::cos(-w + lambda - g32) +
-                 m_d5220 * std::cos(w + lambda - g52) + m_d5232 * std::cos(-w + lambda - g52) +
-                 2.0 * (m_d4410 * std::cos(w2 + l2 - g44) + m_d4422 * std::cos(l2 - g44) +
-                        m_d5421 * std::cos(w + l2 - g54) + m_d5433 * std::cos(-w + l2 - g54))) *
-                lambdaRate;
-        }
-        if (std::fabs(t - m_dStepTime) < kStep) {
-            break;
-        }
-        m_dStepLambda += lambdaRate * step + motionRate * (kStep * kStep / 2.0);
-        m_dStepMotion += motionRate * step + motionAccel * (kStep * kStep / 2.0);
-        m_dStepTime += step;
+    while (!(std::fabs(t - stepTime(index)) < kStep)) {
+        ++index;
     }
-    const double rest = t - m_dStepTime;
-    const double n = m_dStepMotion + motionRate * rest + motionAccel * rest * rest * 0.5;
-    const double lambda = m_dStepLambda + lambdaRate * rest + motionRate * rest * rest * 0.5;
+    const SStep& step = StepAt(after, index);
+    const SRates rates = Rates(step);
+    const double rest = t - step.time;
+    const double n = step.motion + rates.motion * rest + rates.motionAccel * rest * rest * 0.5;
+    const double lambda = step.lambda + rates.lambda * rest + rates.motion * rest * rest * 0.5;
     const double theta = std::fmod(m_epoch.siderealTime + t * kEarthRotation, kTwoPi);
     if (m_resonance == EResonance::Synchronous) {
         mean.meanAnomaly = lambda - mean.raan - mean.argPerigee + theta;

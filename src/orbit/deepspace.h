@@ -5,6 +5,9 @@
 // integrated in steps of 720 minutes (Hoots and Roehrich 1980, with the corrections of
 // Vallado et al. 2006).
 
+#include <cstddef>
+#include <vector>
+
 // The mean elements at the epoch that the deep-space terms start from; angles in radians,
 // the mean motion in radians per minute (its value after the J2 correction).
 struct SDeepSpaceEpoch {
@@ -51,7 +54,34 @@ private:
         double meanLongitude; // the body's mean anomaly at the epoch, radians
     };
 
+    // One whole step of the resonance integrator: the resonant longitude and the mean
+    // motion at a multiple of 720 minutes from the epoch, and their rates there.
+    struct SStep {
+        double time;
+        double lambda;
+        double motion;
+    };
+    struct SRates {
+        double lambda;      // d lambda / dt
+        double motion;      // d n / dt
+        double motionAccel; // d2 n / dt2
+    };
+    // The steps a set has been integrated through, on either side of the epoch: every
+    // kBlock-th step kept for good, and the block last asked for whole. A run in either
+    // direction then integrates each step about once, and any time is at most a block
+    // of steps away, with the same steps (the same arithmetic) as a start from the epoch.
+    static constexpr std::size_t kBlock = 64;
+    struct SSide {
+        std::vector<SStep> checkpoints; // steps 0, kBlock, 2 kBlock, ...
+        std::size_t block = 0;          // which block cached holds
+        std::vector<SStep> cached;      // its steps from its checkpoint on
+    };
+
     void InitResonance(const SDeepSpaceEpoch& epoch, double emsq, double sinI, double cosI);
+    SRates Rates(const SStep& step) const;
+    SStep Advance(const SStep& step, double direction) const;
+    // The step index'th whole step away from the epoch, after the epoch or before it.
+    const SStep& StepAt(bool after, std::size_t index);
 
     SDeepSpaceEpoch m_epoch{};
     SBodyTerms m_sun{};
@@ -66,8 +96,5 @@ private:
     double m_d1 = 0, m_d2 = 0, m_d3 = 0; // 24-hour coefficients
     double m_d2201 = 0, m_d2211 = 0, m_d3210 = 0, m_d3222 = 0, m_d4410 = 0, m_d4422 = 0,
            m_d5220 = 0, m_d5232 = 0, m_d5421 = 0, m_d5433 = 0; // 12-hour coefficients
-    // The integrator's last whole step, kept so a forward run continues from it.
-    double m_dStepTime = 0;
-    double m_dStepLambda = 0;
-    double m_dStepMotion = 0;
+    SSide m_after, m_before;
 };
