@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double seconds = std::atof(argv[2]);
-    std::vector<STleElements> sets;
+    std::vector<SElements> sets;
     for (int a = 3; a < argc; ++a) {
         std::ifstream in(argv[a], std::ios::binary);
         std::string previous, line;
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
-            STleElements e;
+            SElements e;
             if (previous.rfind("1 ", 0) == 0 && line.rfind("2 ", 0) == 0 &&
                 tleelements::Read(previous, line, e)) {
                 sets.push_back(e);
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     double checksum = 0;
     double elapsed = 0;
     do {
-        for (const STleElements& e : sets) {
+        for (const SElements& e : sets) {
             COrbitModel model(e);
             for (const double t : times) {
                 SOrbitState s{};

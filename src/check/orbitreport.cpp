@@ -156,7 +156,7 @@ COrbitReport::COrbitReport(const SOrbitOptions& options, bool json, bool quiet)
 }
 
 nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::string_view line2) {
-    STleElements e;
+    SElements e;
     if (!tleelements::Read(line1, line2, e)) {
         return nullptr;
     }
@@ -189,7 +189,7 @@ nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::st
 
 bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
                           std::string_view line1, std::string_view line2, long long catalog) {
-    STleElements elements;
+    SElements elements;
     if (!tleelements::Read(line1, line2, elements)) {
         return true;
     }

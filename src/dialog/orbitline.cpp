@@ -66,7 +66,7 @@ const char* Why(const SOrbitError& error) {
     return "error";
 }
 
-CString Tip(const STleElements& e, const SOrbitSummary& s, double ageDays) {
+CString Tip(const SElements& e, const SOrbitSummary& s, double ageDays) {
     CString str = "Epoch: ";
     str += orbitsummary::IsoTime(s.epochMicroseconds).c_str();
     str += " (" + Age(ageDays) + ")";
@@ -102,7 +102,7 @@ namespace orbitline {
 bool Describe(std::string_view line1, std::string_view line2, std::int64_t nowMicroseconds,
               SOrbitLine& line) {
     line = SOrbitLine();
-    STleElements e;
+    SElements e;
     if (!tleelements::Read(line1, line2, e)) {
         return false;
     }

@@ -1,8 +1,8 @@
 #include "orbit/orbitmodel.h"
 
-#include "orbit/calendar.h"
+#include "elements/calendar.h"
+#include "elements/elements.h"
 #include "orbit/wgs72.h"
-#include "rules/tleelements.h"
 
 #include <cmath>
 
@@ -50,19 +50,20 @@ bool IsFinite(const SOrbitState& state) {
 
 } // namespace
 
-COrbitModel::COrbitModel(const STleElements& elements) {
+COrbitModel::COrbitModel(const SElements& elements) {
     constexpr double kMinutesPerRadian = kMinutesPerDay / kTwoPi; // rev/day to rad/min
     // The epoch as the published verification run counts it: a Julian date held in one
     // double (a resolution of about 40 microseconds), less 1950 January 0.0. The
     // deep-space terms follow it closely enough that an exact epoch departs from that run
     // by some 1e-6 km over long spans.
-    const double wholeDays = std::floor(elements.dEpochDay);
+    const double epochDay = elements::DayOfYear(elements.epoch);
+    const double wholeDays = std::floor(epochDay);
     const double julianDay0 =
         kJulianDate1950 +
-        static_cast<double>(calendar::DaysFromCivil(elements.nEpochYear, 1, 1) -
+        static_cast<double>(calendar::DaysFromCivil(elements.epoch.nYear, 1, 1) -
                             calendar::DaysFromCivil(1950, 1, 1)) +
         wholeDays;
-    m_dEpoch = (julianDay0 + (elements.dEpochDay - wholeDays)) - kJulianDate1950;
+    m_dEpoch = (julianDay0 + (epochDay - wholeDays)) - kJulianDate1950;
     m_dBstar = elements.dBstar;
     m_dEcc = elements.dEccentricity;
     m_dInc = elements.dInclination * kDegree;

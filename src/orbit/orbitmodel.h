@@ -3,7 +3,7 @@
 #include "orbit/deepspace.h"
 #include "orbit/orbiterror.h"
 
-struct STleElements;
+struct SElements;
 
 // A position and velocity in the true-equator, mean-equinox frame of the epoch (TEME).
 struct SOrbitState {
@@ -21,7 +21,7 @@ struct SOrbitState {
 // use one model per thread.
 class COrbitModel {
 public:
-    explicit COrbitModel(const STleElements& elements);
+    explicit COrbitModel(const SElements& elements);
 
     // The state at minutes from the epoch (negative is before it), or an error code with
     // the quantity out of range; the state is left as it was on an error.

@@ -1,8 +1,8 @@
 #include "orbit/orbitsummary.h"
 
-#include "orbit/calendar.h"
+#include "elements/calendar.h"
+#include "elements/elements.h"
 #include "orbit/orbitmodel.h"
-#include "rules/tleelements.h"
 
 #include <cctype>
 #include <cstdio>
@@ -15,16 +15,8 @@ constexpr std::int64_t kMicrosecondsPerDay = 86400000000;
 
 namespace orbitsummary {
 
-std::int64_t EpochMicroseconds(const STleElements& e) {
-    const long long dayOfYear = calendar::DaysFromCivil(e.nEpochYear, 1, 1) + e.nEpochDayNumber - 1;
-    std::int64_t micros = e.nEpochFraction * 864;
-    for (int k = e.nEpochFractionDigits; k < 8; ++k) {
-        micros *= 10;
-    }
-    for (int k = 8; k < e.nEpochFractionDigits; ++k) {
-        micros = (micros + 5) / 10;
-    }
-    return dayOfYear * kMicrosecondsPerDay + micros;
+std::int64_t EpochMicroseconds(const SElements& e) {
+    return elements::Microseconds(e.epoch);
 }
 
 std::string IsoTime(std::int64_t microseconds) {
@@ -104,7 +96,7 @@ double AgeDays(const SOrbitSummary& summary, std::int64_t nowMicroseconds) {
            static_cast<double>(kMicrosecondsPerDay);
 }
 
-SOrbitSummary Summarize(const STleElements& elements) {
+SOrbitSummary Summarize(const SElements& elements) {
     SOrbitSummary s;
     s.epochMicroseconds = EpochMicroseconds(elements);
     COrbitModel model(elements);

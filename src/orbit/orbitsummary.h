@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-struct STleElements;
+struct SElements;
 
 // What a set says about its orbit, in the units a reader wants, and whether a week's trial
 // run gets through: the model at the epoch and at every whole hour up to 7 days after it.
@@ -31,12 +31,12 @@ inline constexpr double kTrialStep = 60.0;
 // A perigee lower than this at the epoch is worth a note: the set is about to decay.
 inline constexpr double kLowPerigeeKm = 100.0;
 
-SOrbitSummary Summarize(const STleElements& elements);
+SOrbitSummary Summarize(const SElements& elements);
 
 // The epoch in microseconds from 1970-01-01 UTC: the day field's digits, exactly (a
 // hundred-millionth of a day is 864 microseconds), rounded to the microsecond when more
 // digits are given.
-std::int64_t EpochMicroseconds(const STleElements& elements);
+std::int64_t EpochMicroseconds(const SElements& elements);
 
 // ISO 8601 UTC with microseconds: "2026-05-30T12:25:10.869000Z".
 std::string IsoTime(std::int64_t microseconds);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -113,6 +114,9 @@ bool ReadField(std::string_view line, const tlefields::SField& f, double& value)
 }
 
 using tlefields::FieldNamed;
+constexpr const tlefields::SField& kCatalog = FieldNamed(1, "catalog number");
+constexpr const tlefields::SField& kClassification = FieldNamed(1, "classification");
+constexpr const tlefields::SField& kDesignator = FieldNamed(1, "international designator");
 constexpr const tlefields::SField& kEpoch = FieldNamed(1, "epoch");
 constexpr const tlefields::SField& kMeanMotionDot =
     FieldNamed(1, "first derivative of the mean motion");
@@ -126,6 +130,8 @@ constexpr const tlefields::SField& kEccentricity = FieldNamed(2, "eccentricity")
 constexpr const tlefields::SField& kArgPerigee = FieldNamed(2, "argument of perigee");
 constexpr const tlefields::SField& kMeanAnomaly = FieldNamed(2, "mean anomaly");
 constexpr const tlefields::SField& kMeanMotion = FieldNamed(2, "mean motion");
+constexpr const tlefields::SField& kElementSet = FieldNamed(1, "element set number");
+constexpr const tlefields::SField& kRevolution = FieldNamed(2, "revolution number");
 
 bool IsUnsigned(std::string_view text) {
     text = Trimmed(text);
@@ -133,48 +139,107 @@ bool IsUnsigned(std::string_view text) {
 }
 
 // The epoch: a two-digit year and the day of the year with its fraction, both unsigned.
-bool ReadEpoch(std::string_view line1, STleElements& elements) {
+bool ReadEpoch(std::string_view line1, SEpoch& epoch) {
     std::string_view year;
     std::string_view day;
     double yy = 0;
+    double dayValue = 0;
     // The epoch field: a two-digit year, then the day.
     if (!Columns(line1, kEpoch.first, kEpoch.first + 1, year) ||
         !Columns(line1, kEpoch.first + 2, kEpoch.last, day) || !IsUnsigned(year) ||
         !IsUnsigned(day) || !ReadDecimal(year, yy) ||
-        Trimmed(year).find('.') != std::string_view::npos ||
-        !ReadDecimal(day, elements.dEpochDay)) {
+        Trimmed(year).find('.') != std::string_view::npos || !ReadDecimal(day, dayValue)) {
         return false;
     }
-    const int twoDigits = static_cast<int>(yy);
-    elements.nEpochYear = tlefields::FourDigitYear(twoDigits);
-    // The whole days and the fraction's digits, kept exact for a time stamp.
+    epoch.nYear = tlefields::FourDigitYear(static_cast<int>(yy));
+    // The whole days and the fraction's digits, kept exact.
     day = Trimmed(day);
     const std::size_t point = day.find('.');
     const std::string_view whole = day.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view{} : day.substr(point + 1);
-    elements.nEpochDayNumber = 0;
+    epoch.nDayOfYear = 0;
     for (char c : whole) {
-        elements.nEpochDayNumber = elements.nEpochDayNumber * 10 + (c - '0');
+        epoch.nDayOfYear = epoch.nDayOfYear * 10 + (c - '0');
     }
-    elements.nEpochFraction = 0;
-    elements.nEpochFractionDigits = static_cast<int>(fraction.size());
+    epoch.bClock = false;
+    epoch.nFraction = 0;
+    epoch.nFractionDigits = static_cast<int>(fraction.size());
     for (char c : fraction) {
-        elements.nEpochFraction = elements.nEpochFraction * 10 + (c - '0');
+        epoch.nFraction = epoch.nFraction * 10 + (c - '0');
     }
     return true;
+}
+
+// Right-aligned digits with blanks before them, or kNotGiven.
+std::int64_t ReadCount(std::string_view line, const tlefields::SField& f) {
+    std::string_view field;
+    if (!Columns(line, f, field)) {
+        return SElements::kNotGiven;
+    }
+    field = Trimmed(field);
+    std::int64_t value = 0;
+    for (char c : field) {
+        if (!IsDigit(c)) {
+            return SElements::kNotGiven;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return field.empty() ? SElements::kNotGiven : value;
+}
+
+// Five digits, or the Alpha-5 form (a letter for the two leading digits); blanks before.
+std::int64_t ReadCatalog(std::string_view line) {
+    std::string_view field;
+    if (!Columns(line, kCatalog, field)) {
+        return SElements::kNotGiven;
+    }
+    field = Trimmed(field);
+    std::int64_t value = 0;
+    if (field.size() == kCatalog.last - kCatalog.first + 1 &&
+        tlefields::Alpha5Value(field[0]) >= 0) {
+        value = tlefields::Alpha5Value(field[0]);
+        field.remove_prefix(1);
+    }
+    for (char c : field) {
+        if (!IsDigit(c)) {
+            return SElements::kNotGiven;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return field.empty() ? SElements::kNotGiven : value;
+}
+
+// "98067A  " as "1998-067A": two digits of the launch year, three of its launch number
+// and one to three letters of the piece. Any other text is kept as written.
+std::string ReadDesignator(std::string_view line1) {
+    std::string_view field;
+    if (!Columns(line1, kDesignator, field)) {
+        return {};
+    }
+    field = Trimmed(field);
+    bool longForm = field.size() >= 6 && field.size() <= 8;
+    for (std::size_t k = 0; longForm && k < field.size(); ++k) {
+        longForm = k < 5 ? IsDigit(field[k]) : tlefields::IsCapital(field[k]);
+    }
+    if (!longForm) {
+        return std::string(field);
+    }
+    const int yy = (field[0] - '0') * 10 + (field[1] - '0');
+    return std::to_string(tlefields::FourDigitYear(yy)) + "-" + std::string(field.substr(2, 3)) +
+           std::string(field.substr(5));
 }
 
 } // namespace
 
 namespace tleelements {
 
-bool Read(std::string_view line1, std::string_view line2, STleElements& elements) {
-    STleElements read;
+bool Read(std::string_view line1, std::string_view line2, SElements& elements) {
+    SElements read;
     std::string_view nddot;
     std::string_view bstar;
     std::string_view eccentricity;
-    if (!ReadEpoch(line1, read) || !ReadField(line1, kMeanMotionDot, read.dMeanMotionDot) ||
+    if (!ReadEpoch(line1, read.epoch) || !ReadField(line1, kMeanMotionDot, read.dMeanMotionDot) ||
         !Columns(line1, kMeanMotionDDot, nddot) || !ReadExponential(nddot, read.dMeanMotionDDot) ||
         !Columns(line1, kBstar, bstar) || !ReadExponential(bstar, read.dBstar) ||
         !ReadField(line2, kInclination, read.dInclination) ||
@@ -186,8 +251,16 @@ bool Read(std::string_view line1, std::string_view line2, STleElements& elements
         return false;
     }
     const auto type = static_cast<std::size_t>(kEphemerisType.first - 1);
-    read.cEphemerisType = line1.size() > type ? line1[type] : ' ';
-    elements = read;
+    read.nEphemerisType = line1.size() > type && IsDigit(line1[type]) ? line1[type] - '0' : 0;
+    read.nCatalogNumber = ReadCatalog(line1);
+    const auto classification = static_cast<std::size_t>(kClassification.first - 1);
+    if (line1.size() > classification && line1[classification] != ' ') {
+        read.cClassification = line1[classification];
+    }
+    read.strDesignator = ReadDesignator(line1);
+    read.nElementSetNumber = ReadCount(line1, kElementSet);
+    read.nRevolutionNumber = ReadCount(line2, kRevolution);
+    elements = std::move(read);
     return true;
 }
 

@@ -19,10 +19,12 @@ namespace {
 // per 720 minutes, so longer spans only slow the search down.
 constexpr double kMaxMinutes = 1.0e6;
 
-STleElements RawElements(FuzzedDataProvider& in) {
-    STleElements e;
-    e.nEpochYear = in.ConsumeIntegralInRange(1957, 2056);
-    e.dEpochDay = in.ConsumeFloatingPointInRange(0.0, 1.0e12);
+SElements RawElements(FuzzedDataProvider& in) {
+    SElements e;
+    e.epoch.nYear = in.ConsumeIntegralInRange(1957, 2056);
+    e.epoch.nDayOfYear = in.ConsumeIntegralInRange(0, 2000000000);
+    e.epoch.nFractionDigits = 8;
+    e.epoch.nFraction = in.ConsumeIntegralInRange(0, 99999999);
     e.dBstar = in.ConsumeFloatingPointInRange(-1.0e9, 1.0e9) * (in.ConsumeBool() ? 1e-18 : 1e-9);
     e.dInclination = in.ConsumeFloatingPointInRange(-1.0e7, 1.0e8);
     e.dRaan = in.ConsumeFloatingPointInRange(-1.0e7, 1.0e8);
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const size_t end1 = text.find('\n');
     const size_t end2 = end1 == std::string_view::npos ? end1 : text.find('\n', end1 + 1);
-    STleElements elements;
+    SElements elements;
     size_t rest = 0;
     if (end2 != std::string_view::npos &&
         tleelements::Read(text.substr(0, end1), text.substr(end1 + 1, end2 - end1 - 1), elements)) {

@@ -84,7 +84,7 @@ TEST(OrbitAgainstPython, RealSetsAgreeAtFourTimes) {
                 continue; // a set python-sgp4 does not read
             }
             SCOPED_TRACE(file + ":" + std::to_string(set.number));
-            STleElements elements;
+            SElements elements;
             ASSERT_TRUE(tleelements::Read(set.line1, set.line2, elements));
             const std::vector<double>& want = it->second;
             ASSERT_EQ(want.size(), 3u + 4u * 7u);

@@ -40,7 +40,7 @@ const SResonantSet kSets[] = {
 };
 const double kFarMinutes[] = {-300000.0, -100000.5, 150000.0};
 
-void ExpectSameAsFresh(const STleElements& elements, const std::vector<double>& times) {
+void ExpectSameAsFresh(const SElements& elements, const std::vector<double>& times) {
     COrbitModel walked(elements);
     for (const double t : times) {
         SOrbitState state{}, fresh{};
@@ -57,7 +57,7 @@ void ExpectSameAsFresh(const STleElements& elements, const std::vector<double>& 
 TEST(Resonance, OneModelGivesWhatAFreshStartGivesInAnyOrder) {
     for (const SResonantSet& set : kSets) {
         SCOPED_TRACE(set.name);
-        STleElements elements;
+        SElements elements;
         ASSERT_TRUE(tleelements::Read(set.line1, set.line2, elements));
         // Far from the epoch, as a peer that starts over each time has it (the epochs
         // differ by microseconds, hence a millimetre's room).

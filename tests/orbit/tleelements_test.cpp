@@ -8,13 +8,13 @@ const char* const kLine1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0
 const char* const kLine2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
 
 TEST(TleElements, ReadsEveryFieldInItsUnits) {
-    STleElements e;
+    SElements e;
     ASSERT_TRUE(tleelements::Read(kLine1, kLine2, e));
-    EXPECT_EQ(e.nEpochYear, 2008);
-    EXPECT_DOUBLE_EQ(e.dEpochDay, 264.51782528);
-    EXPECT_EQ(e.nEpochDayNumber, 264);
-    EXPECT_EQ(e.nEpochFraction, 51782528);
-    EXPECT_EQ(e.nEpochFractionDigits, 8);
+    EXPECT_EQ(e.epoch.nYear, 2008);
+    EXPECT_EQ(elements::DayOfYear(e.epoch), 264.51782528);
+    EXPECT_EQ(e.epoch.nDayOfYear, 264);
+    EXPECT_EQ(e.epoch.nFraction, 51782528);
+    EXPECT_EQ(e.epoch.nFractionDigits, 8);
     EXPECT_DOUBLE_EQ(e.dMeanMotionDot, -0.00002182);
     EXPECT_DOUBLE_EQ(e.dMeanMotionDDot, 0.0);
     EXPECT_DOUBLE_EQ(e.dBstar, -0.11606e-4);
@@ -24,7 +24,12 @@ TEST(TleElements, ReadsEveryFieldInItsUnits) {
     EXPECT_DOUBLE_EQ(e.dArgPerigee, 130.5360);
     EXPECT_DOUBLE_EQ(e.dMeanAnomaly, 325.0288);
     EXPECT_DOUBLE_EQ(e.dMeanMotion, 15.72125391);
-    EXPECT_EQ(e.cEphemerisType, '0');
+    EXPECT_EQ(e.nEphemerisType, 0);
+    EXPECT_EQ(e.nCatalogNumber, 25544);
+    EXPECT_EQ(e.cClassification, 'U');
+    EXPECT_EQ(e.strDesignator, "1998-067A");
+    EXPECT_EQ(e.nElementSetNumber, 292);
+    EXPECT_EQ(e.nRevolutionNumber, 56353);
 }
 
 // A field that does not read as a number stops the reading; the column rules (checksum,
@@ -53,10 +58,10 @@ TEST(TleElements, RefusesAFieldThatIsNoNumber) {
         std::string l1 = kLine1;
         std::string l2 = kLine2;
         (c.line == 1 ? l1 : l2)[static_cast<std::size_t>(c.column - 1)] = c.byte;
-        STleElements e;
+        SElements e;
         EXPECT_EQ(tleelements::Read(l1, l2, e), c.reads) << c.name;
     }
-    STleElements e;
+    SElements e;
     EXPECT_FALSE(tleelements::Read(kLine1, std::string(kLine2).substr(0, 60), e)) << "short";
 }
 
@@ -65,9 +70,9 @@ TEST(TleElements, TwoDigitYearsSplitAt1957) {
          {std::pair{"57", 1957}, {"99", 1999}, {"00", 2000}, {"56", 2056}}) {
         std::string l1 = kLine1;
         l1.replace(18, 2, yy);
-        STleElements e;
+        SElements e;
         ASSERT_TRUE(tleelements::Read(l1, kLine2, e));
-        EXPECT_EQ(e.nEpochYear, year) << yy;
+        EXPECT_EQ(e.epoch.nYear, year) << yy;
     }
 }
 

@@ -76,9 +76,9 @@ TEST(OrbitVerification, EveryCaseAgreesWithTheReferenceRun) {
     double worstR = 0, worstV = 0;
     const SReferenceCase* previous = nullptr;
     for (const tletest::SRealPair& set : sets) {
-        STleElements elements;
+        SElements elements;
         ASSERT_TRUE(tleelements::Read(set.line1, set.line2, elements)) << set.line1;
-        if (elements.cEphemerisType == '4') {
+        if (elements.nEphemerisType == SElements::kSgp4Xp) {
             continue; // not in the reference: a set for another theory
         }
         ASSERT_LT(next, reference.size());
