@@ -303,9 +303,26 @@ void CRun::InPlace(const std::string& path, const std::string& name) {
         Count(true);
         return;
     }
-    if (const int error = replacement.Replace(); error != 0) {
-        Error(name, error == CFileReplacement::kChanged ? ChangedMeanwhile()
-                                                        : "cannot replace it: " + Cause(error));
+    switch (const int error = replacement.Replace()) {
+    case 0:
+        break;
+    // The repaired file is in place; what another program wrote into the earlier one as it
+    // was replaced is in that file alone.
+    case CFileReplacement::kRecovered:
+        Error(name, "written into while being replaced; its text as the other program left it "
+                    "is kept in " +
+                        tlelinetext::EscapeName(replacement.Recovered()));
+        break;
+    case CFileReplacement::kNotRecovered:
+        Error(name, "written into while being replaced, and its text as the other program left "
+                    "it could not be kept: " +
+                        Cause(replacement.RecoveryError()));
+        break;
+    case CFileReplacement::kChanged:
+        Error(name, ChangedMeanwhile());
+        return;
+    default:
+        Error(name, "cannot replace it: " + Cause(error));
         return;
     }
     Count(true);

@@ -6,16 +6,22 @@
 // another program or user does to the file meanwhile, ORVANTA_CHANGE: "swap:VICTIM" moves
 // the file to PATH.moved and puts a link to VICTIM in its place, "append" adds a line,
 // "cut" truncates it and writes a shorter text. With ORVANTA_SLOW_LOCK=MS the first flock
-// waits that long first, as a process that is descheduled there would. Built as orvanta_failalloc,
+// waits that long first, as a process that is descheduled there would. With
+// ORVANTA_NO_NAMELESS=1 the system makes no nameless file (O_TMPFILE), as some filesystems
+// do not. With ORVANTA_APPEND_AT_RENAME=PATH a line is appended to PATH just before a rename
+// onto its name, as another writer in that instant would. Built as orvanta_failalloc,
 // with ORVANTA_FAIL_ALLOC=N every allocation of N bytes or more fails too, as when memory runs out
 // (not under AddressSanitizer, which keeps allocation to itself). Every other read and allocation
 // goes to the C library.
+#include "interposedopen.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,4 +124,27 @@ extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
 
 extern "C" ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
     return Forward("pread64", fd, buffer, count, offset);
+}
+
+extern "C" int openat(int folder, const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd =
+        InterposedOpenat(std::getenv("ORVANTA_NO_NAMELESS") != nullptr, folder, path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+extern "C" int renameat(int from, const char* old, int to, const char* name) noexcept {
+    if (const char* path = std::getenv("ORVANTA_APPEND_AT_RENAME"); path != nullptr) {
+        const char* slash = std::strrchr(path, '/');
+        if (std::strcmp(slash != nullptr ? slash + 1 : path, name) == 0) {
+            const int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+            [[maybe_unused]] const ssize_t n = write(fd, "appended\n", 9);
+            close(fd);
+        }
+    }
+    using RenameatFn = int (*)(int, const char*, int, const char*);
+    static const auto next = reinterpret_cast<RenameatFn>(dlsym(RTLD_NEXT, "renameat"));
+    return next(from, old, to, name);
 }

@@ -8,11 +8,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -170,7 +172,8 @@ TEST_F(InPlace, AFileChangedWhileBeingRepairedIsLeftAsTheOtherProgramMadeIt) {
 }
 
 // A run held up between making its temporary file and locking it, while another run in
-// the folder clears it of stale ones: neither fails.
+// the folder clears it of stale ones: neither fails. Both on a filesystem without nameless
+// files, where the temporary file has a name from the start.
 TEST_F(InPlace, TwoRunsInOneFolderLeaveEachOtherAlone) {
     const fs::path dir = m_dir / "data";
     fs::create_directories(dir);
@@ -181,12 +184,13 @@ TEST_F(InPlace, TwoRunsInOneFolderLeaveEachOtherAlone) {
     const std::string second = Write("data/second.tle", faulty);
     const std::string held = (m_dir / "held.txt").string();
     const std::string command =
-        "(" + kPreload + "ORVANTA_SLOW_LOCK=1500 " ORVANTA_CHECK_EXE " --fix-checksums -i '" +
+        "(" + kPreload +
+        "ORVANTA_NO_NAMELESS=1 ORVANTA_SLOW_LOCK=1500 " ORVANTA_CHECK_EXE " --fix-checksums -i '" +
         first + "' 2> '" + held + "'; echo $? >> '" + held + "') & " +
         // the second starts once the first made its temporary file
         "for i in $(seq 300); do ls -a '" + dir.string() +
-        "' | grep -q orvanta- && break; sleep 0.01; done; " +
-        ORVANTA_CHECK_EXE " --fix-checksums -i '" + second + "'; wait";
+        "' | grep -q orvanta- && break; sleep 0.01; done; " + kPreload +
+        "ORVANTA_NO_NAMELESS=1 " ORVANTA_CHECK_EXE " --fix-checksums -i '" + second + "'; wait";
     const SRun r = Shell(command);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(checktest::ReadFile(held), "orvanta-check: 1 set read, 1 valid, 0 invalid after "
@@ -295,35 +299,18 @@ TEST_F(InPlace, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnsIt) 
         << "no temporary file is left";
 }
 
-// A run as root writes the temporary file as the target's owner's: one it left behind
-// goes with the next run as root, while another user's stays.
-TEST_F(InPlace, ARunAsRootRemovesTheStaleTemporaryFilesOfTheTargetsOwner) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "owning files for others takes root";
-    }
-    const fs::path dir = m_dir / "data";
-    fs::create_directories(dir);
-    const std::string path = Write("data/set.tle", kFaulty);
-    ASSERT_EQ(::chown(path.c_str(), sharedfolders::kUser, sharedfolders::kUser), 0);
-    for (const auto& [name, owner] :
-         {std::pair{".set.tle.orvanta-AAAAAA", sharedfolders::kUser},
-          std::pair{".set.tle.orvanta-BBBBBB", sharedfolders::kOther}}) {
-        Write("data/" + std::string(name), "left behind");
-        ASSERT_EQ(::chown((dir / name).c_str(), owner, owner), 0);
-    }
-    EXPECT_EQ(Run("--fix-checksums -i '" + path + "'").status, 0);
-    EXPECT_EQ(checktest::ReadFile(path), kRepaired);
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{".set.tle.orvanta-BBBBBB", "set.tle"}));
-}
-
 // orvanta-check repairing path in place, stopped for good by the read that reaches 1 MB
-// of it; stalled is created then.
-pid_t StartStalled(const std::string& path, const std::string& stalled) {
+// of it; stalled is created then. With named, on a filesystem without nameless files.
+pid_t StartStalled(const std::string& path, const std::string& stalled, bool named = false) {
+    fs::remove(stalled);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("LD_PRELOAD", ORVANTA_FAILREAD_LIB, 1);
         ::setenv("ORVANTA_STALL_READ", (path + ":1048576").c_str(), 1);
         ::setenv("ORVANTA_STALLED", stalled.c_str(), 1);
+        if (named) {
+            ::setenv("ORVANTA_NO_NAMELESS", "1", 1);
+        }
         const char* asan = std::getenv("ASAN_OPTIONS");
         ::setenv("ASAN_OPTIONS",
                  (std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0").c_str(),
@@ -341,43 +328,158 @@ pid_t StartStalled(const std::string& path, const std::string& stalled) {
     return pid;
 }
 
-TEST_F(InPlace, ASignalLeavesNoTemporaryFileAndAKilledRunsFileGoesWithTheNextRun) {
+// A text over the 1 MB at which StartStalled stops.
+std::string Large() {
     const std::string stations =
         checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
     std::string large;
     while (large.size() < (std::size_t{2} << 20)) {
         large += stations;
     }
+    return large;
+}
+
+// Makes a file's last write an hour and a minute ago.
+void Age(const fs::path& file) {
+    const timeval old = {::time(nullptr) - 3660, 0};
+    const timeval times[2] = {old, old};
+    ASSERT_EQ(::lutimes(file.c_str(), times), 0) << file;
+}
+
+// The hidden file that a run killed part way leaves behind, where the filesystem makes no
+// nameless files.
+std::string LeftByAKilledRun(const std::string& path, const fs::path& stalled) {
+    const fs::path dir = fs::path(path).parent_path();
+    const std::vector<std::string> before = Names(dir);
+    const pid_t pid = StartStalled(path, stalled.string(), true);
+    EXPECT_TRUE(fs::exists(stalled));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    for (const std::string& name : Names(dir)) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            return name;
+        }
+    }
+    return "";
+}
+
+// Files of the user named like a temporary file of this program stay, however old, through
+// a run that repairs the file beside them and one that finds nothing to repair.
+TEST_F(InPlace, FilesOfTheUserNamedLikeTemporaryFilesStay) {
+    const fs::path dir = m_dir / "data";
+    fs::create_directories(dir);
+    const std::vector<std::string> users = {
+        ".set.tle.orvanta-backup",
+        ".set.tle.orvanta-AAAAAA",
+        ".x.orvanta-v2.tex",
+        ".set.tle.orvanta-abcdefghijklmnop",
+    };
+    for (const std::string& name : users) {
+        Write("data/" + name, "the user's\n");
+        Age(dir / name);
+    }
+    const std::string path = Write("data/set.tle", kFaulty);
+    for (const char* repair : {"--fix-checksums", "--fix-blanks"}) {
+        const SRun r = Run(std::string(repair) + " -i '" + path + "'");
+        EXPECT_EQ(r.status, 0) << repair << r.err;
+        EXPECT_EQ(checktest::ReadFile(path), kRepaired) << repair;
+        for (const std::string& name : users) {
+            EXPECT_EQ(checktest::ReadFile((dir / name).string()), "the user's\n")
+                << repair << " " << name;
+        }
+    }
+}
+
+// A run as root writes the temporary file as the target's owner's: one it left behind
+// goes with a run as root once it is old, while another user's stays.
+TEST_F(InPlace, ARunAsRootRemovesTheStaleTemporaryFilesOfTheTargetsOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "owning files for others takes root";
+    }
+    const fs::path dir = m_dir / "data";
+    fs::create_directories(dir);
+    const std::string path = Write("data/set.tle", kFaulty + Large());
+    ASSERT_EQ(::chown(path.c_str(), sharedfolders::kUser, sharedfolders::kUser), 0);
+    const std::string users = LeftByAKilledRun(path, m_dir / "stalled");
+    const std::string others = LeftByAKilledRun(path, m_dir / "stalled");
+    ASSERT_FALSE(users.empty());
+    ASSERT_FALSE(others.empty());
+    ASSERT_EQ(::chown((dir / others).c_str(), sharedfolders::kOther, sharedfolders::kOther), 0);
+    Age(dir / users);
+    Age(dir / others);
+    EXPECT_EQ(Run("--fix-checksums -i '" + path + "'").status, 0);
+    EXPECT_EQ(checktest::ReadFile(path).substr(0, kRepaired.size()), kRepaired);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{others, "set.tle"}));
+}
+
+TEST_F(InPlace, ASignalLeavesNoTemporaryFileAndAKilledRunsFileGoesWithTheNextRunOnceOld) {
+    const std::string stations =
+        checktest::ReadFile(checktest::DataPath("celestrak-2026/stations.tle"));
+    const std::string large = Large();
     const fs::path data = m_dir / "data";
     fs::create_directories(data);
     const std::string path = (data / "large.tle").string();
     const std::string other = (data / "other.tle").string();
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGKILL}) {
-        Write("data/large.tle", large);
-        Write("data/other.tle", stations);
-        const std::string stalled = (m_dir / "stalled").string();
-        fs::remove(stalled);
-        const pid_t pid = StartStalled(path, stalled);
-        ASSERT_TRUE(fs::exists(stalled)) << signal;
-        // Its temporary file is there, hidden; a run on another file of the folder leaves
-        // it, since it is still being written.
-        const std::vector<std::string> during = Names(data);
-        ASSERT_EQ(during.size(), 3u) << signal;
-        EXPECT_EQ(during[0].rfind(".large.tle.orvanta-", 0), 0u) << during[0];
-        EXPECT_EQ(Run("--fictive-id 7 -i '" + other + "'").status, 0);
-        EXPECT_EQ(Names(data), during) << signal;
-
-        ::kill(pid, signal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
-        EXPECT_TRUE(checktest::ReadFile(path) == large) << signal;
-        if (signal == SIGKILL) {
-            // Nothing can clean up after kill -9: the next replacement in the folder does.
-            EXPECT_EQ(Names(data), during);
+    const std::vector<std::string> files = {"large.tle", "other.tle"};
+    for (const bool named : {false, true}) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGKILL}) {
+            const std::string what = std::to_string(signal) + (named ? " named" : " nameless");
+            Write("data/large.tle", large);
+            Write("data/other.tle", stations);
+            const std::string stalled = (m_dir / "stalled").string();
+            const pid_t pid = StartStalled(path, stalled, named);
+            ASSERT_TRUE(fs::exists(stalled)) << what;
+            // A named temporary file is there, hidden; a run on another file of the folder
+            // leaves it, since it is still being written.
+            const std::vector<std::string> during = Names(data);
+            ASSERT_EQ(during.size(), named ? 3u : 2u) << what;
+            if (named) {
+                EXPECT_EQ(during[0].rfind(".large.tle.orvanta-", 0), 0u) << during[0];
+            }
             EXPECT_EQ(Run("--fictive-id 7 -i '" + other + "'").status, 0);
+            EXPECT_EQ(Names(data), during) << what;
+
+            ::kill(pid, signal);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << what;
+            EXPECT_TRUE(checktest::ReadFile(path) == large) << what;
+            if (named && signal == SIGKILL) {
+                // Nothing cleans up after kill -9: a run once the file is old does.
+                EXPECT_EQ(Names(data), during);
+                EXPECT_EQ(Run("--fictive-id 7 -i '" + other + "'").status, 0);
+                EXPECT_EQ(Names(data), during);
+                Age(data / during[0]);
+                EXPECT_EQ(Run("--fictive-id 7 -i '" + other + "'").status, 0);
+            }
+            EXPECT_EQ(Names(data), files) << what;
         }
-        EXPECT_EQ(Names(data), (std::vector<std::string>{"large.tle", "other.tle"})) << signal;
+    }
+}
+
+// Another program appends to the file in the instant before the repaired file is renamed
+// over it: the repaired file is in place, the file as that program left it is kept beside
+// it, and the run fails naming it.
+TEST_F(InPlace, AnAppendInTheLastInstantIsKeptBesideTheRepairedFile) {
+    const fs::path dir = m_dir / "data";
+    fs::create_directories(dir);
+    for (const bool named : {false, true}) {
+        const std::string path = Write("data/set.tle", kFaulty);
+        const SRun r = Shell(kPreload + "ORVANTA_APPEND_AT_RENAME='" + path + "' " +
+                             (named ? "ORVANTA_NO_NAMELESS=1 " : "") + ORVANTA_CHECK_EXE +
+                             " --fix-checksums -i '" + path + "'");
+        EXPECT_EQ(r.status, 2) << named;
+        EXPECT_EQ(r.err, "orvanta-check: " + path +
+                             ": written into while being replaced; its text as the other program "
+                             "left it is kept in " +
+                             path +
+                             ".recovered\norvanta-check: 1 set read, 1 valid, 0 invalid "
+                             "after repair, 1 line repaired\n")
+            << named;
+        EXPECT_EQ(checktest::ReadFile(path), kRepaired) << named;
+        EXPECT_EQ(checktest::ReadFile(path + ".recovered"), kFaulty + "appended\n") << named;
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"set.tle", "set.tle.recovered"}));
+        fs::remove(path + ".recovered");
     }
 }
 

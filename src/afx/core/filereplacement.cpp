@@ -10,10 +10,14 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,7 +29,15 @@ constexpr int kMaxLinks = 40;
 // The part of the target's name that the temporary name keeps.
 constexpr std::size_t kTempNameBytes = 32;
 constexpr std::string_view kTempMark = ".orvanta-";
-constexpr std::size_t kTempRandom = 6;
+// After the mark: random letters, then letters that check the name against the inode.
+constexpr std::size_t kTempRandom = 8;
+constexpr std::size_t kTempCheck = 8;
+constexpr std::string_view kTempLetters = "abcdefghijklmnopqrstuvwxyz234567";
+static_assert(kTempLetters.size() == 32 && kTempCheck * 5 <= 64);
+// A leftover written to this recently may be a live file whose lock this process cannot see.
+constexpr time_t kStaleSeconds = 60 * 60;
+constexpr std::string_view kRecoveredMark = ".recovered";
+constexpr int kMaxRecoveries = 100;
 
 // The temporary file being written, for the signal handler: its folder and a fixed buffer
 // for its name there, written only while the signals are blocked, and a flag that says
@@ -160,14 +172,67 @@ int WalkTo(const std::string& path, CFd& folder, std::string& name) {
     return EISDIR; // the path names the root itself
 }
 
-bool IsTempName(std::string_view name) {
-    return name.size() > 1 + kTempMark.size() + kTempRandom && name.front() == '.' &&
-           name.substr(name.size() - kTempRandom - kTempMark.size(), kTempMark.size()) == kTempMark;
+// The check letters of a temporary name: 40 bits of a hash of the name before them and of
+// the file's inode number. Not a secret, only a mark that no other file's name bears by
+// chance.
+std::string TempCheck(std::string_view head, ino_t inode) {
+    std::uint64_t h = 0xcbf29ce484222325u; // FNV-1a
+    const auto mix = [&h](unsigned char byte) { h = (h ^ byte) * 0x100000001b3u; };
+    for (const char c : head) {
+        mix(static_cast<unsigned char>(c));
+    }
+    for (int i = 0; i < 8; ++i) {
+        mix(static_cast<unsigned char>(static_cast<std::uint64_t>(inode) >> (8 * i)));
+    }
+    // splitmix64's finaliser, so that every letter depends on every byte
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9u;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebu;
+    h ^= h >> 31;
+    std::string check;
+    for (std::size_t i = 0; i < kTempCheck; ++i, h >>= 5) {
+        check += kTempLetters[h & 31];
+    }
+    return check;
 }
 
-// Removes the temporary files of owner (or this user) in the folder that no process holds
-// locked: those of a replacement killed before it could clean up. A live one is always
-// locked: its maker locks it before it counts as made (CreateTemp).
+// Whether name has the temporary form: ".", a name, the mark and the letters.
+bool HasTempForm(std::string_view name) {
+    constexpr std::size_t tail = kTempMark.size() + kTempRandom + kTempCheck;
+    return name.size() > 1 + tail && name.front() == '.' &&
+           name.substr(name.size() - tail, kTempMark.size()) == kTempMark &&
+           name.substr(name.size() - kTempRandom - kTempCheck).find_first_not_of(kTempLetters) ==
+               std::string_view::npos;
+}
+
+bool ChecksAgainst(std::string_view name, ino_t inode) {
+    return HasTempForm(name) && name.substr(name.size() - kTempCheck) ==
+                                    TempCheck(name.substr(0, name.size() - kTempCheck), inode);
+}
+
+// count random letters, or an empty text when the system gives no random bytes.
+std::string RandomLetters(std::size_t count) {
+    std::vector<unsigned char> random(count);
+    if (::getrandom(random.data(), count, 0) != static_cast<ssize_t>(count)) {
+        return {};
+    }
+    std::string letters;
+    for (const unsigned char r : random) {
+        letters += kTempLetters[r & 31];
+    }
+    return letters;
+}
+
+// ".NAME.orvanta-" and fresh random letters.
+std::string TempHead(const std::string& target) {
+    const std::string random = RandomLetters(kTempRandom);
+    return random.empty()
+               ? random
+               : "." + target.substr(0, kTempNameBytes) + std::string(kTempMark) + random;
+}
+
+// Removes what proves to be a temporary file of this program left behind (see the class):
+// the name, checked against the file's inode before anything is opened, then the lock
+// and the name once more on the file that was opened.
 void RemoveStaleTemps(int folderFd, uid_t owner) {
     const int readable = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = readable >= 0 ? ::fdopendir(readable) : nullptr;
@@ -178,19 +243,25 @@ void RemoveStaleTemps(int folderFd, uid_t owner) {
         return;
     }
     const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTempName(entry->d_name)) {
+        struct stat named {};
+        if (!HasTempForm(entry->d_name) ||
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(named.st_mode) || named.st_nlink != 1 ||
+            (named.st_uid != ::geteuid() && named.st_uid != owner) ||
+            !ChecksAgainst(entry->d_name, named.st_ino) || named.st_mtime > now - kStaleSeconds ||
+            named.st_mtime > now) {
             continue;
         }
         const CFd fd(
             ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st {};
-        struct stat named {};
-        if (fd.Get() >= 0 && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
-            (st.st_uid == ::geteuid() || st.st_uid == owner) &&
-            ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
+        struct stat still {};
+        if (fd.Get() >= 0 && ::fstat(fd.Get(), &st) == 0 && st.st_dev == named.st_dev &&
+            st.st_ino == named.st_ino && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &still, AT_SYMLINK_NOFOLLOW) == 0 &&
+            still.st_dev == st.st_dev && still.st_ino == st.st_ino) {
             ::unlinkat(dirFd, entry->d_name, 0);
         }
     }
@@ -222,22 +293,50 @@ void RemoveStaleTempsOnce(int folderFd, uid_t owner) {
     RemoveStaleTemps(folderFd, owner);
 }
 
-// Creates a new file with a fresh hidden name beside the target and locks it; the system
-// applies the process's umask to mode. The descriptor, or -1 with errno set.
-int CreateTemp(int folderFd, const std::string& target, mode_t mode, std::string& temp) {
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const std::string prefix = "." + target.substr(0, kTempNameBytes) + std::string(kTempMark);
+// The name by which the system opens the file of a descriptor, even one without a name.
+std::string ProcName(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Gives the file of fd the name in the folder; fails with EEXIST rather than replace.
+int LinkAs(int fd, int folderFd, const char* name) {
+    return ::linkat(AT_FDCWD, ProcName(fd).c_str(), folderFd, name, AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                            : errno;
+}
+
+// A nameless file in the folder, or -1: with errno set when the folder refuses a new file,
+// with errno 0 when the filesystem (or a system without /proc to name it) makes none.
+int CreateNameless(int folderFd, mode_t mode) {
+    CFd fd(::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    if (fd.Get() < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+            errno = 0;
+        }
+        return -1;
+    }
+    struct stat st {};
+    struct stat named {};
+    if (::fstat(fd.Get(), &st) != 0 || ::stat(ProcName(fd.Get()).c_str(), &named) != 0 ||
+        named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
+        errno = 0;
+        return -1;
+    }
+    return fd.Release();
+}
+
+// A new file with a fresh hidden name beside the target: made under random letters, then
+// renamed to the checked name once its inode is known (a filesystem that cannot rename
+// without replacing keeps the first name, which then never checks). The descriptor, or -1
+// with errno set.
+int CreateNamed(int folderFd, const std::string& target, mode_t mode, std::string& temp) {
+    const CFileReplacement::CSignalsBlocked blocked;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[kTempRandom] = {};
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        const std::string head = TempHead(target);
+        const std::string letters = RandomLetters(kTempCheck);
+        if (head.empty() || letters.empty()) {
             return -1;
         }
-        temp = prefix;
-        for (const unsigned char r : random) {
-            temp += kLetters[r % (sizeof kLetters - 1)];
-        }
-        const CFileReplacement::CSignalsBlocked blocked;
+        temp = head + letters;
         CFd fd(::openat(folderFd, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         mode));
         if (fd.Get() < 0) {
@@ -246,33 +345,55 @@ int CreateTemp(int folderFd, const std::string& target, mode_t mode, std::string
             }
             continue;
         }
-        // Between its making and its lock another run's clean-up may take it for stale:
-        // it then holds the lock, or has removed the file. Either way, a fresh name.
-        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            if (error == EWOULDBLOCK) {
-                continue;
-            }
-            ::unlinkat(folderFd, temp.c_str(), 0);
-            errno = error;
-            return -1;
-        }
-        struct stat st {};
-        if (::fstat(fd.Get(), &st) != 0) {
-            return -1;
-        }
-        if (st.st_nlink == 0) {
-            continue;
-        }
         if (temp.size() < sizeof g_szTemp) {
             std::memcpy(g_szTemp, temp.c_str(), temp.size() + 1);
             g_tempFolderFd = folderFd;
             g_bTemp = 1;
         }
+        struct stat st {};
+        if (::fstat(fd.Get(), &st) != 0) {
+            return -1;
+        }
+        const std::string checked = head + TempCheck(head, st.st_ino);
+        if (::renameat2(folderFd, temp.c_str(), folderFd, checked.c_str(), RENAME_NOREPLACE) == 0) {
+            temp = checked;
+            if (temp.size() < sizeof g_szTemp) {
+                std::memcpy(g_szTemp, temp.c_str(), temp.size() + 1);
+            }
+        }
         return fd.Release();
     }
     errno = EEXIST;
     return -1;
+}
+
+// The file for the new contents, locked: nameless where the filesystem makes one (temp
+// stays empty), else named. The system applies the process's umask to mode. The
+// descriptor, or -1 with errno set.
+int CreateTemp(int folderFd, const std::string& target, mode_t mode, std::string& temp) {
+    temp.clear();
+    CFd fd(CreateNameless(folderFd, mode));
+    if (fd.Get() < 0 && errno != 0) {
+        return -1;
+    }
+    if (fd.Get() < 0) {
+        fd.Reset(CreateNamed(folderFd, target, mode, temp));
+    }
+    if (fd.Get() < 0) {
+        return -1;
+    }
+    // Nothing else takes this lock before the file is old: the sweep leaves young files.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (!temp.empty()) {
+            const CFileReplacement::CSignalsBlocked blocked;
+            ::unlinkat(folderFd, temp.c_str(), 0);
+            g_bTemp = 0;
+        }
+        errno = error;
+        return -1;
+    }
+    return fd.Release();
 }
 
 void ForgetTemp() {
@@ -296,6 +417,9 @@ void CFileReplacement::RemoveOnSignals() {
 
 int CFileReplacement::Begin(const std::string& path, EEarlier earlier) {
     Abandon();
+    m_path = path;
+    m_recovered.clear();
+    m_recoveryError = 0;
     CFd folder;
     if (const int error = WalkTo(path, folder, m_name); error != 0) {
         return error;
@@ -346,8 +470,8 @@ int CFileReplacement::Begin(const std::string& path, EEarlier earlier) {
         [[maybe_unused]] const int owned =
             ::fchown(fd, m_earlierStatus.st_uid, m_earlierStatus.st_gid);
     }
-    m_lockFd = error == 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
-    m_file = m_lockFd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    m_tempFd = error == 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    m_file = m_tempFd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (m_file == nullptr) {
         error = error != 0 ? error : errno;
         ::close(fd);
@@ -364,6 +488,8 @@ int CFileReplacement::Finish() {
     int error = 0;
     if (std::fflush(m_file) != 0 || ::fsync(::fileno(m_file)) != 0) {
         error = errno;
+    } else if (std::ferror(m_file) != 0) {
+        error = EIO; // a write that failed before, whose caller did not look
     }
     if (std::fclose(m_file) != 0 && error == 0) {
         error = errno;
@@ -386,31 +512,163 @@ bool CFileReplacement::Unchanged() const {
            now.st_mtim.tv_sec == then.st_mtim.tv_sec && now.st_mtim.tv_nsec == then.st_mtim.tv_nsec;
 }
 
+// Gives a nameless temporary file its hidden name, to be renamed at once. 0, or the error
+// number.
+int CFileReplacement::NameTemp() {
+    if (!m_temp.empty()) {
+        return 0;
+    }
+    struct stat st {};
+    if (::fstat(m_tempFd, &st) != 0) {
+        return errno;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string head = TempHead(m_name);
+        if (head.empty()) {
+            return errno;
+        }
+        const std::string name = head + TempCheck(head, st.st_ino);
+        if (const int error = LinkAs(m_tempFd, m_folderFd, name.c_str()); error != EEXIST) {
+            if (error == 0) {
+                m_temp = name;
+            }
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
+// Puts the new file in place where the target had no file, only while its name is free.
+// 0, kChanged when a file was made there meanwhile, or the error number.
+int CFileReplacement::TakeFreeName() {
+    const auto taken = [](int error) { return error == EEXIST ? kChanged : error; };
+    if (m_temp.empty()) {
+        return taken(LinkAs(m_tempFd, m_folderFd, m_name.c_str()));
+    }
+    if (::renameat2(m_folderFd, m_temp.c_str(), m_folderFd, m_name.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        return 0;
+    }
+    if (errno != EINVAL) {
+        return taken(errno);
+    }
+    // A filesystem that cannot rename without replacing: a second link never replaces.
+    if (::linkat(m_folderFd, m_temp.c_str(), m_folderFd, m_name.c_str(), 0) == 0) {
+        ::unlinkat(m_folderFd, m_temp.c_str(), 0);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) {
+        return taken(errno);
+    }
+    // Nor links: the last check is as close as this filesystem lets the rename come.
+    return ::renameat(m_folderFd, m_temp.c_str(), m_folderFd, m_name.c_str()) == 0 ? 0 : errno;
+}
+
+// Whether the earlier file, still open, differs now in size or time from its last check.
+bool CFileReplacement::EarlierChanged() const {
+    struct stat now {};
+    const struct stat& then = m_earlierStatus;
+    return ::fstat(m_earlierFd, &now) != 0 || now.st_size != then.st_size ||
+           now.st_mtim.tv_sec != then.st_mtim.tv_sec || now.st_mtim.tv_nsec != then.st_mtim.tv_nsec;
+}
+
+// Copies the earlier file's whole text, as it is now, into a new file beside the target.
+// kRecovered, or kNotRecovered with the error kept.
+int CFileReplacement::KeepEarlier() {
+    // Opened anew for reading, since it may have been opened only as a path.
+    const CFd in(::open(ProcName(m_earlierFd).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    CFd out;
+    std::string name;
+    const std::string base = m_name.substr(0, NAME_MAX - kRecoveredMark.size() - 4);
+    for (int n = 1; in.Get() >= 0 && out.Get() < 0 && n <= kMaxRecoveries; ++n) {
+        name = base + std::string(kRecoveredMark) + (n == 1 ? "" : "-" + std::to_string(n));
+        out.Reset(::openat(m_folderFd, name.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           m_earlierStatus.st_mode & 0666));
+        if (out.Get() < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    int error = in.Get() < 0 || out.Get() < 0 ? errno : 0;
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0; error == 0;) {
+        const ssize_t n = ::pread(in.Get(), buffer.data(), buffer.size(), at);
+        if (n <= 0) {
+            error = n < 0 ? errno : ::fsync(out.Get()) == 0 ? 0 : errno;
+            break;
+        }
+        for (ssize_t done = 0; error == 0 && done < n;) {
+            const ssize_t w =
+                ::write(out.Get(), buffer.data() + done, static_cast<size_t>(n - done));
+            error = w < 0 ? errno : 0;
+            done += w > 0 ? w : 0;
+        }
+        at += n;
+    }
+    if (error != 0) {
+        if (out.Get() >= 0) {
+            ::unlinkat(m_folderFd, name.c_str(), 0);
+        }
+        m_recoveryError = error;
+        return kNotRecovered;
+    }
+    // Named as the user named the target, where that leads to the target's own folder.
+    const std::size_t slash = m_path.rfind('/');
+    const std::string folder = m_path.substr(0, slash == std::string::npos ? 0 : slash + 1);
+    struct stat given {};
+    struct stat found {};
+    if (m_path.substr(folder.size()) == m_name &&
+        ::stat(folder.empty() ? "." : folder.c_str(), &given) == 0 &&
+        ::fstat(m_folderFd, &found) == 0 && given.st_dev == found.st_dev &&
+        given.st_ino == found.st_ino) {
+        m_recovered = folder + name;
+    } else {
+        std::vector<char> real(PATH_MAX);
+        const ssize_t n = ::readlink(ProcName(m_folderFd).c_str(), real.data(), real.size());
+        m_recovered = (n > 0 && static_cast<std::size_t>(n) < real.size()
+                           ? std::string(real.data(), static_cast<std::size_t>(n)) + "/"
+                           : std::string()) +
+                      name;
+    }
+    return kRecovered;
+}
+
 int CFileReplacement::Replace() {
-    if (m_temp.empty() || m_file != nullptr) {
+    if (m_tempFd < 0 || m_file != nullptr) {
         return EBADF;
     }
     if (!Unchanged()) {
         Abandon();
         return kChanged;
     }
-    if (::renameat(m_folderFd, m_temp.c_str(), m_folderFd, m_name.c_str()) != 0) {
-        const int error = errno;
-        Abandon();
-        return error;
-    }
+    const bool had = m_earlierFd >= 0;
+    int error = 0;
     {
+        // A signal between naming a nameless file and its rename would leave it behind.
         const CSignalsBlocked blocked;
+        if (!had) {
+            error = TakeFreeName();
+        } else if (error = NameTemp(); error == 0) {
+            error =
+                ::renameat(m_folderFd, m_temp.c_str(), m_folderFd, m_name.c_str()) == 0 ? 0 : errno;
+        }
+        if (error != 0) {
+            Abandon();
+            return error;
+        }
         ForgetTemp();
+        m_temp.clear();
     }
-    m_temp.clear();
     // Make the rename itself durable.
     const CFd dir(::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0) {
         ::fsync(dir.Get());
     }
+    // Text another program wrote into the earlier file in the instant before the rename
+    // is in that file alone now.
+    const int result = had && EarlierChanged() ? KeepEarlier() : 0;
     Abandon();
-    return 0;
+    return result;
 }
 
 void CFileReplacement::Abandon() {
@@ -424,7 +682,7 @@ void CFileReplacement::Abandon() {
         ForgetTemp();
         m_temp.clear();
     }
-    for (int* fd : {&m_lockFd, &m_earlierFd, &m_folderFd}) {
+    for (int* fd : {&m_tempFd, &m_earlierFd, &m_folderFd}) {
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;

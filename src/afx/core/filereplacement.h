@@ -31,18 +31,35 @@
 //   links, kept here because links are followed by hand;
 // - more than 40 links on the way (ELOOP), as the system counts them.
 //
-// The temporary file has a short hidden name beside the target (".NAME.orvanta-XXXXXX",
-// NAME cut to 32 bytes), so a long name can be replaced too and no file pattern picks it
-// up. It is locked before anything else can take it for a stale one, and stays locked
-// while written: one left by a killed process is unlocked, and the first replacement of
-// a process in that folder removes it (those of this user, and for a run as root those
-// of the target's owner, whose the temporary file becomes).
+// The new contents go to a file without a name where the filesystem can make one
+// (O_TMPFILE): a failure or a signal at any point, kill -9 included, then leaves nothing
+// behind. It gets a name only to be renamed over the target, with the signals held off
+// meanwhile. Elsewhere it has a hidden name from the start and a signal removes it. Either
+// name has one exact form, ".NAME.orvanta-" with NAME cut to 32 bytes and then 16 letters:
+// 8 random ones and 8 that check the name against the file's own inode number, so that a
+// long name can be replaced too, no file pattern picks it up, and no file but the one it was
+// made for bears a name that checks. The file is locked while it lives. The first
+// replacement of a process in a folder removes a leftover (of a run killed in that instant,
+// or on a filesystem without nameless files) only when all of this proves it one: the name
+// checks against the file's inode, a regular file with one link, unlocked, not written for
+// an hour, this user's (for a run as root, the target's owner's, whose the file becomes).
+//
+// After the rename the earlier file, still open, is looked at once more: when it grew or
+// changed since the last check, another program wrote into it in that instant. Its whole
+// text as that program left it then goes to a new file beside the target (NAME.recovered,
+// or NAME.recovered-2 and on when taken) and Replace says so (kRecovered); the new file
+// stays in place. With no earlier file, the new one takes the name only while it is still
+// free, so a file made there meanwhile is never replaced (kChanged).
 class CFileReplacement {
 public:
     // Whether the file must be there to be read (a repair of it) or may be made anew.
     enum class EEarlier { MayBeMade, MustBeRead };
-    // Replace's answer when the name no longer leads to the file as it was opened.
+    // Replace's answers when the name no longer leads to the file as it was opened (nothing
+    // is replaced), and when the earlier file changed in the instant of the rename (the new
+    // file is in place): its text is kept in Recovered(), or could not be (RecoveryError()).
     static constexpr int kChanged = -1;
+    static constexpr int kRecovered = -2;
+    static constexpr int kNotRecovered = -3;
 
     CFileReplacement() = default;
     CFileReplacement(const CFileReplacement&) = delete;
@@ -61,9 +78,14 @@ public:
     // Flushes the contents to the disk and closes the temporary file. 0, or the number of
     // the first error.
     int Finish();
-    // Renames the finished file over the target and makes that durable. 0, kChanged or the
-    // error number; the temporary file is then removed.
+    // Renames the finished file over the target and makes that durable. 0, kChanged,
+    // kRecovered, kNotRecovered or the error number; the temporary file is then gone.
     int Replace();
+    // The recovery file after kRecovered: the path given to Begin with its last name
+    // replaced, or the folder's path where that name was a link.
+    const std::string& Recovered() const { return m_recovered; }
+    // The error number after kNotRecovered.
+    int RecoveryError() const { return m_recoveryError; }
     // Closes and removes the temporary file, if there is one, and closes the earlier file.
     void Abandon();
 
@@ -87,12 +109,21 @@ public:
 
 private:
     bool Unchanged() const;
+    int NameTemp();
+    int TakeFreeName();
+    bool EarlierChanged() const;
+    int KeepEarlier();
 
     int m_folderFd = -1; // the folder of the target, opened as a path
     std::string m_name;  // the target's name in it
     int m_earlierFd = -1;
     struct stat m_earlierStatus {};
     std::FILE* m_file = nullptr;
-    int m_lockFd = -1;  // holds the temporary file's lock from Begin to its rename or removal
-    std::string m_temp; // the temporary file's name in the folder
+    // The temporary file from Begin to its rename or removal: holds its lock, and names it
+    // when it has no name yet.
+    int m_tempFd = -1;
+    std::string m_temp; // the temporary file's name in the folder, while it has one
+    std::string m_path; // as given to Begin
+    std::string m_recovered;
+    int m_recoveryError = 0;
 };

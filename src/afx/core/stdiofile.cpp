@@ -3,6 +3,7 @@
 #include "afx/core/msgbox.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -88,6 +89,7 @@ bool CStdioFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileExcepti
     m_strFileName = pszFileName;
     m_bText = (nOpenFlags & typeBinary) == 0;
     m_nError = 0;
+    m_strChanged.Empty();
 
     auto refuse = [&](int osError) {
         if (pError) {
@@ -140,7 +142,17 @@ bool CStdioFile::Close(CFileException* pError) {
         Fail(error);
     }
     if (m_nError == 0) {
-        if (const int error = m_replacement.Replace(); error != 0) {
+        const int error = m_replacement.Replace();
+        const char* name = m_strFileName.GetString();
+        if (error == CFileReplacement::kRecovered) {
+            m_strChanged.Format(
+                "Another program wrote into %s as it was being replaced; its text is kept in %s.",
+                name, m_replacement.Recovered().c_str());
+        } else if (error == CFileReplacement::kNotRecovered) {
+            m_strChanged.Format("Another program wrote into %s as it was being replaced, and its "
+                                "text could not be kept: %s.",
+                                name, std::strerror(m_replacement.RecoveryError()));
+        } else if (error != 0) {
             Fail(error);
         }
     }

@@ -75,6 +75,10 @@ public:
     // anything failed since Open; the temporary file is then removed.
     bool Close(CFileException* pError = nullptr);
 
+    // After a Close that put the file in place: empty, or the sentence that says another
+    // program wrote into the earlier file in that instant and where its text is kept.
+    const CString& GetChangedMeanwhile() const { return m_strChanged; }
+
 private:
     void Fail(int osError);
     void Abandon();
@@ -84,4 +88,5 @@ private:
     CString m_strFileName;       // as given, for messages
     bool m_bText = true;
     int m_nError = 0;
+    CString m_strChanged;
 };

@@ -1,4 +1,5 @@
 #include "afx/core/stdiofile.h"
+#include "inchild.h"
 #include "readfile.h"
 #include "sharedfolders.h"
 
@@ -46,17 +47,6 @@ protected:
 
     fs::path m_dir;
 };
-
-// Runs body in a child process and returns its exit status (or 100 + signal).
-template <class F> int InChild(F body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 } // namespace
 
