@@ -104,6 +104,25 @@ void COrvantaDlg::OnBnClickedSave() {
     const CString strPath = error ? strFileName : CString(path.string().c_str());
     const CString strNote = BlankedNote(blanked);
     ShowSavedFile(strPath, strNote);
-    ShowFeedback("Save TLE: " + strPath + (strNote.IsEmpty() ? CString() : "; " + strNote));
-    AfxGetApp()->WriteProfileString("Setup", "NoradID", strFileName);
+    CString strFeedback = "Save TLE: " + strPath + (strNote.IsEmpty() ? CString() : "; " + strNote);
+    // The file stands whatever follows; what else went wrong is said beside it.
+    const CString& strChanged = fileOut.GetChangedMeanwhile();
+    if (!strChanged.IsEmpty()) {
+        strFeedback += "; " + strChanged;
+    }
+    CWinApp* pApp = AfxGetApp();
+    CString strProfile;
+    if (!pApp->WriteProfileString("Setup", "NoradID", strFileName) &&
+        !pApp->GetProfileError().IsEmpty()) {
+        strProfile = "the profile was not written: " + pApp->GetProfileError();
+        strFeedback += "; " + strProfile;
+    }
+    ShowFeedback(strFeedback);
+    if (!strChanged.IsEmpty()) {
+        AfxMessageBox(strChanged, MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (!strProfile.IsEmpty()) {
+        AfxMessageBox(strFileName + " was saved, but " + strProfile + ".",
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
 }

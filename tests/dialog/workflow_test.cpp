@@ -4,14 +4,19 @@
 #include "dialogfixture.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 using namespace dialogtest;
 
@@ -383,6 +388,101 @@ TEST_F(WorkflowTest, SaveIntoAReadOnlyFolderKeepsTheEarlierFile) {
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     ExpectSaveRefusedKeepingTheEarlierFile();
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A profile that cannot take the entry: launch.txt is saved all the same, and the feedback
+// line and a message say why the profile was not. A profile that was not read is never
+// replaced, and a FIFO in its place does not hold Save.
+TEST_F(WorkflowTest, SaveSaysWhenTheProfileIsNotWritten) {
+    const QString profile = AfxGetApp()->GetProfileFileName().GetString();
+    const QString folder = QFileInfo(profile).path();
+    QByteArray large = "[Setup]\nNoradID=old.txt\n[Other]\n";
+    large += QByteArray((1 << 20) - large.size() + 1, 'x');
+    struct SCase {
+        const char* what;
+        const char* why;
+    };
+    const SCase cases[] = {
+        {"fifo", " is not a regular file"},
+        {"folder", " is not a regular file"},
+        {"read-only", " is read-only"},
+        {"over 1 MB", " is larger than 1 MB and was not read"},
+        {"its folder a file", " could not be written"},
+    };
+    for (const SCase& c : cases) {
+        const std::string what = c.what;
+        QFile::remove(profile);
+        QDir().rmdir(profile);
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const auto write = [](const QString& name, const QByteArray& text) {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        if (what == "fifo") {
+            ASSERT_EQ(::mkfifo(profile.toLocal8Bit().constData(), 0644), 0);
+        } else if (what == "folder") {
+            ASSERT_TRUE(QDir().mkdir(profile));
+        } else if (what == "read-only") {
+            write(profile, "[Setup]\nNoradID=old.txt\n");
+            QFile::setPermissions(profile, QFile::ReadOwner | QFile::ReadOther);
+        } else if (what == "over 1 MB") {
+            write(profile, large);
+        } else {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            write(folder, "a file where the folder should be");
+        }
+        MessageLog::Messages().clear();
+        RunModal(dlg, [&] {
+            Paste(kSet3);
+            Click(IDC_SAVE);
+            const std::string path = QDir::current().absoluteFilePath("launch.txt").toStdString();
+            EXPECT_EQ(File("launch.txt"), "LAUNCH\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n") << what;
+            EXPECT_EQ(Text(dlg, IDC_FILE), "file: " + path) << what;
+            const std::string why = "the profile was not written: " + profile.toStdString() + c.why;
+            EXPECT_EQ(Text(dlg, IDC_STATUS), "Save TLE: " + path + "; " + why) << what;
+            EXPECT_EQ(MessageLog::Texts(),
+                      std::vector<std::string>{"launch.txt was saved, but " + why + "."})
+                << what;
+        });
+        if (what == "over 1 MB") {
+            QFile file(profile);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll() == large) << "the profile is left as it was";
+        }
+    }
+    QFile::remove(profile);
+    QFile::remove(folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+}
+
+// Files of the user named like the save's temporary files stay, however old.
+TEST_F(WorkflowTest, SaveLeavesFilesOfTheUserNamedLikeTemporaryFiles) {
+    const std::vector<std::string> users = {
+        ".launch.txt.orvanta-backup",
+        ".launch.txt.orvanta-AAAAAA",
+        ".x.orvanta-v2.tex",
+        ".launch.txt.orvanta-abcdefghijklmnop",
+    };
+    for (const std::string& name : users) {
+        const QString path = m_dir.filePath(QString::fromStdString(name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's\n");
+        file.close();
+        const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    RunModal(dlg, [&] {
+        Paste(kSet3);
+        Click(IDC_SAVE);
+        EXPECT_EQ(File("launch.txt"), "LAUNCH\r\n" + kLine1 + "\r\n" + kLine2 + "\r\n");
+    });
+    for (const std::string& name : users) {
+        EXPECT_EQ(File(name.c_str()), "the user's\n") << name;
+    }
 }
 
 TEST_F(WorkflowTest, ClipboardButtonReplacesTheText) {

@@ -6,6 +6,7 @@
 // nameless files, as a filesystem without them does, and the calls that put the new file
 // in place can be preceded by another writer's work on the target.
 #include "afx/core/filereplacement.h"
+#include "afx/core/stdiofile.h"
 #include "inchild.h"
 #include "interposedopen.h"
 #include "readfile.h"
@@ -400,6 +401,30 @@ TEST_P(FileReplacementTest, AFolderLinkLeadsToTheFileReplacedThere) {
     EXPECT_TRUE(fs::is_symlink(Path("link")));
     EXPECT_EQ(Names(), (std::vector<std::string>{"link", "real"}));
     EXPECT_EQ(Names(m_dir / "real"), std::vector<std::string>{"launch.txt"});
+}
+
+} // namespace
+
+namespace {
+
+// The dialog's text file: saved all the same, and a sentence for the user says where the
+// other program's text is.
+TEST_P(FileReplacementTest, TheTextFileSaysWhereAnotherWritersTextIsKept) {
+    const std::string path = Path("launch.txt");
+    std::ofstream(path) << "earlier\n";
+    g_watched = "launch.txt";
+    g_beforeTaking = [&] { std::ofstream(path, std::ios::app) << "theirs\n"; };
+    CStdioFile file;
+    CFileException e;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &e));
+    file.WriteString("LAUNCH\n");
+    EXPECT_TRUE(file.Close(&e));
+    EXPECT_EQ(file.GetChangedMeanwhile(),
+              CString(("Another program wrote into " + path +
+                       " as it was being replaced; its text is kept in " + path + ".recovered.")
+                          .c_str()));
+    EXPECT_EQ(ReadFile(path), "LAUNCH\r\n");
+    EXPECT_EQ(ReadFile(path + ".recovered"), "earlier\ntheirs\n");
 }
 
 } // namespace

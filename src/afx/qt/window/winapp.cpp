@@ -14,7 +14,8 @@ namespace {
 CWinApp* g_pApp = nullptr;
 
 // A profile file larger than this is not read: ours holds a line or two, and the settings
-// store would take many times a file's size in memory. The next write starts it afresh.
+// store would take many times a file's size in memory. Nor is it written, since the store
+// writes back the whole file it read.
 constexpr qint64 kMaxProfileBytes = qint64{1} << 20;
 
 // Where the settings store keeps the profile: the per-user configuration folder, the key's
@@ -24,9 +25,25 @@ QString ProfilePath(const CString& strKey, const CString& strApp) {
            QStringFromCString(strKey) + '/' + QStringFromCString(strApp) + QStringLiteral(".ini");
 }
 
-bool IsOversized(const CString& strKey, const CString& strApp) {
-    const QFileInfo info(ProfilePath(strKey, strApp));
-    return info.exists() && info.size() > kMaxProfileBytes;
+// Why the profile file may not be read or written, or nothing when it may. Only a regular
+// file (through links) is: opening a FIFO would wait for a writer for good. A file without
+// a write permission bit is not written, whoever runs.
+QString ProfileRefusal(const QString& path, bool bWrite) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return {};
+    }
+    if (!info.isFile()) {
+        return path + QStringLiteral(" is not a regular file");
+    }
+    if (info.size() > kMaxProfileBytes) {
+        return path + QStringLiteral(" is larger than 1 MB and was not read");
+    }
+    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (bWrite && (info.permissions() & write) == 0) {
+        return path + QStringLiteral(" is read-only");
+    }
+    return {};
 }
 
 // The settings store of the profile; only valid after SetRegistryKey.
@@ -88,11 +105,13 @@ void CWinApp::SetRegistryKey(const char* lpszRegistryKey) {
 
 BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
                                  const char* lpszValue) {
+    m_strProfileError.Empty();
     if (m_pszRegistryKey == nullptr || lpszSection == nullptr) {
         return FALSE;
     }
-    if (IsOversized(m_strRegistryKey, m_strAppName) &&
-        !QFile::remove(ProfilePath(m_strRegistryKey, m_strAppName))) {
+    const QString path = ProfilePath(m_strRegistryKey, m_strAppName);
+    if (const QString refusal = ProfileRefusal(path, true); !refusal.isEmpty()) {
+        m_strProfileError = CStringFromQString(refusal);
         return FALSE;
     }
     QSettings settings = Profile(m_strRegistryKey, m_strAppName);
@@ -106,13 +125,23 @@ BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
     }
     settings.endGroup();
     settings.sync();
-    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return TRUE;
+    case QSettings::FormatError:
+        m_strProfileError = CStringFromQString(path + QStringLiteral(" could not be read"));
+        return FALSE;
+    default:
+        m_strProfileError = CStringFromQString(path + QStringLiteral(" could not be written"));
+        return FALSE;
+    }
 }
 
 CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry,
                                   const char* lpszDefault) const {
     const CString strDefault(lpszDefault == nullptr ? "" : lpszDefault);
-    if (m_pszRegistryKey == nullptr || IsOversized(m_strRegistryKey, m_strAppName)) {
+    if (m_pszRegistryKey == nullptr ||
+        !ProfileRefusal(ProfilePath(m_strRegistryKey, m_strAppName), false).isEmpty()) {
         return strDefault;
     }
     QSettings settings = Profile(m_strRegistryKey, m_strAppName);

@@ -11,7 +11,9 @@ class CWnd;
 // ends the program without a message loop of its own.
 //
 // The profile is Qt's settings store in INI form: SetRegistryKey("Orvanta") puts it in
-// <config>/Orvanta/<application name>.ini, a profile section being an INI section.
+// <config>/Orvanta/<application name>.ini, a profile section being an INI section. A
+// profile file that is not a regular file, or is over 1 MB, is neither read nor written;
+// a read-only one is not written.
 class CWinApp : public CCmdTarget {
 public:
     explicit CWinApp(const char* lpszAppName = nullptr);
@@ -26,6 +28,9 @@ public:
                              const char* lpszDefault = nullptr) const;
     // The file that holds the profile (empty before SetRegistryKey).
     CString GetProfileFileName() const;
+    // Why the last WriteProfileString failed, naming the file ("... is not a regular file"),
+    // or empty.
+    const CString& GetProfileError() const { return m_strProfileError; }
 
     HICON LoadIcon(UINT nIDResource) const;
 
@@ -44,6 +49,7 @@ public:
 private:
     CString m_strAppName;
     CString m_strRegistryKey;
+    CString m_strProfileError;
 };
 
 CWinApp* AfxGetApp();

@@ -25,6 +25,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -428,9 +430,9 @@ TEST(WinAppTest, ProfileIsAnIniFileWithSections) {
     EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID"), "launch.txt");
 }
 
-// A profile file of megabytes is none of ours: it is not read, and the next write starts
-// it afresh.
-TEST(WinAppTest, AnOversizedProfileIsNotReadAndTheNextWriteStartsAfresh) {
+// A profile file of megabytes is none of ours: it is neither read nor written, since a
+// write would put back only what was read. One under the limit keeps its other sections.
+TEST(WinAppTest, AnOversizedProfileIsNeitherReadNorWritten) {
     CWinApp* pApp = AfxGetApp();
     ASSERT_NE(pApp, nullptr);
     pApp->SetRegistryKey("Orvanta");
@@ -439,7 +441,6 @@ TEST(WinAppTest, AnOversizedProfileIsNotReadAndTheNextWriteStartsAfresh) {
                                   QString::fromLatin1(pApp->m_pszAppName))
                             .fileName());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(fileName).path()));
-    // Just over the limit, and one that stays under it when written again.
     for (const qint64 size : {(qint64{1} << 20) - 100000, (qint64{1} << 20) + 1}) {
         QByteArray text = "[Setup]\nNoradID=old.txt\n[Padding]\n";
         for (int i = 0; text.size() < size; ++i) {
@@ -452,11 +453,60 @@ TEST(WinAppTest, AnOversizedProfileIsNotReadAndTheNextWriteStartsAfresh) {
         file.close();
         const bool read = size <= (qint64{1} << 20);
         EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID", "none"), read ? "old.txt" : "none");
-        ASSERT_TRUE(pApp->WriteProfileString("Setup", "NoradID", "launch.txt"));
+        EXPECT_EQ(pApp->WriteProfileString("Setup", "NoradID", "launch.txt"), read ? TRUE : FALSE);
+        EXPECT_EQ(pApp->GetProfileError(),
+                  read ? CString()
+                       : CStringFromQString(fileName + " is larger than 1 MB and was not read"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.size() < 1000, !read) << size;
-        EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID"), "launch.txt");
+        const QByteArray after = file.readAll();
         file.close();
+        if (read) {
+            EXPECT_TRUE(after.contains("[Padding]\nx0=")) << "the other section is kept";
+            EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID"), "launch.txt");
+        } else {
+            EXPECT_TRUE(after == text) << "left as it was";
+        }
+    }
+    QFile::remove(fileName);
+}
+
+// Only a regular file is a profile: a FIFO would hold the program until something writes
+// into it. A read-only one is not written, whoever runs.
+TEST(WinAppTest, AProfileThatIsNoRegularWritableFileIsLeftAlone) {
+    CWinApp* pApp = AfxGetApp();
+    ASSERT_NE(pApp, nullptr);
+    pApp->SetRegistryKey("Orvanta");
+    const QString fileName = QStringFromCString(pApp->GetProfileFileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(fileName).path()));
+    struct SCase {
+        const char* what;
+        const char* why;
+    };
+    for (const SCase& c :
+         {SCase{"fifo", " is not a regular file"}, SCase{"folder", " is not a regular file"},
+          SCase{"read-only", " is read-only"}}) {
+        const std::string what = c.what;
+        if (what == "fifo") {
+            ASSERT_EQ(::mkfifo(fileName.toLocal8Bit().constData(), 0644), 0);
+        } else if (what == "folder") {
+            ASSERT_TRUE(QDir().mkdir(fileName));
+        } else {
+            QFile file(fileName);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Setup]\nNoradID=old.txt\n");
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        const char* before = what == "read-only" ? "old.txt" : "none";
+        EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID", "none"), before) << what;
+        EXPECT_EQ(pApp->WriteProfileString("Setup", "NoradID", "launch.txt"), FALSE) << what;
+        EXPECT_EQ(pApp->GetProfileError(), CStringFromQString(fileName + c.why)) << what;
+        EXPECT_EQ(pApp->GetProfileString("Setup", "NoradID", "none"), before) << what;
+        if (what == "folder") {
+            QDir().rmdir(fileName);
+        } else {
+            QFile::remove(fileName);
+        }
     }
 }
 
