@@ -1,0 +1,46 @@
+#pragma once
+
+#include "omm/ommkeywords.h"
+#include "omm/ommread.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+// A place in the text: line and column from 1.
+struct SOmmPlace {
+    std::uint64_t line = 0;
+    std::uint64_t column = 0;
+};
+
+// One set as its reader finds its keywords: each value is checked against the keyword
+// table as it comes, and Finish checks what the set as a whole must have. The four readers
+// share it; only their tokenizers differ.
+class COmmSetBuilder {
+public:
+    COmmSetBuilder(EOmmFormat format, SOmmSet& set);
+
+    // A keyword of the table (or a user-defined one) with its value, trimmed, and the unit
+    // written with it (none: not given). Returns the keyword's index in the table, or -1.
+    int Add(std::string_view keyword, std::string_view value, std::optional<std::string_view> unit,
+            SOmmPlace valuePlace, SOmmPlace unitPlace);
+    // Whether the set has the keyword (by its index in the table) already.
+    bool Has(int index) const { return m_places[static_cast<std::size_t>(index)].line != 0; }
+
+    // The rules of the whole set: mandatory keywords, the theory's keywords, defaults.
+    // `where` is the place a missing keyword is reported at.
+    void Finish(SOmmPlace where);
+
+    void Diagnose(EOmmSeverity severity, std::string_view keyword, SOmmPlace place,
+                  std::string message);
+
+private:
+    void Value(const ommkeywords::SKeyword& k, int index, std::string_view value, SOmmPlace place);
+    void Store(int index, double number, std::int64_t integer, std::string_view text);
+    bool Missing(std::string_view keyword, SOmmPlace where, bool providerMay);
+
+    EOmmFormat m_format;
+    SOmmSet& m_set;
+    std::array<SOmmPlace, ommkeywords::kKeywordCount> m_places{};
+    std::array<bool, ommkeywords::kKeywordCount> m_good{}; // given and read
+};

@@ -1,0 +1,183 @@
+#include "omm/ommreaders.h"
+
+#include <simdjson.h>
+
+#include <string>
+
+namespace {
+
+namespace od = simdjson::ondemand;
+
+class CJsonReader {
+public:
+    CJsonReader(std::string_view text, SOmmFile& file)
+        : m_text(text), m_file(file), m_places(text), m_padded(text.data(), text.size()) {}
+
+    void Run() {
+        od::document& doc = m_doc;
+        if (Failed(m_parser.iterate(m_padded).get(doc), nullptr)) {
+            return;
+        }
+        od::json_type type{};
+        if (Failed(doc.type().get(type), nullptr)) {
+            return;
+        }
+        if (type == od::json_type::object) {
+            od::object object;
+            const char* at = Location(doc);
+            if (!Failed(doc.get_object().get(object), at)) {
+                Set(object, at);
+            }
+        } else if (type == od::json_type::array) {
+            od::array array;
+            if (Failed(doc.get_array().get(array), nullptr)) {
+                return;
+            }
+            for (auto element : array) {
+                od::value value;
+                if (Failed(element.get(value), nullptr)) {
+                    return;
+                }
+                const char* at = Location(value);
+                od::object object;
+                od::json_type elementType{};
+                if (Failed(value.type().get(elementType), at)) {
+                    return;
+                }
+                if (elementType != od::json_type::object) {
+                    FileError(at, "an element of the array is not an object: each set is an "
+                                  "object of keywords");
+                    return;
+                }
+                if (Failed(value.get_object().get(object), at) || !Set(object, at)) {
+                    return;
+                }
+            }
+        } else {
+            FileError(Location(doc), "the JSON is neither an object nor an array of objects");
+            return;
+        }
+        // Anything after the value is a fault of the document.
+        const char* rest = nullptr;
+        if (doc.current_location().get(rest) == simdjson::SUCCESS) {
+            FileError(rest, "the JSON goes on after its value");
+        }
+    }
+
+private:
+    template <typename T> const char* Location(T& node) {
+        const char* at = nullptr;
+        if (node.current_location().get(at) != simdjson::SUCCESS) {
+            return nullptr;
+        }
+        return at;
+    }
+
+    SOmmPlace Place(const char* at) {
+        const std::size_t offset =
+            at == nullptr ? m_text.size() : static_cast<std::size_t>(at - m_padded.data());
+        return m_places.At(offset < m_text.size() ? offset : m_text.size());
+    }
+
+    void FileError(const char* at, std::string words) {
+        const SOmmPlace place = Place(at);
+        m_file.diagnostics.push_back(
+            {EOmmSeverity::Error, "", place.line, place.column, std::move(words)});
+    }
+
+    bool Failed(simdjson::error_code error, const char* at) {
+        if (error == simdjson::SUCCESS) {
+            return false;
+        }
+        if (at == nullptr) {
+            at = m_last;
+        }
+        FileError(at, std::string("the JSON does not parse: ") + simdjson::error_message(error));
+        return true;
+    }
+
+    // One object: a set. False when the document broke inside it.
+    bool Set(od::object& object, const char* at) {
+        SOmmSet set;
+        COmmSetBuilder builder(EOmmFormat::Json, set);
+        const SOmmPlace start = Place(at);
+        set.firstLine = start.line;
+        set.offset = static_cast<std::size_t>(at - m_padded.data());
+        simdjson::error_code broken = simdjson::SUCCESS;
+        for (auto field : object) {
+            std::string_view key;
+            od::value value;
+            if ((broken = field.error()) != simdjson::SUCCESS ||
+                (broken = field.unescaped_key().get(key)) != simdjson::SUCCESS ||
+                (broken = field.value().get(value)) != simdjson::SUCCESS) {
+                break;
+            }
+            const char* valueAt = Location(value);
+            m_last = valueAt != nullptr ? valueAt : m_last;
+            const bool known = ommkeywords::IndexOf(key) >= 0 ||
+                               key.substr(0, ommkeywords::kUserDefinedPrefix.size()) ==
+                                   ommkeywords::kUserDefinedPrefix;
+            od::json_type type{};
+            if ((broken = value.type().get(type)) != simdjson::SUCCESS) {
+                break;
+            }
+            if (!known) {
+                continue; // other keys are legal: providers add their own
+            }
+            const std::string name(key);
+            std::string_view text;
+            switch (type) {
+            case od::json_type::string:
+                broken = value.get_string().get(text);
+                break;
+            case od::json_type::number:
+                text = value.raw_json_token();
+                break;
+            case od::json_type::null:
+                continue; // a provider's way of leaving a keyword out
+            default:
+                builder.Diagnose(EOmmSeverity::Error, name, Place(valueAt),
+                                 "is neither a number nor a text");
+                continue;
+            }
+            if (broken != simdjson::SUCCESS) {
+                break;
+            }
+            builder.Add(name, ommreaders::Trimmed(text, " \t\r\n"), std::nullopt, Place(valueAt),
+                        {});
+        }
+        // The document stands at the token after the object (or past its end).
+        const char* end = broken == simdjson::SUCCESS ? Location(m_doc) : nullptr;
+        const SOmmPlace last = Place(end != nullptr ? end : m_last);
+        set.lastLine = last.line;
+        set.size =
+            (end != nullptr ? static_cast<std::size_t>(end - m_padded.data()) : m_text.size()) -
+            set.offset;
+        if (broken != simdjson::SUCCESS) {
+            builder.Diagnose(EOmmSeverity::Error, "", last,
+                             std::string("the JSON breaks off in this set: ") +
+                                 simdjson::error_message(broken));
+        }
+        builder.Finish(start);
+        m_file.sets.push_back(std::move(set));
+        return broken == simdjson::SUCCESS;
+    }
+
+    std::string_view m_text;
+    SOmmFile& m_file;
+    ommreaders::CPlaces m_places;
+    simdjson::padded_string m_padded;
+    od::parser m_parser;
+    od::document m_doc;
+    const char* m_last = nullptr;
+};
+
+} // namespace
+
+namespace ommreaders {
+
+void ReadJson(std::string_view text, SOmmFile& file) {
+    CJsonReader(text, file).Run();
+}
+
+} // namespace ommreaders

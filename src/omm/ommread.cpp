@@ -1,0 +1,178 @@
+#include "omm/ommread.h"
+
+#include "omm/ommreaders.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsKvnLine(std::string_view line) {
+    if (line.substr(0, 7) == "COMMENT" && (line.size() == 7 || line[7] == ' ')) {
+        return true;
+    }
+    const std::size_t eq = line.find('=');
+    return eq != std::string_view::npos &&
+           (ommkeywords::IndexOf(ommreaders::Trimmed(line.substr(0, eq))) >= 0 ||
+            ommreaders::Trimmed(line.substr(0, eq)) == "CCSDS_OMM_VERS");
+}
+
+// At least two cells of the row name keywords of the table.
+bool IsCsvHeader(std::string_view line) {
+    int known = 0;
+    while (!line.empty()) {
+        const std::size_t comma = line.find(',');
+        std::string_view cell = ommreaders::Trimmed(line.substr(0, comma));
+        if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
+            cell = cell.substr(1, cell.size() - 2);
+        }
+        known += ommkeywords::IndexOf(cell) >= 0 ? 1 : 0;
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(comma + 1);
+    }
+    return known >= 2;
+}
+
+} // namespace
+
+bool SOmmSet::HasErrors() const {
+    for (const SOmmDiagnostic& d : diagnostics) {
+        if (d.severity == EOmmSeverity::Error) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const SOmmValue* SOmmSet::Find(std::string_view keyword) const {
+    for (const SOmmValue& v : values) {
+        if (v.keyword == keyword) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+namespace ommreaders {
+
+std::string_view Trimmed(std::string_view text, std::string_view blanks) {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return text.substr(text.size());
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+SOmmPlace CPlaces::At(std::size_t offset) {
+    if (offset > m_text.size()) {
+        offset = m_text.size();
+    }
+    if (offset < m_offset) {
+        // Back: count the line breaks passed over again.
+        for (std::size_t k = offset; k < m_offset; ++k) {
+            m_line -= m_text[k] == '\n' ? 1 : 0;
+        }
+        const std::size_t before =
+            offset == 0 ? std::string_view::npos : m_text.rfind('\n', offset - 1);
+        m_lineStart = before == std::string_view::npos ? 0 : before + 1;
+        m_offset = offset;
+    }
+    for (std::size_t k = m_text.find('\n', m_offset); k != std::string_view::npos && k < offset;
+         k = m_text.find('\n', k + 1)) {
+        ++m_line;
+        m_lineStart = k + 1;
+    }
+    m_offset = offset;
+    return {m_line, offset - m_lineStart + 1};
+}
+
+} // namespace ommreaders
+
+namespace ommread {
+
+std::optional<EOmmFormat> Detect(std::string_view text) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text.remove_prefix(first);
+    if (text.front() == '<') {
+        return EOmmFormat::Xml;
+    }
+    if (text.front() == '{' || text.front() == '[') {
+        return EOmmFormat::Json;
+    }
+    const std::string_view line = ommreaders::Trimmed(text.substr(0, text.find('\n')), " \t\r");
+    if (IsKvnLine(line)) {
+        return EOmmFormat::Kvn;
+    }
+    if (IsCsvHeader(line)) {
+        return EOmmFormat::Csv;
+    }
+    return std::nullopt;
+}
+
+SOmmFile Read(std::string_view text, std::string_view fileName, EOmmFormat format) {
+    (void)fileName;
+    SOmmFile file;
+    file.format = format;
+    switch (format) {
+    case EOmmFormat::Kvn:
+        ommreaders::ReadKvn(text, file);
+        break;
+    case EOmmFormat::Xml:
+        ommreaders::ReadXml(text, file);
+        break;
+    case EOmmFormat::Json:
+        ommreaders::ReadJson(text, file);
+        break;
+    case EOmmFormat::Csv:
+        ommreaders::ReadCsv(text, file);
+        break;
+    }
+    return file;
+}
+
+SOmmFile Read(std::string_view text, std::string_view fileName) {
+    const std::optional<EOmmFormat> format = Detect(text);
+    if (!format) {
+        SOmmFile file;
+        file.diagnostics.push_back(
+            {EOmmSeverity::Error, "", 1, 1,
+             "the text is no OMM: neither XML, JSON, KVN lines nor a CSV header of keywords"});
+        return file;
+    }
+    return Read(text, fileName, *format);
+}
+
+const char* FormatName(EOmmFormat format) {
+    switch (format) {
+    case EOmmFormat::Kvn:
+        return "kvn";
+    case EOmmFormat::Xml:
+        return "xml";
+    case EOmmFormat::Json:
+        return "json";
+    case EOmmFormat::Csv:
+        return "csv";
+    }
+    return "";
+}
+
+const char* SeverityName(EOmmSeverity severity) {
+    switch (severity) {
+    case EOmmSeverity::Error:
+        return "error";
+    case EOmmSeverity::Warning:
+        return "warning";
+    case EOmmSeverity::Note:
+        return "note";
+    }
+    return "";
+}
+
+} // namespace ommread

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "omm/ommbuilder.h"
+#include "omm/ommread.h"
+
+#include <string_view>
+
+// The four encodings' readers, each a tokenizer over the shared set builder.
+namespace ommreaders {
+
+void ReadKvn(std::string_view text, SOmmFile& file);
+void ReadXml(std::string_view text, SOmmFile& file);
+void ReadJson(std::string_view text, SOmmFile& file);
+void ReadCsv(std::string_view text, SOmmFile& file);
+
+// The text without these bytes at either end.
+std::string_view Trimmed(std::string_view text, std::string_view blanks = " \t");
+
+// Lines and columns of byte offsets, asked in rising order (each call scans on from the
+// last), so a reader pays for the line breaks once.
+class CPlaces {
+public:
+    explicit CPlaces(std::string_view text) : m_text(text) {}
+    SOmmPlace At(std::size_t offset);
+
+private:
+    std::string_view m_text;
+    std::size_t m_offset = 0;
+    std::size_t m_lineStart = 0;
+    std::uint64_t m_line = 1;
+};
+
+} // namespace ommreaders
