@@ -575,8 +575,12 @@ bool CFileReplacement::EarlierChanged() const {
 // Copies the earlier file's whole text, as it is now, into a new file beside the target.
 // kRecovered, or kNotRecovered with the error kept.
 int CFileReplacement::KeepEarlier() {
-    // Opened anew for reading, since it may have been opened only as a path.
-    const CFd in(::open(ProcName(m_earlierFd).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Opened anew for reading, since it may have been opened only as a path; a process
+    // whose /proc entry is closed to it (after a change of user) reads what it opened.
+    CFd in(::open(ProcName(m_earlierFd).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.Get() < 0 && (::fcntl(m_earlierFd, F_GETFL) & O_PATH) == 0) {
+        in.Reset(::fcntl(m_earlierFd, F_DUPFD_CLOEXEC, 0));
+    }
     CFd out;
     std::string name;
     const std::string base = m_name.substr(0, NAME_MAX - kRecoveredMark.size() - 4);
