@@ -2,10 +2,14 @@
 // up and propagated at each time of the range, pass after pass, for at least the seconds
 // asked; a set's setup counts in the time, as it does for the peers.
 //
-//   orbit_rate START:STOP:STEP SECONDS FILE...
+//   orbit_rate [--batch] START:STOP:STEP SECONDS FILE...
+//
+// --batch: the batch propagator on the path in force (ORVANTA_ORBITPATH), 512 sets at a time.
+#include "orbit/batchpropagator.h"
 #include "orbit/orbitmodel.h"
 #include "rules/tleelements.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,15 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    const bool batch = argc > 1 && std::string(argv[1]) == "--batch";
+    if (batch) {
+        --argc;
+        ++argv;
+    }
+    if (const char* why = batchpath::UseFromEnvironment()) {
+        std::fprintf(stderr, "orbit_rate: ORVANTA_ORBITPATH %s\n", why);
+        return 2;
+    }
     if (argc < 4) {
         std::fputs("usage: orbit_rate START:STOP:STEP SECONDS FILE...\n", stderr);
         return 2;
@@ -51,8 +64,27 @@ int main(int argc, char** argv) {
     std::uint64_t propagations = 0;
     double checksum = 0;
     double elapsed = 0;
+    std::vector<SOrbitState> states;
+    std::vector<SOrbitError> errors;
+    constexpr std::size_t kChunk = 512;
     do {
+        for (std::size_t first = 0; batch && first < sets.size(); first += kChunk) {
+            const std::vector<SElements> chunk(
+                sets.begin() + static_cast<std::ptrdiff_t>(first),
+                sets.begin() + static_cast<std::ptrdiff_t>(std::min(sets.size(), first + kChunk)));
+            CBatchPropagator propagator(chunk);
+            propagator.Propagate(times, states, errors);
+            for (std::size_t i = 0; i < states.size(); ++i) {
+                if (errors[i].code == EOrbitError::None) {
+                    checksum += states[i].r[0];
+                }
+            }
+            propagations += states.size();
+        }
         for (const SElements& e : sets) {
+            if (batch) {
+                break;
+            }
             COrbitModel model(e);
             for (const double t : times) {
                 SOrbitState s{};
@@ -64,8 +96,10 @@ int main(int argc, char** argv) {
         }
         elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
     } while (elapsed < seconds);
-    std::printf("orvanta %zu sets, %zu times, %llu propagations in %.3f s: %.0f per second "
+    std::printf("orvanta%s %zu sets, %zu times, %llu propagations in %.3f s: %.0f per second "
                 "(checksum %.3f)\n",
+                batch ? (std::string(" batch ") + batchpath::Name(batchpath::InForce())).c_str()
+                      : "",
                 sets.size(), times.size(), static_cast<unsigned long long>(propagations), elapsed,
                 static_cast<double>(propagations) / elapsed, checksum);
     return 0;

@@ -3,6 +3,7 @@
 #include "check/checkrun.h"
 #include "check/tlefastpath.h"
 #include "check/tlelinetext.h"
+#include "orbit/batchpropagator.h"
 #include "orbit/orbitsummary.h"
 
 #include <CLI/CLI.hpp>
@@ -53,7 +54,14 @@ int main(int argc, char** argv) {
                  "does, for whole files.\nExit status: 0 every set valid, 1 any set invalid, "
                  "2 usage or input/output error.",
                  "orvanta-check"};
-    app.set_version_flag("--version", "orvanta-check " ORVANTA_VERSION);
+    // The version names the kernels a run takes, as the environment may force them.
+    app.set_version_flag("--version", [] {
+        tlefastpath::UseKernelFromEnvironment();
+        batchpath::UseFromEnvironment();
+        return std::string("orvanta-check " ORVANTA_VERSION "\nquick test: ") +
+               tlefastpath::KernelName() +
+               "\norbit propagator: " + batchpath::Name(batchpath::InForce());
+    });
 
     SCheckOptions options;
     app.add_option("files", options.files, "TLE files; none or '-' reads standard input");
@@ -170,6 +178,9 @@ int main(int argc, char** argv) {
         }
         if (const char* wrong = tlefastpath::UseKernelFromEnvironment(); wrong != nullptr) {
             throw CLI::ValidationError("ORVANTA_FASTPATH", wrong);
+        }
+        if (const char* wrong = batchpath::UseFromEnvironment(); wrong != nullptr) {
+            throw CLI::ValidationError("ORVANTA_ORBITPATH", wrong);
         }
         if (options.inPlace) {
             for (const std::string& f : options.files) {

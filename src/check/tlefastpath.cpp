@@ -25,13 +25,19 @@ FKernel KernelOf(EKernel kernel) {
     return Never;
 }
 
+EKernel& Chosen() {
+    static EKernel chosen = HasAvx2() ? EKernel::Avx2 : EKernel::Scalar;
+    return chosen;
+}
+
 FKernel& InForce() {
-    static FKernel inForce = KernelOf(HasAvx2() ? EKernel::Avx2 : EKernel::Scalar);
+    static FKernel inForce = KernelOf(Chosen());
     return inForce;
 }
 
 // Before any thread reads sets.
 void UseKernel(EKernel kernel) {
+    Chosen() = kernel;
     InForce() = KernelOf(kernel);
 }
 
@@ -52,6 +58,18 @@ bool IsCleanValidPair(const char* line1, const char* line2) {
 
 bool IsCleanValidPairWith(EKernel kernel, const char* line1, const char* line2) {
     return KernelOf(kernel)(line1, line2);
+}
+
+const char* KernelName() {
+    switch (Chosen()) {
+    case EKernel::Avx2:
+        return "avx2";
+    case EKernel::Scalar:
+        return "scalar";
+    case EKernel::Off:
+        break;
+    }
+    return "off";
 }
 
 const char* UseKernelFromEnvironment() {

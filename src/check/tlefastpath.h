@@ -26,6 +26,9 @@ bool IsCleanValidPairScalar(const char* line1, const char* line2);
 bool IsCleanValidPairAvx2(const char* line1, const char* line2);
 bool HasAvx2();
 
+// The kernel in force: "avx2", "scalar" or "off".
+const char* KernelName();
+
 // Takes ORVANTA_FASTPATH when set: nullptr when it names a kernel this processor runs (or
 // is unset), otherwise what is wrong with it ("wants avx2, scalar or off").
 const char* UseKernelFromEnvironment();

@@ -304,6 +304,11 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
         }
         eo1 += step;
     }
+    // The state from the solution itself rather than from the guess before the last step:
+    // up to 1e-12 rad apart, which is 1e-8 km on a high orbit and would make the state hang
+    // on the last bit of each sine (the batch propagator's vector kernels must agree).
+    sinEo1 = std::sin(eo1);
+    cosEo1 = std::cos(eo1);
 
     // Short-period terms.
     const double ecosE = axn * cosEo1 + ayn * sinEo1;

@@ -35,6 +35,9 @@ public:
     double ApogeeHeightKm() const;
 
 private:
+    // Lays the constants of many models side by side for its vector kernels.
+    friend class CBatchPropagator;
+
     EOrbitError Fail(EOrbitError code, double value);
 
     SOrbitError m_error;

@@ -1,6 +1,8 @@
 // The program as a user runs it: exit statuses, messages, files replaced in place, and
 // input that is not TLE text at all.
+#include "check/tlefastpath.h"
 #include "checktext.h"
+#include "orbit/batchpropagator.h"
 #include "rules/tlelines.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -77,6 +80,25 @@ TEST_F(Cli, UsageErrorsHelpAndVersion) {
     const SRun version = Run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("orvanta-check ", 0), 0u);
+}
+
+// --version names the quick test's kernel and the orbit propagator's path in force: the
+// best the processor runs, or what the environment forces (ctest runs this again with
+// ORVANTA_FASTPATH=scalar and off).
+TEST_F(Cli, VersionNamesTheKernelsInForce) {
+    const char* fast = std::getenv("ORVANTA_FASTPATH");
+    const std::string kernel = fast != nullptr ? fast : tlefastpath::HasAvx2() ? "avx2" : "scalar";
+    const SRun version = Run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find("\nquick test: " + kernel + "\n"), std::string::npos) << version.out;
+    const std::string best = batchpath::Name(batchpath::Best());
+    EXPECT_NE(version.out.find("\norbit propagator: " + best + "\n"), std::string::npos)
+        << version.out;
+    const SRun scalar = Shell("ORVANTA_ORBITPATH=scalar " ORVANTA_CHECK_EXE " --version");
+    EXPECT_NE(scalar.out.find("\norbit propagator: scalar\n"), std::string::npos) << scalar.out;
+    const SRun wrong = Shell("ORVANTA_ORBITPATH=sse " ORVANTA_CHECK_EXE " - < /dev/null");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("ORVANTA_ORBITPATH"), std::string::npos) << wrong.err;
 }
 
 TEST_F(Cli, NumbersAreDecimalAndOutOfRangeNamesTheRange) {
