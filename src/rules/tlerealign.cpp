@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -184,6 +185,10 @@ struct SInput {
     std::array<int, kMaxChars> offsets{}; // where each character stands in the line
     int count = 0;
     bool fits = true; // false when there are far more non-blank characters than columns
+    // Every gap one blank wide (or a tab), as a web page leaves a line.
+    bool narrow = true;
+    // Whether a web page's collapse may explain the line: it collapses both lines of a pair.
+    bool collapsed = false;
     std::string_view line;
 };
 
@@ -205,6 +210,7 @@ SInput ReadInput(std::string_view line) {
         }
         const auto k = static_cast<size_t>(in.count++);
         in.gaps[k] = tab ? kAnyWidth : gap;
+        in.narrow &= tab || gap <= 1;
         in.chars[k] = c;
         in.offsets[k] = static_cast<int>(i);
         gap = 0;
@@ -217,37 +223,47 @@ SInput ReadInput(std::string_view line) {
 struct SLayout {
     std::array<char, kLength + 1> text{}; // zero-terminated
     int events = 0;
+    // The checksum digit was never there (column 69 blank): the last character is data.
+    bool absent = false;
+    // The events count a web page's collapse, which is one event for both lines.
+    bool collapse = false;
     // The field each non-blank character of the input went to.
     std::array<std::uint8_t, kMaxChars> fields{};
 };
 
 // The fewest damage events that turn the layout's blanks into the input's. Each gap between
 // two characters that differs is one event (a blank lost or added, a gap closed or opened);
-// a tab stands for a gap of any width. A web page's collapse, which leaves every gap one
-// blank wide, is one event for the whole line, and so is the loss of every blank; after
-// either, only the gaps it cannot explain count.
-int DamageEvents(const SInput& in, const int* columns) {
+// a tab stands for a gap of any width. In the pad of the last number each blank counts: a
+// reading of the line's last digit as data and one as the checksum digit differ there by
+// one blank, and two blanks lost from one pad are two events. A web page's collapse, which
+// leaves every gap of both lines one blank wide, is one event for the whole line, and so is
+// the loss of every blank of a line; after either, only the gaps it cannot explain count.
+int DamageEvents(const SInput& in, const int* columns, const std::uint8_t* fields, int lastPad,
+                 bool* collapse) {
     int differing = 0;
     int opened = 0; // gaps of the input where the layout has none
     int closed = 0; // gaps of the layout where the input has none
-    bool narrow = true;
     bool none = true;
     for (int k = 1; k < in.count; ++k) {
         const int want = columns[k] - columns[k - 1] - 1;
         const int have = in.gaps[static_cast<size_t>(k)];
         const bool gapIn = have != 0;
-        narrow &= have == kAnyWidth || have <= 1;
         none &= !gapIn;
         opened += gapIn && want == 0 ? 1 : 0;
         closed += !gapIn && want != 0 ? 1 : 0;
-        differing += have == want || (have == kAnyWidth && want != 0) ? 0 : 1;
+        const bool pad = fields[k] >= lastPad && fields[k - 1] < lastPad;
+        differing += have == want || (have == kAnyWidth && want != 0) ? 0
+                     : pad && have != kAnyWidth                       ? std::abs(have - want)
+                                                                      : 1;
     }
     int events = differing;
-    if (narrow) {
-        events = std::min(events, 1 + opened + closed);
+    *collapse = in.collapsed && events > 0 && 1 + opened + closed <= events;
+    if (*collapse) {
+        events = 1 + opened + closed;
     }
-    if (none) {
-        events = std::min(events, 1);
+    if (none && events > 1) {
+        events = 1;
+        *collapse = false;
     }
     return events;
 }
@@ -258,9 +274,21 @@ public:
     CLayouts(const SInput& in, const SField* fields, int fieldCount)
         : m_in(in), m_fields(fields), m_fieldCount(fieldCount) {}
 
+    // Every layout with the checksum digit, then every one whose last character is data and
+    // whose checksum digit is missing.
     std::vector<SLayout> Find() {
         if (m_in.fits) {
             Split(0, 0);
+            const bool failed = m_layouts.empty();
+            const int failPos = m_failPos;
+            const int failField = m_failField;
+            m_absent = true;
+            Split(0, 0);
+            if (failed) {
+                // The words name where the full line stopped fitting.
+                m_failPos = failPos;
+                m_failField = failField;
+            }
         }
         return std::move(m_layouts);
     }
@@ -282,7 +310,12 @@ private:
         if (m_overflow) {
             return;
         }
-        if (field == m_fieldCount) {
+        static_assert(kFields1.back().shape == EShape::CheckDigit &&
+                      kFields2.back().shape == EShape::CheckDigit);
+        if (field == m_fieldCount - (m_absent ? 1 : 0)) {
+            if (m_absent && pos < m_in.count) {
+                return; // characters left over: only the layouts with the digit take them
+            }
             if (pos == m_in.count) {
                 LayOut();
             } else {
@@ -312,10 +345,11 @@ private:
         // Where each character goes. Every character has found a field, and the fields hold
         // 69 at most.
         SLayout layout;
+        layout.absent = m_absent;
         std::memset(layout.text.data(), ' ', kLength);
         int columns[kLength];
         int pos = 0;
-        for (int i = 0; i < m_fieldCount; ++i) {
+        for (int i = 0; i < m_fieldCount - (m_absent ? 1 : 0); ++i) {
             const SField& f = m_fields[i];
             const int length = m_lengths[static_cast<size_t>(i)];
             const int start = f.justify == EJustify::Right ? f.first + f.width - length : f.first;
@@ -327,7 +361,9 @@ private:
             }
             pos += length;
         }
-        layout.events = DamageEvents(m_in, columns);
+        // The last number is the field before the checksum digit.
+        layout.events =
+            DamageEvents(m_in, columns, layout.fields.data(), m_fieldCount - 2, &layout.collapse);
         m_layouts.push_back(layout);
     }
 
@@ -336,6 +372,7 @@ private:
     int m_fieldCount;
     std::array<int, kMaxFields> m_lengths{};
     std::vector<SLayout> m_layouts;
+    bool m_absent = false;
     bool m_overflow = false;
     int m_failPos = -1;
     int m_failField = -1;
@@ -390,10 +427,10 @@ std::string NoFitReason(int line, const SInput& in, const CLayouts& search, cons
                   Quoted(rest, kShown).c_str(), fields[field].name, fields[field].wants);
 }
 
-// Why the best pair of layouts breaks a rule: its first error, in the model's words.
-std::string InvalidReason(const SLayout& l1, const SLayout& l2, int* line) {
+// Why a pair of lines breaks a rule: its first error, in the model's words.
+std::string InvalidReason(std::string_view line1, std::string_view line2, int* line) {
     CTleModel model;
-    model.Diagnose({l1.text.data(), kLength}, {l2.text.data(), kLength});
+    model.Diagnose(line1, line2);
     for (const STleFault& f : model) {
         if (f.severity == ESeverity::Error) {
             *line = f.line;
@@ -420,27 +457,34 @@ bool PassesRules(std::string_view line1, std::string_view line2) {
     return CTleChecker().CheckTle(b1, b2);
 }
 
-// The line (1 or 2, else 0) of 68 characters that, with its checksum digit added, keeps
-// every rule of its own: a line typed without that digit.
-int LacksOnlyItsChecksum(std::string_view line1, std::string_view line2) {
-    return CTleModel::LacksOnlyItsChecksum(line1, 1)   ? 1
-           : CTleModel::LacksOnlyItsChecksum(line2, 2) ? 2
-                                                       : 0;
-}
+// How far a laid-out line keeps its own rules: every one; every one but its checksum digit,
+// which is wrong; every one once its missing checksum digit is added; or fewer.
+enum class EFit : std::uint8_t { Rules, Shapes, Lacks, None };
 
-// How far a pair of layouts keeps the rules: every one, every one but the checksum digits
-// (the shapes of the fields alone), or fewer.
-enum class EFit : std::uint8_t { Rules, Shapes, None };
-
-// How far one laid-out line keeps its own rules, and its catalog number (-1 when faulty).
-struct SLineFit {
+// A layout of one line, judged.
+struct SCandidate {
+    const SLayout* layout;
     EFit fit;
-    long long catalog;
+    long long catalog; // -1 when the field is faulty
+    // The damage events, and one more for a checksum digit that is wrong or missing.
+    int cost;
 };
 
-SLineFit LineFit(const SLayout& layout, int line) {
+// The line as the layout writes it: 68 characters when its checksum digit is missing.
+std::string_view TextOf(const SLayout& layout) {
+    return {layout.text.data(), static_cast<size_t>(layout.absent ? kLength - 1 : kLength)};
+}
+
+char DigitFor(std::string_view line) {
+    return static_cast<char>('0' + CTleModel::ChecksumDigit(line));
+}
+
+SCandidate Judge(const SLayout& layout, int line) {
     // A line's faults do not depend on the other line; only the catalog numbers join them.
-    const std::string_view text{layout.text.data(), kLength};
+    std::string text(layout.text.data(), kLength);
+    if (layout.absent) {
+        text.back() = DigitFor(text);
+    }
     CTleModel model;
     model.Diagnose(line == 1 ? text : std::string_view{}, line == 2 ? text : std::string_view{},
                    CTleModel::EDepth::Verdict);
@@ -453,17 +497,24 @@ SLineFit LineFit(const SLayout& layout, int line) {
             }
         }
     }
-    return {fit, model.CatalogNumber(line)};
+    if (layout.absent && fit == EFit::Rules) {
+        fit = EFit::Lacks;
+    }
+    const int cost = layout.events + (fit == EFit::Shapes || fit == EFit::Lacks ? 1 : 0);
+    return {&layout, fit, model.CatalogNumber(line), cost};
 }
 
-// The pair's fit, as a diagnosis of both lines together gives it: differing catalog
-// numbers break a rule.
-EFit Fit(const SLineFit& a, const SLineFit& b) {
-    if (a.fit == EFit::None || b.fit == EFit::None ||
-        (a.catalog >= 0 && b.catalog >= 0 && a.catalog != b.catalog)) {
-        return EFit::None;
-    }
-    return a.fit == EFit::Shapes || b.fit == EFit::Shapes ? EFit::Shapes : EFit::Rules;
+// What a layout of one line costs beside the other line's: a web page's collapse, and a
+// pair typed without checksum digits, are paid once for both lines.
+int CostBeside(const SCandidate& c, const SCandidate& other) {
+    return c.cost - (c.layout->collapse && other.layout->collapse ? 1 : 0);
+}
+
+// Whether two lines' layouts make a pair: both keep their rules as far as their checksum
+// digits, and their catalog numbers agree.
+bool Joins(const SCandidate& a, const SCandidate& b) {
+    return a.fit != EFit::None && b.fit != EFit::None &&
+           (a.catalog < 0 || b.catalog < 0 || a.catalog == b.catalog);
 }
 
 // Whether a layout splits the characters as another does wherever the input's blanks tell:
@@ -481,74 +532,103 @@ bool BlanksCannotTell(const SInput& in, const SLayout& a, const SLayout& b) {
     return true;
 }
 
-// The columns where two layouts of a line differ, for the message.
-std::string Candidates(const SLayout& a, const SLayout& b) {
+// The columns where two layouts of a line differ, for the message. Where one takes the last
+// character as the checksum digit and the other as data, the words say so.
+std::string Readings(const SLayout& a, const SLayout& b) {
+    const int end = a.absent != b.absent ? kLength - 1 : kLength;
     int first = 0;
-    while (first < kLength &&
+    while (first < end &&
            a.text[static_cast<size_t>(first)] == b.text[static_cast<size_t>(first)]) {
         ++first;
     }
-    int last = kLength - 1;
-    while (last > first && a.text[static_cast<size_t>(last)] == b.text[static_cast<size_t>(last)]) {
+    // Two readings of the last digit are shown up to it.
+    int last = end - 1;
+    while (a.absent == b.absent && last > first &&
+           a.text[static_cast<size_t>(last)] == b.text[static_cast<size_t>(last)]) {
         --last;
     }
     const auto part = [&](const SLayout& l) {
         return std::string(l.text.data() + first, static_cast<size_t>(last - first + 1));
     };
-    return first == last
-               ? Format("'%s' or '%s' in column %d", part(a).c_str(), part(b).c_str(), first + 1)
-               : Format("'%s' or '%s' in columns %d-%d", part(a).c_str(), part(b).c_str(),
-                        first + 1, last + 1);
+    const std::string columns = first == last ? Format("column %d", first + 1)
+                                              : Format("columns %d-%d", first + 1, last + 1);
+    if (a.absent == b.absent) {
+        return Format("'%s' or '%s' in %s", part(a).c_str(), part(b).c_str(), columns.c_str());
+    }
+    const SLayout& digit = a.absent ? b : a;
+    const SLayout& data = a.absent ? a : b;
+    return Format("'%s' in %s and the checksum digit %c, or '%s' and no checksum digit",
+                  part(digit).c_str(), columns.c_str(), digit.text[kLength - 1],
+                  part(data).c_str());
 }
 
-// The best pair of layouts that fits as far as asked, and another as good or that only the
-// blanks the input lacks could tell from it.
+// The best pair of layouts of those accepted, and another as good or that only the blanks
+// the input lacks could tell from it.
 struct SChoice {
-    const SLayout* best1 = nullptr;
-    const SLayout* best2 = nullptr;
-    const SLayout* other1 = nullptr;
-    const SLayout* other2 = nullptr;
+    const SCandidate* best[2] = {};
+    const SCandidate* other[2] = {};
 };
 
-SChoice Choose(const SInput& in1, const SInput& in2, const std::vector<SLayout>& layouts1,
-               const std::vector<SLayout>& layouts2, const std::vector<EFit>& fits, EFit wanted) {
+template <class Accept>
+SChoice Choose(const SInput& in1, const SInput& in2, const std::vector<SCandidate>& lines1,
+               const std::vector<SCandidate>& lines2, Accept accept) {
     SChoice c;
-    const size_t n2 = layouts2.size();
-    for (size_t i = 0; i < layouts1.size(); ++i) {
-        for (size_t j = 0; j < n2; ++j) {
-            const SLayout& l1 = layouts1[i];
-            const SLayout& l2 = layouts2[j];
-            if (fits[i * n2 + j] != wanted) {
-                continue;
-            }
-            if (c.best1 == nullptr || l1.events + l2.events < c.best1->events + c.best2->events) {
-                c.best1 = &l1;
-                c.best2 = &l2;
+    for (const SCandidate& a : lines1) {
+        for (const SCandidate& b : lines2) {
+            if (accept(a, b) && (c.best[0] == nullptr ||
+                                 a.cost + CostBeside(b, a) <
+                                     c.best[0]->cost + CostBeside(*c.best[1], *c.best[0]))) {
+                c.best[0] = &a;
+                c.best[1] = &b;
             }
         }
     }
-    if (c.best1 == nullptr) {
+    if (c.best[0] == nullptr) {
         return c;
     }
-    const int cost = c.best1->events + c.best2->events;
-    for (size_t i = 0; i < layouts1.size() && c.other1 == nullptr; ++i) {
-        for (size_t j = 0; j < n2 && c.other1 == nullptr; ++j) {
-            const SLayout& l1 = layouts1[i];
-            const SLayout& l2 = layouts2[j];
-            if (fits[i * n2 + j] != wanted || (&l1 == c.best1 && &l2 == c.best2)) {
+    const int cost = c.best[0]->cost + CostBeside(*c.best[1], *c.best[0]);
+    // A layout that reads the last character as the other does and that only absent blanks
+    // tell from the best.
+    const auto untold = [](const SInput& in, const SCandidate& best, const SCandidate& l) {
+        return l.layout->events <= kMaxEvents && l.layout->absent == best.layout->absent &&
+               BlanksCannotTell(in, *best.layout, *l.layout);
+    };
+    for (const SCandidate& a : lines1) {
+        for (const SCandidate& b : lines2) {
+            if (!accept(a, b) || (&a == c.best[0] && &b == c.best[1])) {
                 continue;
             }
-            const bool asGood = l1.events + l2.events == cost;
-            const bool untold = l1.events <= kMaxEvents && l2.events <= kMaxEvents &&
-                                BlanksCannotTell(in1, *c.best1, l1) &&
-                                BlanksCannotTell(in2, *c.best2, l2);
-            if (asGood || untold) {
-                c.other1 = &l1;
-                c.other2 = &l2;
+            if (a.cost + CostBeside(b, a) == cost ||
+                (untold(in1, *c.best[0], a) && untold(in2, *c.best[1], b))) {
+                c.other[0] = &a;
+                c.other[1] = &b;
+                return c;
             }
         }
     }
     return c;
+}
+
+// A layout of a line that reads its last character as data where the best reads it as the
+// checksum digit, and that the checksum digit cannot tell from the best: one as cheap when
+// the best's digit is right, any that little damage explains when it is wrong. A line that
+// stays where it stands is not taken for anything, so its digit may still be wrong. When the
+// other line lacks its digit, the pair was typed without them: this one's missing digit
+// costs nothing.
+const SCandidate* DataReading(const std::vector<SCandidate>& own, const SCandidate& best,
+                              const SCandidate& other, std::string_view input) {
+    if (best.layout->absent || (best.fit == EFit::Shapes && TextOf(*best.layout) == input)) {
+        return nullptr;
+    }
+    const int free = other.layout->absent ? 1 : 0;
+    for (const SCandidate& c : own) {
+        if (c.layout->absent && c.fit == EFit::Lacks && c.layout->events <= kMaxEvents &&
+            Joins(c, other) &&
+            (best.fit == EFit::Shapes || CostBeside(c, other) - free <= CostBeside(best, other))) {
+            return &c;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -562,113 +642,133 @@ SResult Realign(std::string_view line1, std::string_view line2) {
         return result;
     }
 
-    const SInput in1 = ReadInput(line1);
-    const SInput in2 = ReadInput(line2);
+    SInput in1 = ReadInput(line1);
+    SInput in2 = ReadInput(line2);
+    in1.collapsed = in2.collapsed = in1.narrow && in2.narrow;
     CLayouts search1(in1, kFields1.data(), kFieldCount1);
     CLayouts search2(in2, kFields2.data(), kFieldCount2);
     const std::vector<SLayout> layouts1 = search1.Find();
     const std::vector<SLayout> layouts2 = search2.Find();
-    const auto noFit = [&](int line, std::string reason) {
-        result.outcome = EOutcome::NoFit;
+    const auto leave = [&](EOutcome outcome, int line, std::string reason) {
+        result.outcome = outcome;
         result.line = line;
         result.reason = std::move(reason);
         return result;
     };
     if (layouts1.empty()) {
-        return noFit(1, NoFitReason(1, in1, search1, kFields1.data(), kFieldCount1));
+        return leave(EOutcome::NoFit, 1,
+                     NoFitReason(1, in1, search1, kFields1.data(), kFieldCount1));
     }
     if (layouts2.empty()) {
-        return noFit(2, NoFitReason(2, in2, search2, kFields2.data(), kFieldCount2));
+        return leave(EOutcome::NoFit, 2,
+                     NoFitReason(2, in2, search2, kFields2.data(), kFieldCount2));
     }
     if (search1.Overflowed() || search2.Overflowed()) {
-        result.outcome = EOutcome::Ambiguous;
-        result.line = search1.Overflowed() ? 1 : 2;
-        result.reason = Format("line %d can be split into fields in too many ways", result.line);
-        return result;
+        const int line = search1.Overflowed() ? 1 : 2;
+        return leave(EOutcome::Ambiguous, line,
+                     Format("line %d can be split into fields in too many ways", line));
     }
 
-    // Every pair judged once: by the rules, or failing every pair, by the fields' shapes
-    // alone (a checksum digit wrong as well as the blanks). Each layout is diagnosed once.
-    std::vector<SLineFit> lineFits2;
-    lineFits2.reserve(layouts2.size());
-    for (const SLayout& l2 : layouts2) {
-        lineFits2.push_back(LineFit(l2, 2));
+    // Each layout judged once.
+    std::vector<SCandidate> lines[2];
+    for (const SLayout& l : layouts1) {
+        lines[0].push_back(Judge(l, 1));
     }
-    std::vector<EFit> fits(layouts1.size() * layouts2.size());
-    const SLayout* any1 = nullptr;
-    const SLayout* any2 = nullptr;
-    for (size_t i = 0; i < layouts1.size(); ++i) {
-        const SLineFit lineFit1 = LineFit(layouts1[i], 1);
-        for (size_t j = 0; j < layouts2.size(); ++j) {
-            const SLayout& l1 = layouts1[i];
-            const SLayout& l2 = layouts2[j];
-            fits[i * layouts2.size() + j] = Fit(lineFit1, lineFits2[j]);
-            if (any1 == nullptr || l1.events + l2.events < any1->events + any2->events) {
-                any1 = &l1;
-                any2 = &l2;
+    for (const SLayout& l : layouts2) {
+        lines[1].push_back(Judge(l, 2));
+    }
+    const std::string_view inputs[2] = {line1, line2};
+    // The best is taken only where nothing as good, and no reading of a last character as
+    // data that its checksum digit cannot tell from it, stands beside it.
+    const auto ambiguity = [&](const SChoice& choice) -> std::string {
+        for (int n = 0; n < 2 && choice.other[0] != nullptr; ++n) {
+            if (choice.other[n] != choice.best[n]) {
+                result.line = n + 1;
+                return Format("line %d is ambiguous: %s", n + 1,
+                              Readings(*choice.best[n]->layout, *choice.other[n]->layout).c_str());
             }
         }
-    }
-    EFit wanted = EFit::Rules;
-    SChoice choice = Choose(in1, in2, layouts1, layouts2, fits, wanted);
-    const int lacking = choice.best1 == nullptr ? LacksOnlyItsChecksum(line1, line2) : 0;
-    if (lacking != 0) {
-        // Judged by shapes, its last digit would pass for a checksum that was never typed.
-        result.outcome = EOutcome::StillInvalid;
-        result.line = lacking;
-        const std::string_view text = lacking == 1 ? line1 : line2;
-        result.reason = Format("line %d may lack only its checksum digit, %s", lacking,
-                               CTleModel::MayHaveLostAPadBlank(text, lacking)
-                                   ? "or a blank in the pad of its last number"
-                                   : "which the checksum repair adds");
-        return result;
-    }
-    if (choice.best1 == nullptr) {
-        wanted = EFit::Shapes;
-        choice = Choose(in1, in2, layouts1, layouts2, fits, wanted);
-        // Judged by shapes alone, only a layout that little damage explains is trusted.
-        if (choice.best1 != nullptr &&
-            (choice.best1->events > kMaxEvents || choice.best2->events > kMaxEvents)) {
-            choice = SChoice{};
+        for (int n = 0; n < 2; ++n) {
+            const SCandidate* data =
+                DataReading(lines[n], *choice.best[n], *choice.best[1 - n], inputs[n]);
+            if (data != nullptr) {
+                result.line = n + 1;
+                return Format("line %d is ambiguous: %s", n + 1,
+                              Readings(*choice.best[n]->layout, *data->layout).c_str());
+            }
         }
-    }
-    if (choice.best1 == nullptr) {
-        result.outcome = EOutcome::StillInvalid;
-        result.reason = InvalidReason(*any1, *any2, &result.line);
-        return result;
-    }
-    const SLayout& best1 = *choice.best1;
-    const SLayout& best2 = *choice.best2;
-    if (best1.events > kMaxEvents || best2.events > kMaxEvents) {
-        result.outcome = EOutcome::TooDamaged;
-        result.line = best1.events > kMaxEvents ? 1 : 2;
-        result.reason = Format("the blanks of line %d differ from the format's layout in too "
-                               "many places to realign it safely",
-                               result.line);
-        return result;
-    }
-    if (choice.other1 != nullptr) {
-        const bool first = choice.other1 != choice.best1;
-        result.outcome = EOutcome::Ambiguous;
-        result.line = first ? 1 : 2;
-        result.reason = Format(
-            "line %d is ambiguous: %s", result.line,
-            Candidates(first ? best1 : best2, first ? *choice.other1 : *choice.other2).c_str());
-        return result;
-    }
-    result.line1.assign(best1.text.data(), kLength);
-    result.line2.assign(best2.text.data(), kLength);
-    if (wanted == EFit::Rules) {
+        return {};
+    };
+
+    // Judged by every rule first: pairs whose checksum digits are there and right.
+    SChoice choice = Choose(in1, in2, lines[0], lines[1], [](const auto& a, const auto& b) {
+        return a.fit == EFit::Rules && b.fit == EFit::Rules && Joins(a, b);
+    });
+    if (choice.best[0] != nullptr) {
+        const int events[2] = {choice.best[0]->layout->events, choice.best[1]->layout->events};
+        if (events[0] > kMaxEvents || events[1] > kMaxEvents) {
+            const int line = events[0] > kMaxEvents ? 1 : 2;
+            return leave(EOutcome::TooDamaged, line,
+                         Format("the blanks of line %d differ from the format's layout in too "
+                                "many places to realign it safely",
+                                line));
+        }
+        if (std::string why = ambiguity(choice); !why.empty()) {
+            return leave(EOutcome::Ambiguous, result.line, std::move(why));
+        }
+        result.line1.assign(TextOf(*choice.best[0]->layout));
+        result.line2.assign(TextOf(*choice.best[1]->layout));
         result.outcome = EOutcome::Realigned;
         return result;
     }
-    // Lines that stand at their columns already have nothing to realign: only their digits
-    // are wrong.
-    result.reason = InvalidReason(best1, best2, &result.line);
-    if (result.line1 == line1 && result.line2 == line2) {
+
+    // Failing every pair, a checksum digit wrong or missing as well as the blanks: only a
+    // layout that little damage explains is trusted.
+    choice = Choose(in1, in2, lines[0], lines[1], [](const auto& a, const auto& b) {
+        return a.layout->events <= kMaxEvents && b.layout->events <= kMaxEvents && Joins(a, b);
+    });
+    if (choice.best[0] == nullptr) {
+        // The words come from the least damaged layouts that keep the checksum digits' place.
+        const SLayout* any[2] = {};
+        for (int n = 0; n < 2; ++n) {
+            for (const SCandidate& c : lines[n]) {
+                if (any[n] == nullptr || (any[n]->absent && !c.layout->absent) ||
+                    (any[n]->absent == c.layout->absent && c.layout->events < any[n]->events)) {
+                    any[n] = c.layout;
+                }
+            }
+        }
+        int line = 0;
+        std::string why = InvalidReason(TextOf(*any[0]), TextOf(*any[1]), &line);
+        return leave(EOutcome::StillInvalid, line, std::move(why));
+    }
+    if (std::string why = ambiguity(choice); !why.empty()) {
+        return leave(EOutcome::Ambiguous, result.line, std::move(why));
+    }
+    const SLayout& best1 = *choice.best[0]->layout;
+    const SLayout& best2 = *choice.best[1]->layout;
+    const bool moved = TextOf(best1) != line1 || TextOf(best2) != line2;
+    // What is still wrong: a missing checksum digit first, else the model's first error.
+    const SLayout* lacking = best1.absent ? &best1 : best2.absent ? &best2 : nullptr;
+    if (lacking != nullptr) {
+        const int line = lacking == &best1 ? 1 : 2;
+        result.line = line;
+        result.reason = moved ? Format("line %d lacks its checksum digit %c, which the checksum "
+                                       "repair adds",
+                                       line, DigitFor(TextOf(*lacking)))
+                              : Format("line %d may lack only its checksum digit, which the "
+                                       "checksum repair adds",
+                                       line);
+    } else {
+        result.reason = InvalidReason(TextOf(best1), TextOf(best2), &result.line);
+    }
+    if (!moved) {
+        // Lines that stand at their columns already have nothing to realign.
         result.outcome = EOutcome::StillInvalid;
         return result;
     }
+    result.line1.assign(TextOf(best1));
+    result.line2.assign(TextOf(best2));
     result.outcome = EOutcome::RealignedButChecksum;
     return result;
 }

@@ -17,9 +17,17 @@
 // and when only much damage explains the best. The result is kept when the pair then passes
 // every rule of CTleChecker::CheckTle with the checksum digits the lines already carried;
 // when no layout does, the fields' shapes alone judge, and a single best is kept with its
-// checksum faults (the checksum repair then writes the digits). No non-blank character is
-// ever changed, added, dropped or moved past another; blanks (space, tab, no-break space)
-// come out as spaces.
+// checksum faults (the checksum repair then writes the digits).
+//
+// A line's last digit may also be data whose checksum digit was lost (or never typed): such
+// a layout leaves column 69 empty and counts the missing digit as one more damage event.
+// The checksum digit cannot tell the two readings apart when it is wrong or may be missing,
+// so a layout that takes a digit as the checksum is never kept while one that takes it as
+// data is as good (as cheap, when the digit is right; within the damage trusted, when it is
+// wrong): the pair is left and the reason names both readings. Where the reading as data
+// is the best, the line comes back realigned without its digit, 68 characters long, for the
+// checksum repair to add it. No non-blank character is ever changed, added, dropped or
+// moved past another; blanks (space, tab, no-break space) come out as spaces.
 //
 // Lines come as single-byte text (Windows-1252) without their line ends.
 namespace tlerealign {
@@ -32,7 +40,8 @@ enum class EOutcome : std::uint8_t {
     TooDamaged,   // the blanks differ from every layout that passes in too many places
     StillInvalid, // every layout that fits breaks a rule other than the checksum digits
     // No layout keeps the checksum digits, exactly one keeps every other rule: the lines
-    // hold it, and the reason says which checksum digit is still wrong.
+    // hold it, and the reason says which checksum digit is still wrong, or missing (a line
+    // of 68 characters).
     RealignedButChecksum,
 };
 

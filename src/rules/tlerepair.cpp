@@ -57,9 +57,18 @@ SChecksumRepair RepairChecksum(std::string& line, int number) {
         result.outcome = EChecksumRepair::Left;
         result.reason = what +
                         "is 68 characters long and its last digit already fits as its "
-                        "checksum, so a blank may be lost instead (the realign puts it "
-                        "back); if the digit is missing, it is " +
+                        "checksum, so a blank may be lost instead; if the digit is missing, "
+                        "it is " +
                         digit;
+        return result;
+    }
+    if (line.size() == kLength - 1 && !CTleModel::LacksOnlyItsChecksum(line, number)) {
+        // Its fields are not at their columns: blanks were lost as well, and the digit would
+        // stand in a column of its own.
+        result.outcome = EChecksumRepair::Left;
+        result.reason = what +
+                        "is 68 characters long and breaks other rules, so blanks may be lost "
+                        "(the realign puts them back)";
         return result;
     }
     if (line.size() == kLength - 1) {

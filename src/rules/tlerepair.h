@@ -30,8 +30,9 @@ struct SChecksumRepair {
 // Puts the right checksum digit into column 69 of element line `number` (1 or 2), for the
 // dialog's Check Sum and the file checker's checksum repair alike. A line of any other
 // length is left, and so is a line with a zero byte. A 68-character line whose last
-// character already is its checksum digit is left too: that line lost a blank, not its
-// digit, and appending one would make a valid set of other values.
+// character already is its checksum digit is left too: that line may have lost a blank, not
+// its digit, and appending one would make a valid set of other values. So is one that
+// breaks other rules: blanks were lost, and the digit would stand one column early.
 SChecksumRepair RepairChecksum(std::string& line, int number);
 
 } // namespace tlerepair

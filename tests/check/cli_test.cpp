@@ -386,6 +386,43 @@ TEST_F(Cli, ChecksumRepairCompletesALineOf68AndSaysWhyItLeavesAnother) {
     EXPECT_EQ(r.status, 1);
 }
 
+// A line whose last digit may be data or its checksum digit: the ISS's line 2 lost a blank
+// and its checksum digit (revolution number 56901), and line 1 of the second set reads the
+// same as one typed without its digit (element set 9998) or one that lost its pad blank
+// (999, checksum 8). The first comes back whole from the realign and the checksum repair,
+// in one run or two; the second is left by every order, naming both readings.
+TEST_F(Cli, RealignAndChecksumRepairNeverReadADataDigitAsTheChecksum) {
+    const std::string lostBoth = kIss2.substr(0, 51) + kIss2.substr(52, 16);
+    const std::string typed = kIss1.substr(0, 64) + kIss1.substr(65);
+    const std::string text = kIss1 + "\n" + lostBoth + "\n" + typed + "\n" + kIss2 + "\n";
+    const std::string note =
+        "<stdin>:3: warning: not realigned: line 1 is ambiguous: ' 999' in columns 65-68 and the "
+        "checksum digit 8, or '9998' and no checksum digit\n";
+
+    const SRun both = Run("--realign --fix-checksums", text);
+    EXPECT_EQ(both.out, kIss1 + "\n" + kIss2 + "\n" + typed + "\n" + kIss2 + "\n");
+    EXPECT_NE(both.err.find(note), std::string::npos) << both.err;
+    EXPECT_NE(both.err.find("2 sets read, 1 valid, 1 invalid after repair"), std::string::npos);
+    EXPECT_EQ(both.status, 1);
+
+    // The realign alone gives back line 2 without its digit, which a second run adds.
+    const SRun realigned = Run("--realign", text);
+    EXPECT_EQ(realigned.out,
+              kIss1 + "\n" + kIss2.substr(0, 68) + "\n" + typed + "\n" + kIss2 + "\n");
+    EXPECT_EQ(Run("--fix-checksums", realigned.out).out, both.out);
+
+    // The checksum repair first leaves both lines; the realign after it is the realign alone.
+    const SRun summed = Run("--fix-checksums", text);
+    EXPECT_EQ(summed.out, text);
+    EXPECT_NE(summed.err.find("line 1 is 68 characters long and its last digit already fits as "
+                              "its checksum"),
+              std::string::npos)
+        << summed.err;
+    const SRun twice = Run("--realign", summed.out);
+    EXPECT_EQ(twice.out, realigned.out);
+    EXPECT_NE(twice.err.find(note), std::string::npos) << twice.err;
+}
+
 TEST_F(Cli, RepairNamesTheLinesWithoutPartnerThatMakeItFail) {
     const SRun r = Run("--fix-checksums", kIss1 + "\n" + kIss2 + "\n" + kIss1 + "\n");
     EXPECT_EQ(r.status, 1);

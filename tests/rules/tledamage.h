@@ -3,6 +3,7 @@
 #include "rules/tlechecker.h"
 #include "rules/tlelines.h"
 #include "rules/tlerealign.h"
+#include "rules/tlerepair.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +13,8 @@
 #include <vector>
 
 // The damage that text suffers on its way to the user, made on real sets, and what the
-// realign repair makes of it. Shared by the realign test and the measurement tool.
+// realign repair, alone and chained with the checksum repair, makes of it. Shared by the
+// realign test and the measurement tool.
 namespace tledamage {
 
 struct SSet {
@@ -60,6 +62,10 @@ enum class EDamage {
     TwoAddedBlanks,      // two blanks added to the pair at random places
     EveryRunATab,        // every run of blanks of both lines becomes one tab
     ColumnTwo,           // column 2 of one line: its blank lost, or a tab or a no-break space
+    // A line's last digit is data or the checksum: the two readings of a digit.
+    LostBlankAndChecksum, // one blank and the checksum digit of one line lost: 67 characters
+    NoChecksums,          // both lines typed without their checksum digits: 68 characters
+    WebPageNoChecksums,   // both lines typed without their checksum digits, then collapsed
 };
 inline constexpr EDamage kDamages[] = {EDamage::WebPage, EDamage::CarelessEdit, EDamage::PastedTab};
 
@@ -74,6 +80,16 @@ inline constexpr SHeldOut kHeldOut[] = {
     {EDamage::EveryRunATab, 90},
     {EDamage::ColumnTwo, 99},
 };
+// The kinds where a line's last digit may be data or its checksum digit, and the share the
+// realign followed by the checksum repair must give back.
+inline constexpr SHeldOut kDigitReadings[] = {
+    {EDamage::LostBlankAndChecksum, 85},
+    {EDamage::NoChecksums, 75},
+};
+// Measured, not held to zero wrong sets: once a web page has made every pad one blank wide,
+// only the checksum digit tells a last digit that is data from one that is the checksum,
+// and a line typed without its digit passes one time in ten.
+inline constexpr EDamage kChecksumAlone[] = {EDamage::WebPageNoChecksums};
 
 inline const char* Name(EDamage damage) {
     switch (damage) {
@@ -91,6 +107,12 @@ inline const char* Name(EDamage damage) {
         return "every run of blanks a tab";
     case EDamage::ColumnTwo:
         return "column 2 lost, a tab or a no-break space";
+    case EDamage::LostBlankAndChecksum:
+        return "one blank and the checksum digit lost";
+    case EDamage::NoChecksums:
+        return "typed without checksum digits";
+    case EDamage::WebPageNoChecksums:
+        return "typed without checksum digits, web page";
     }
     return "";
 }
@@ -121,6 +143,21 @@ public:
         case EDamage::EveryRunATab:
             Collapse(set.line1, '\t');
             Collapse(set.line2, '\t');
+            return set;
+        case EDamage::LostBlankAndChecksum: {
+            std::string& line = Draw(2) == 0 ? set.line1 : set.line2;
+            line.pop_back();
+            LoseBlank(line);
+            return set;
+        }
+        case EDamage::NoChecksums:
+        case EDamage::WebPageNoChecksums:
+            set.line1.pop_back();
+            set.line2.pop_back();
+            if (damage == EDamage::WebPageNoChecksums) {
+                Collapse(set.line1);
+                Collapse(set.line2);
+            }
             return set;
         case EDamage::ColumnTwo: {
             std::string& line = Draw(2) == 0 ? set.line1 : set.line2;
@@ -184,10 +221,48 @@ private:
     std::mt19937 m_random;
 };
 
-// What the realign made of the damaged sets of one kind.
+// The repairs run on a damaged set, in the orders a user can run them.
+enum class EChain {
+    Realign,         // the realign alone
+    RealignThenSums, // the realign, then the checksum repair on its result (one run)
+    SumsThenRealign, // the checksum repair, then the realign on its result (two runs)
+};
+inline constexpr EChain kChains[] = {EChain::Realign, EChain::RealignThenSums,
+                                     EChain::SumsThenRealign};
+
+inline const char* Name(EChain chain) {
+    switch (chain) {
+    case EChain::Realign:
+        return "realign";
+    case EChain::RealignThenSums:
+        return "realign, checksums";
+    case EChain::SumsThenRealign:
+        return "checksums, realign";
+    }
+    return "";
+}
+
+inline void RepairSums(SSet& set) {
+    tlerepair::RepairChecksum(set.line1, 1);
+    tlerepair::RepairChecksum(set.line2, 2);
+}
+
+inline SSet RealignSet(const SSet& set, tlerealign::EOutcome* outcome) {
+    const tlerealign::SResult result = tlerealign::Realign(set.line1, set.line2);
+    *outcome = result.outcome;
+    return {result.line1, result.line2};
+}
+
+inline bool Passes(const SSet& set) {
+    return set.line1.size() == 69 && set.line2.size() == 69 &&
+           CTleChecker().CheckTle(tletest::Buffer(set.line1).data(),
+                                  tletest::Buffer(set.line2).data());
+}
+
+// What the repairs made of the damaged sets of one kind.
 struct STally {
     int sets = 0;
-    int restored = 0;  // the original bytes came back
+    int restored = 0;  // the original bytes came back (a missing checksum digit aside)
     int left = 0;      // left as they were, with a reason
     int passing = 0;   // the damage left a pair that the rules pass: nothing to realign
     int different = 0; // a pair that passes the rules but differs from the original
@@ -196,29 +271,44 @@ struct STally {
 };
 
 inline STally Measure(const std::vector<SSet>& sets, EDamage damage, std::uint32_t seed,
-                      size_t stride = 1) {
+                      size_t stride = 1, EChain chain = EChain::Realign) {
     CDamager damager(seed);
     STally tally;
     for (size_t i = 0; i < sets.size(); i += stride) {
         const SSet& original = sets[i];
         const SSet damaged = damager.Apply(damage, original);
-        const tlerealign::SResult result = tlerealign::Realign(damaged.line1, damaged.line2);
         ++tally.sets;
-        const SSet repaired{result.line1, result.line2};
-        if (repaired == original) {
+        if (Passes(damaged)) {
+            ++tally.passing;
+            continue;
+        }
+        tlerealign::EOutcome outcome = tlerealign::EOutcome::AlreadyValid;
+        SSet repaired = damaged;
+        if (chain == EChain::SumsThenRealign) {
+            RepairSums(repaired);
+        }
+        repaired = RealignSet(repaired, &outcome);
+        if (chain == EChain::RealignThenSums) {
+            RepairSums(repaired);
+        }
+        // A chain that ends with the realign leaves a missing checksum digit missing.
+        const auto restored = [&](const std::string& line, const std::string& was) {
+            return line == was ||
+                   (chain != EChain::RealignThenSums && line == was.substr(0, was.size() - 1));
+        };
+        if (restored(repaired.line1, original.line1) && restored(repaired.line2, original.line2)) {
             ++tally.restored;
-        } else if (result.outcome == tlerealign::EOutcome::Realigned) {
+        } else if (Passes(repaired)) {
             ++tally.different;
             if (tally.differentExamples.size() < 5) {
                 tally.differentExamples.push_back(damaged);
             }
-        } else if (result.outcome == tlerealign::EOutcome::AlreadyValid) {
-            ++tally.passing;
         } else {
             ++tally.left;
             if (tally.leftExamples.size() < 5) {
+                const tlerealign::SResult r = tlerealign::Realign(damaged.line1, damaged.line2);
                 tally.leftExamples.push_back(damaged.line1 + "\n    " + damaged.line2 + "\n    " +
-                                             result.reason);
+                                             r.reason);
             }
         }
     }

@@ -81,9 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
         SRestoreCase{"one blank lost before the first derivative",
                      {Erase(kSet.line1, 32), kSet.line2},
                      kSet},
-        SRestoreCase{"one blank lost between the ephemeris type and the element set number",
-                     {Erase(kSet.line1, 63), kSet.line2},
-                     kSet},
         SRestoreCase{
             "one blank added inside the epoch", {Insert(kSet.line1, 25), kSet.line2}, kSet},
         SRestoreCase{
@@ -115,16 +112,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return TestName(param.param.name); });
 
 // A wrong checksum digit as well as lost blanks: the fields' shapes alone place them, and
-// the checksum fault stays for the checksum repair.
+// the checksum fault stays for the checksum repair. Only a last number that fills its field
+// cannot take the last digit as data.
 TEST(Realign, ByTheShapesWhenNoLayoutKeepsTheChecksumDigits) {
-    const std::string wrong = Collapsed(kSet.line1.substr(0, 68) + "0");
-    const SResult r = Realign(wrong, Collapsed(kSet.line2));
+    const std::string wrong = Collapsed(kSet.line2.substr(0, 68) + "0");
+    const SResult r = Realign(Collapsed(kSet.line1), wrong);
     EXPECT_EQ(r.outcome, EOutcome::RealignedButChecksum);
     EXPECT_TRUE(r.IsRealigned());
-    EXPECT_EQ(r.line1, kSet.line1.substr(0, 68) + "0");
-    EXPECT_EQ(r.line2, kSet.line2);
-    EXPECT_EQ(r.line, 1);
-    EXPECT_EQ(r.reason, "line 1: column 69 wants the checksum digit 1, found '0'");
+    EXPECT_EQ(r.line1, kSet.line1);
+    EXPECT_EQ(r.line2, kSet.line2.substr(0, 68) + "0");
+    EXPECT_EQ(r.line, 2);
+    EXPECT_EQ(r.reason, "line 2: column 69 wants the checksum digit 1, found '0'");
+
+    const SResult shortNumber = Realign(Collapsed(kSet.line1.substr(0, 68) + "0"), wrong);
+    EXPECT_EQ(shortNumber.outcome, EOutcome::Ambiguous);
+    EXPECT_EQ(shortNumber.reason, "line 1 is ambiguous: ' 499' in columns 65-68 and the checksum "
+                                  "digit 0, or '4990' and no checksum digit");
+}
+
+// A blank and the checksum digit lost from one line: its last digit is data or the checksum
+// digit. The realign takes the reading with the digit missing only where no reading with the
+// digit is as cheap, and the checksum repair then adds the digit; every other pair is left,
+// naming both readings. Never does a data digit become the checksum digit.
+TEST(Realign, ReadsALastDigitAsTheChecksumOnlyWhereItCannotBeData) {
+    const SSet iss = {tletest::kIss1, tletest::kIss2};
+    const SSet ao91 = kAo91;
+    struct {
+        const char* name;
+        SSet damaged;
+        SSet original;
+        EOutcome outcome;
+        const char* reason;
+    } cases[] = {
+        {"the ISS: revolution number 56901",
+         {iss.line1, Erase(iss.line2, 51).substr(0, 67)},
+         iss,
+         EOutcome::RealignedButChecksum,
+         "line 2 lacks its checksum digit 4, which the checksum repair adds"},
+        {"a blank lost from the pad of element set 999",
+         {Erase(ao91.line1, 64).substr(0, 67), ao91.line2},
+         ao91,
+         EOutcome::RealignedButChecksum,
+         "line 1 lacks its checksum digit 9, which the checksum repair adds"},
+        {"AO-91: revolution number 693 and a blank lost in the epoch's pad",
+         {ao91.line1, Erase(ao91.line2, 7).substr(0, 67)},
+         ao91,
+         EOutcome::RealignedButChecksum,
+         "line 2 lacks its checksum digit 3, which the checksum repair adds"},
+        {"typed without its checksum digit, the digit fitting a pad blank lost",
+         {iss.line1.substr(0, 64) + iss.line1.substr(65), iss.line2},
+         iss,
+         EOutcome::Ambiguous,
+         "line 1 is ambiguous: ' 999' in columns 65-68 and the checksum digit 8, or '9998' and no "
+         "checksum digit"},
+    };
+    for (const auto& c : cases) {
+        const SResult r = Realign(c.damaged.line1, c.damaged.line2);
+        EXPECT_EQ(r.outcome, c.outcome) << c.name << ": " << r.reason;
+        EXPECT_EQ(r.reason, c.reason) << c.name;
+        // Then the checksum repair: the original, or a pair still invalid.
+        SSet repaired = {r.line1, r.line2};
+        tledamage::RepairSums(repaired);
+        if (c.outcome == EOutcome::RealignedButChecksum) {
+            EXPECT_EQ(repaired, c.original) << c.name;
+        } else {
+            EXPECT_FALSE(tledamage::Passes(repaired)) << c.name;
+        }
+    }
 }
 
 struct SLeftCase {
@@ -219,10 +273,17 @@ INSTANTIATE_TEST_SUITE_P(
         SLeftCase{"a line of 68 whose last digit may end a pad",
                   {"1 15214U 84089A   08064.66501309 -.00001290  00000-0 -10248-3 0  207",
                    "2 15214 063.7548 340.4407 7391419 278.5219 011.6470 01.9794317414098"},
-                  EOutcome::StillInvalid,
+                  EOutcome::Ambiguous,
                   1,
-                  "line 1 may lack only its checksum digit, or a blank in the pad of its last "
-                  "number"},
+                  "line 1 is ambiguous: ' 20' in columns 66-68 and the checksum digit 7, or '207' "
+                  "and no checksum digit"},
+        SLeftCase{"one blank lost between the ephemeris type and the element set number: a "
+                  "line typed without its checksum digit reads the same",
+                  {Erase(kSet.line1, 63), kSet.line2},
+                  EOutcome::Ambiguous,
+                  1,
+                  "line 1 is ambiguous: ' 499' in columns 65-68 and the checksum digit 1, or "
+                  "'4991' and no checksum digit"},
         SLeftCase{"every blank of line 1 gone: the ephemeris type or the element set number",
                   {Without(kSet.line1, ' '), kSet.line2},
                   EOutcome::Ambiguous,
@@ -290,14 +351,16 @@ TEST(Realign, KeepsEveryNonBlankCharacterAndLeavesWhatItCannotMend) {
 }
 
 // The measured promise, on a fixed seed: each kind of damage on every valid set of the real
-// data comes back byte for byte at least 99 times in 100 (the held-out kinds, their own
-// shares), and never as another valid pair.
+// data comes back byte for byte at least 95 times in 100 (the held-out kinds, their own
+// shares), and never as another valid pair. (One careless edit in twenty takes a blank from
+// the pad of a last number: those lines read the same as lines typed without their checksum
+// digits, and are left.)
 TEST(Realign, RestoresRealSetsFromEachKindOfDamage) {
     const std::vector<SSet> sets = tledamage::ValidSets(ORVANTA_TLE_DATA);
     ASSERT_GT(sets.size(), 40000U);
     std::vector<tledamage::SHeldOut> kinds;
     for (const tledamage::EDamage damage : tledamage::kDamages) {
-        kinds.push_back({damage, 99});
+        kinds.push_back({damage, 95});
     }
     kinds.insert(kinds.end(), std::begin(tledamage::kHeldOut), std::end(tledamage::kHeldOut));
     for (const tledamage::SHeldOut& kind : kinds) {
@@ -307,6 +370,25 @@ TEST(Realign, RestoresRealSetsFromEachKindOfDamage) {
             ADD_FAILURE() << s.line1 << "\n" << s.line2;
         }
         EXPECT_GE(t.restored, t.sets * kind.restored / 100) << tledamage::Name(kind.damage);
+    }
+}
+
+// Where a checksum digit is missing, the repairs in each order: the realign followed by the
+// checksum repair gives back its share, and no order ever gives another valid pair.
+TEST(Realign, ChainedWithTheChecksumRepairNeverGivesAnotherSet) {
+    const std::vector<SSet> sets = tledamage::ValidSets(ORVANTA_TLE_DATA);
+    for (const tledamage::SHeldOut& kind : tledamage::kDigitReadings) {
+        for (const tledamage::EChain chain : tledamage::kChains) {
+            const tledamage::STally t = tledamage::Measure(sets, kind.damage, 1, 3, chain);
+            EXPECT_EQ(t.different, 0)
+                << tledamage::Name(kind.damage) << ", " << tledamage::Name(chain);
+            for (const SSet& s : t.differentExamples) {
+                ADD_FAILURE() << s.line1 << "\n" << s.line2;
+            }
+            if (chain == tledamage::EChain::RealignThenSums) {
+                EXPECT_GE(t.restored, t.sets * kind.restored / 100) << tledamage::Name(kind.damage);
+            }
+        }
     }
 }
 

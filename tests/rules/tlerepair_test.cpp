@@ -46,6 +46,10 @@ TEST(RepairChecksum, WritesOrAppendsTheDigitAndLeavesOtherLinesWithTheReason) {
     // Line 1 of the ISS with a blank lost in the pad of its element-set number: 68 characters
     // that end in their own checksum digit.
     const std::string lostPadBlank = kIss1.substr(0, 64) + kIss1.substr(65);
+    // A blank lost before the epoch, and a last digit that is no checksum: the digit would
+    // stand one column early.
+    const std::string lostDesignatorBlank =
+        tletest::With(kIss1.substr(0, 17) + kIss1.substr(18), 67, '7');
     // A zero-padded last number had no blank to lose, whatever its last digit.
     const std::string zeroPadded =
         "1 10206U 77065AK  08064.83079553 -.00000511 +00000-0 -42889-3 0 0626";
@@ -68,7 +72,11 @@ TEST(RepairChecksum, WritesOrAppendsTheDigitAndLeavesOtherLinesWithTheReason) {
          ""},
         {"a pad blank lost", lostPadBlank, 1, EChecksumRepair::Left, lostPadBlank,
          "line 1 is 68 characters long and its last digit already fits as its checksum, so a "
-         "blank may be lost instead (the realign puts it back); if the digit is missing, it is 6"},
+         "blank may be lost instead; if the digit is missing, it is 6"},
+        {"68 characters, a blank lost in the designator", lostDesignatorBlank, 1,
+         EChecksumRepair::Left, lostDesignatorBlank,
+         "line 1 is 68 characters long and breaks other rules, so blanks may be lost (the "
+         "realign puts them back)"},
         {"too long", kIss2 + " ", 2, EChecksumRepair::Left, kIss2 + " ",
          "line 2 is 70 characters long, wants 69 (or 68 without its checksum digit)"},
         {"too short", kIss1.substr(0, 67), 1, EChecksumRepair::Left, kIss1.substr(0, 67),
