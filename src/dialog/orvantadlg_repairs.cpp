@@ -161,7 +161,11 @@ bool COrvantaDlg::RealignColumns() {
                                   result.line2 + std::string(text.substr(end));
     m_strTle = CString(realigned.c_str());
     ShowEditedText();
-    ShowFeedback("Realign columns: the fields of both lines stand at their columns");
+    // A checksum digit still wrong or missing is Check Sum's to write.
+    const std::string still =
+        result.outcome == tlerealign::EOutcome::RealignedButChecksum ? "; " + result.reason : "";
+    ShowFeedback(
+        ("Realign columns: the fields of both lines stand at their columns" + still).c_str());
     return true;
 }
 

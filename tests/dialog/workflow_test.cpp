@@ -225,6 +225,44 @@ TEST_F(WorkflowTest, RealignThenCheckSumMendALostBlankAndAWrongDigit) {
     });
 }
 
+// A blank and the checksum digit lost from line 2: Realign puts the blank back and says the
+// digit is missing, and Check Sum adds it. A pad blank lost from line 1 reads the same as a
+// line typed without its digit: Realign names both readings and Check Sum leaves it too.
+TEST_F(WorkflowTest, RealignThenCheckSumNeverTakeADataDigitForTheChecksum) {
+    RunModal(dlg, [&] {
+        std::string line2 = kLine2.substr(0, 68);
+        line2.erase(8, 1);
+        Paste("AO-91\r\n" + kLine1 + "\r\n" + line2);
+        ChooseFromSystemMenu(dlg, "&Realign columns");
+        EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2.substr(0, 68));
+        EXPECT_EQ(Text(dlg, IDC_STATUS), "Realign columns: the fields of both lines stand at "
+                                         "their columns; line 2 lacks its checksum digit 3, "
+                                         "which the checksum repair adds");
+        EXPECT_FALSE(dlg.m_bValid);
+        Click(IDC_CHECKSUM);
+        TRY_EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_TRUE(MessageLog::Messages().empty());
+
+        std::string line1 = kLine1;
+        ASSERT_EQ(line1.substr(62, 7), "0  9999");
+        line1.erase(64, 1);
+        const std::string text = line1 + "\r\n" + kLine2;
+        Paste(text);
+        ChooseFromSystemMenu(dlg, "&Realign columns");
+        Click(IDC_CHECKSUM);
+        EXPECT_EQ(dlg.m_strTle, CString(text.c_str()));
+        EXPECT_FALSE(dlg.m_bValid);
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>(
+                      {"The columns were left as they were: line 1 is ambiguous: ' 999' in "
+                       "columns 65-68 and the checksum digit 9, or '9999' and no checksum digit.",
+                       "The checksum was left as it was: line 1 is 68 characters long and its "
+                       "last digit already fits as its checksum, so a blank may be lost "
+                       "instead; if the digit is missing, it is 8."}));
+    });
+}
+
 // The digits go only where the intake read the element lines: a name line that begins
 // like a line 1, before a line 1 that does not, is not taken for it.
 TEST_F(WorkflowTest, CheckSumWritesOnlyIntoTheLinesTheIntakeRead) {
