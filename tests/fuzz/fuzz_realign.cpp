@@ -8,6 +8,7 @@
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -105,8 +106,16 @@ void CheckDamage(const std::string& line1, const std::string& line2, std::string
             line.insert(at, 1, ' ');
         }
     }
+    // The realign writes every blank it reads (a tab, a no-break space) as a space.
+    const auto spaced = [](std::string line) {
+        std::replace_if(
+            line.begin(), line.end(),
+            [](char c) { return c == '\t' || static_cast<unsigned char>(c) == 0xA0; }, ' ');
+        return line;
+    };
     const SPair out = Chain(lines[0], lines[1]);
-    if (Valid(out.line1, out.line2) && (out.line1 != line1 || out.line2 != line2)) {
+    if (Valid(out.line1, out.line2) &&
+        (spaced(out.line1) != spaced(line1) || spaced(out.line2) != spaced(line2))) {
         __builtin_trap();
     }
 }
