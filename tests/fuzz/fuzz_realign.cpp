@@ -87,14 +87,17 @@ void CheckChain(std::string_view line1, std::string_view line2) {
 }
 
 // Damages a valid pair as the bytes say: per line, one blank lost or one added at a place,
-// and the checksum digit kept or lost. The chain gives back the pair, or a pair that fails.
+// and the checksum digit kept or lost (not both added and lost). The chain gives back the
+// pair, or a pair that fails.
 void CheckDamage(const std::string& line1, const std::string& line2, std::string_view ops) {
     std::string lines[2] = {line1, line2};
     for (size_t n = 0; n < 2 && ops.size() >= 2; ++n, ops.remove_prefix(2)) {
         std::string& line = lines[n];
         const auto how = static_cast<unsigned char>(ops[0]);
         const size_t at = static_cast<unsigned char>(ops[1]) % line.size();
-        if ((how & 4) != 0) {
+        // A blank added where the digit went lost gives a line at its columns whose digit
+        // is wrong: writing column 69 is what the checksum repair is for.
+        if ((how & 4) != 0 && (how & 3) != 2) {
             line.pop_back();
         }
         if ((how & 3) == 1) {
