@@ -4,6 +4,7 @@
 
 #include "orbit/orbitmodel.h"
 #include "orbit/orbitsummary.h"
+#include "orbit/orbitwords.h"
 #include "rules/tleelements.h"
 
 #include <nlohmann/json.hpp>
@@ -63,6 +64,24 @@ std::string WhenAfterEpoch(double minutes) {
     }
     const auto hours = static_cast<long long>(minutes / 60.0);
     return std::to_string(hours) + (hours == 1 ? " hour" : " hours") + " after the epoch";
+}
+
+// The set as a warning names it: its name without the trailing blanks, and its catalog
+// number ("ISS (ZARYA) 25544", "catalog 25544" without a name, "catalog -" where the
+// field is faulty).
+std::string SetName(std::string_view name, long long catalog) {
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
+        name.remove_suffix(1);
+    }
+    const std::string number = catalog >= 0 ? std::to_string(catalog) : "-";
+    return name.empty() ? "catalog " + number : std::string(name) + " " + number;
+}
+
+// A number with that many decimals.
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
 }
 
 std::string Dump(const nlohmann::ordered_json& j) {
@@ -161,6 +180,10 @@ nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::st
         return nullptr;
     }
     const SOrbitSummary s = orbitsummary::Summarize(e);
+    const bool refused = s.IsRefused();
+    const auto derived = [refused](double value) {
+        return refused ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value);
+    };
     nlohmann::ordered_json j;
     j["epoch"] = orbitsummary::IsoTime(s.epochMicroseconds);
     j["mean_motion"] = e.dMeanMotion;
@@ -170,51 +193,73 @@ nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::st
     j["arg_perigee"] = e.dArgPerigee;
     j["mean_anomaly"] = e.dMeanAnomaly;
     j["bstar"] = e.dBstar;
-    j["semi_major_axis"] = s.semiMajorAxisKm;
-    j["period"] = s.periodMinutes;
-    j["perigee"] = s.perigeeKm;
-    j["apogee"] = s.apogeeKm;
+    j["semi_major_axis"] = derived(s.semiMajorAxisKm);
+    j["period"] = derived(s.periodMinutes);
+    j["perigee"] = derived(s.perigeeKm);
+    j["apogee"] = derived(s.apogeeKm);
     j["age_days"] = orbitsummary::AgeDays(s, m_options.nowMicroseconds);
-    m_nLowPerigees += s.perigeeKm < orbitsummary::kLowPerigeeKm ? 1 : 0;
+    m_nLowPerigees += !refused && s.perigeeKm < orbitsummary::kLowPerigeeKm ? 1 : 0;
     if (s.trial.ok) {
         j["sgp4"] = {{"ok", true}};
     } else {
+        // Refused elements have no time at which the model stopped.
         ++m_nTrialsStopped;
         j["sgp4"] = {{"code", static_cast<int>(s.trial.error.code)},
-                     {"minutes", s.trial.minutes},
+                     {"minutes", derived(s.trial.minutes)},
                      {"message", orbiterror::Message(s.trial.error)}};
     }
     return j;
 }
 
+void COrbitReport::AddSummaryText(std::string& out, std::string_view source,
+                                  std::uint64_t line1Number, const SElements& e,
+                                  const std::string& setName) {
+    const SOrbitSummary s = orbitsummary::Summarize(e);
+    const std::string where = std::string(source) + ":" + std::to_string(line1Number) + ":1: ";
+    const bool low = !s.IsRefused() && s.perigeeKm < orbitsummary::kLowPerigeeKm;
+    m_nTrialsStopped += s.trial.ok ? 0 : 1;
+    m_nLowPerigees += low ? 1 : 0;
+    if (m_bQuiet) {
+        return;
+    }
+    // One line per set: what a reader wants to know of its orbit, then the trial.
+    out += where + "orbit: " + setName + ": ";
+    if (!s.IsRefused()) {
+        out += Fixed(s.periodMinutes, 1) + " min, " + orbitwords::Kilometres(s.perigeeKm) + " x " +
+               orbitwords::Kilometres(s.apogeeKm) + " km, " + Fixed(e.dInclination, 2) + " deg, ";
+    }
+    out += orbitwords::Age(orbitsummary::AgeDays(s, m_options.nowMicroseconds)) + ", " +
+           orbitwords::Trial(s, m_options.nowMicroseconds) + "\n";
+    if (s.IsRefused()) {
+        out += where + "warning: " + setName +
+               ": the orbit model takes no orbit from the set: " + orbiterror::Message(s.refusal) +
+               orbiterror::CodeText(s.refusal.code) + "\n";
+    } else if (!s.trial.ok) {
+        out += where + "warning: " + setName + ": the orbit stops " +
+               WhenAfterEpoch(s.trial.minutes) + ": " + orbiterror::Message(s.trial.error) +
+               orbiterror::CodeText(s.trial.error.code) + "\n";
+    }
+    if (low) {
+        char note[96];
+        if (s.perigeeKm < 0) {
+            std::snprintf(note, sizeof note, "%.0f km below the surface", -s.perigeeKm);
+        } else {
+            std::snprintf(note, sizeof note, "%.0f km above the surface, below %.0f km",
+                          s.perigeeKm, orbitsummary::kLowPerigeeKm);
+        }
+        out += where + "note: " + setName + ": the perigee is " + note + " at the epoch\n";
+    }
+}
+
 bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
-                          std::string_view line1, std::string_view line2, long long catalog) {
+                          std::string_view line1, std::string_view line2, std::string_view name,
+                          long long catalog) {
     SElements elements;
     if (!tleelements::Read(line1, line2, elements)) {
         return true;
     }
     if (m_options.summary && !m_bJson) {
-        const SOrbitSummary s = orbitsummary::Summarize(elements);
-        const std::string where = std::string(source) + ":" + std::to_string(line1Number) + ":1: ";
-        if (!s.trial.ok) {
-            ++m_nTrialsStopped;
-            if (!m_bQuiet) {
-                out += where + "warning: the orbit stops " + WhenAfterEpoch(s.trial.minutes) +
-                       ": " + orbiterror::Message(s.trial.error) + " (SGP4 error " +
-                       std::to_string(static_cast<int>(s.trial.error.code)) + ")\n";
-            }
-        }
-        m_nLowPerigees += s.perigeeKm < orbitsummary::kLowPerigeeKm ? 1 : 0;
-        if (s.perigeeKm < orbitsummary::kLowPerigeeKm && !m_bQuiet) {
-            char note[96];
-            if (s.perigeeKm < 0) {
-                std::snprintf(note, sizeof note, "%.0f km below the surface", -s.perigeeKm);
-            } else {
-                std::snprintf(note, sizeof note, "%.0f km above the surface, below %.0f km",
-                              s.perigeeKm, orbitsummary::kLowPerigeeKm);
-            }
-            out += where + "note: the perigee is " + note + " at the epoch\n";
-        }
+        AddSummaryText(out, source, line1Number, elements, SetName(name, catalog));
     }
     if (!m_options.ephemeris) {
         return true;
@@ -279,7 +324,7 @@ bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
     } else if (stopped && !m_bQuiet) {
         out += std::string(source) + ":" + std::to_string(line1Number) +
                ":1: error: the orbit stops at " + Minutes(stopTime) + " minutes: " + message +
-               " (SGP4 error " + std::to_string(static_cast<int>(error.code)) + ")\n";
+               orbiterror::CodeText(error.code) + "\n";
     }
     return true;
 }

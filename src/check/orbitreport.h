@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct SElements;
+
 // What orvanta-check says about the orbits of the sets it reads: with --orbit, the decoded
 // elements and a week's trial run (orbitsummary); with --ephemeris, the states at the times
 // asked for.
@@ -16,9 +18,11 @@
 // its column faults; the faults are reported as usual, before its states. Text: one line
 // per state, "CATALOG MINUTES X Y Z VX VY VZ" (km, km/s, TEME), and where the model stops, a
 // diagnostic on the set's line 1. JSON: one "ephemeris" record per set after the set's own.
-// --orbit adds an "orbit" object to each set's JSON record; in text, a warning on line 1
-// where the week's trial stops and a note for a perigee below 100 km. Warnings leave the
-// exit status alone: real decaying objects have right sets.
+// --orbit adds an "orbit" object to each set's JSON record; in text, a line per set (its
+// name and catalog number, period, heights, inclination, age and the week's trial), then,
+// naming the set, a warning on line 1 where the trial stops or the model refuses the
+// elements and a note for a perigee below 100 km. Warnings leave the exit status alone:
+// real decaying objects have right sets.
 
 // START:STOP:STEP in minutes from each set's epoch.
 struct SEphemerisRange {
@@ -67,11 +71,12 @@ public:
     // Whether AddSet has anything to add: the text's warnings of --orbit (JSON carries
     // them in the set's own record), or --ephemeris.
     bool AddsToSets() const { return (m_options.summary && !m_bJson) || m_options.ephemeris; }
-    // Appends what the options ask about one set: its single-byte lines, its catalog number
-    // (-1 when the field is faulty) and the file's line number of its line 1. False when a
-    // flush failed.
+    // Appends what the options ask about one set: its single-byte lines, its name as it may
+    // be shown (empty without a name line), its catalog number (-1 when the field is faulty)
+    // and the file's line number of its line 1. False when a flush failed.
     bool AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
-                std::string_view line1, std::string_view line2, long long catalog);
+                std::string_view line1, std::string_view line2, std::string_view name,
+                long long catalog);
     // Called with the text so far after each state, so that a long ephemeris is written out
     // as it is made: it writes and empties the text when that has grown large and returns
     // whether it could. Without one the text just grows.
@@ -84,6 +89,9 @@ public:
     bool Warned() const { return m_nTrialsStopped + m_nLowPerigees > 0; }
 
 private:
+    void AddSummaryText(std::string& out, std::string_view source, std::uint64_t line1Number,
+                        const SElements& elements, const std::string& setName);
+
     SOrbitOptions m_options;
     std::function<bool(std::string&)> m_flush;
     std::vector<double> m_times;

@@ -331,8 +331,9 @@ bool CTleReport::AddBlock(std::string& out, std::string_view source, const char*
             const CTleModel& d = printed
                                      ? scanner.Diagnosis()
                                      : scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
+            const std::string name = entry.hasName ? ShownName(data, entry.name) : "";
             if (!m_pOrbit->AddSet(out, source, firstLine + entry.line1.index, scanner.Line1(),
-                                  scanner.Line2(), d.CatalogNumber(1))) {
+                                  scanner.Line2(), name, d.CatalogNumber(1))) {
                 return false;
             }
         }

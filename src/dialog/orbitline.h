@@ -7,7 +7,8 @@
 
 // The orbit of a set in words, for the line beside the epoch's date: period, perigee and
 // apogee heights, inclination and the set's age, or, when the week's hourly trial run
-// stops, when and why. The texts are the dialog's: Windows-1252.
+// stops, when and why; for elements the model refuses, only why (no figure worked out
+// from them, here or in the tooltip). The texts are the dialog's: Windows-1252.
 struct SOrbitLine {
     CString strText; // "Orbit: 92.9 min · 408 × 421 km · 51.64° · 2.3 days old"
     CString strTip;  // every decoded element, one per line

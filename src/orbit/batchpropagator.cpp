@@ -103,11 +103,11 @@ CBatchPropagator::CBatchPropagator(const std::vector<SElements>& sets, EBatchPat
     std::vector<std::size_t> nearEarth, deepSpace;
     for (std::size_t s = 0; s < m_models.size(); ++s) {
         const COrbitModel& m = m_models[s];
-        // The scalar model takes a set that fails at every time, and one so eccentric
-        // that Kepler's equation near its perigee magnifies the roundings of a sine (the
-        // kernels' differ from the C library's scalar ones by a few units in the last
-        // place) past 1e-9 km.
-        if (!(m.m_dMeanMotion > 0.0) || m.m_dEcc >= kMaxKernelEccentricity) {
+        // The scalar model takes a set it refuses, which fails at every time, and one so
+        // eccentric that Kepler's equation near its perigee magnifies the roundings of a
+        // sine (the kernels' differ from the C library's scalar ones by a few units in the
+        // last place) past 1e-9 km.
+        if (m.IsRefused() || m.m_dEcc >= kMaxKernelEccentricity) {
             m_scalarSets.push_back(s);
         } else {
             (m.m_bDeepSpace ? deepSpace : nearEarth).push_back(s);

@@ -234,7 +234,7 @@ template <class Ops> struct CKernel {
             finite = finite && Abs(r[c]) <= 1.7976931348623157e308 &&
                      Abs(v[c]) <= 1.7976931348623157e308;
         }
-        errors.Mark(!finite, 5, mrt);
+        errors.Mark(!finite, static_cast<int>(EOrbitError::NotFinite), mrt);
         for (int c = 0; c < 3; ++c) {
             Ops::Store(out.r[c] + first, r[c]);
             Ops::Store(out.v[c] + first, v[c]);

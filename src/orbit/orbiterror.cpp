@@ -17,9 +17,11 @@ const char* Meaning(EOrbitError code) {
     case EOrbitError::SemiLatusRectum:
         return "the semi-latus rectum is below zero";
     case EOrbitError::Suborbital:
-        return "the epoch elements are sub-orbital: they give no finite state";
+        return "the epoch elements are sub-orbital";
     case EOrbitError::Decayed:
         return "the satellite has decayed";
+    case EOrbitError::NotFinite:
+        return "the model gives no finite number";
     }
     return "unknown error";
 }
@@ -50,9 +52,18 @@ std::string Message(const SOrbitError& error) {
         return text;
     case EOrbitError::None:
     case EOrbitError::Suborbital:
+    case EOrbitError::NotFinite:
         break;
     }
     return Meaning(error.code);
+}
+
+std::string CodeText(EOrbitError code) {
+    const int number = static_cast<int>(code);
+    if (number < 1 || number > 6) {
+        return {};
+    }
+    return " (SGP4 error " + std::to_string(number) + ")";
 }
 
 } // namespace orbiterror

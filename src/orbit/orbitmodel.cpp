@@ -71,9 +71,19 @@ COrbitModel::COrbitModel(const SElements& elements) {
     m_dArg = elements.dArgPerigee * kDegree;
     m_dMeanAnomaly = elements.dMeanAnomaly * kDegree;
     const double kozaiMotion = elements.dMeanMotion / kMinutesPerRadian;
-    if (!(kozaiMotion > 0.0)) {
-        m_dMeanMotion = kozaiMotion;
-        Fail(EOrbitError::MeanMotion, kozaiMotion);
+    m_dMeanMotion = kozaiMotion;
+    if (!(kozaiMotion > 0.0) || !std::isfinite(kozaiMotion)) {
+        m_refusal = {std::isfinite(kozaiMotion) ? EOrbitError::MeanMotion : EOrbitError::NotFinite,
+                     kozaiMotion};
+    } else if (!(m_dEcc >= 0.0 && m_dEcc < 1.0)) {
+        m_refusal = {EOrbitError::MeanEccentricity, m_dEcc};
+    } else if (!std::isfinite(m_dEpoch) || !std::isfinite(m_dBstar) || !std::isfinite(m_dInc) ||
+               !std::isfinite(m_dRaan) || !std::isfinite(m_dArg) ||
+               !std::isfinite(m_dMeanAnomaly)) {
+        m_refusal = {EOrbitError::NotFinite, 0.0};
+    }
+    if (IsRefused()) {
+        m_error = m_refusal;
         return;
     }
 
@@ -206,11 +216,11 @@ double COrbitModel::ApogeeHeightKm() const {
 
 EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
     m_error = {};
-    if (!std::isfinite(t)) {
-        return Fail(EOrbitError::Suborbital, t); // no time, no state
+    if (IsRefused()) {
+        return Fail(m_refusal.code, m_refusal.value);
     }
-    if (!(m_dMeanMotion > 0.0)) {
-        return Fail(EOrbitError::MeanMotion, m_dMeanMotion);
+    if (!std::isfinite(t)) {
+        return Fail(EOrbitError::NotFinite, t); // no time, no state
     }
 
     // Secular gravity and drag.
@@ -369,7 +379,7 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
         {(mvt * ux + rvdot * vx) * kmPerSecond, (mvt * uy + rvdot * vy) * kmPerSecond,
          (mvt * uz + rvdot * vz) * kmPerSecond}};
     if (!IsFinite(next)) {
-        return Fail(EOrbitError::Suborbital, mrt);
+        return Fail(EOrbitError::NotFinite, mrt);
     }
     state = next;
     return EOrbitError::None;

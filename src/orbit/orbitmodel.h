@@ -23,13 +23,19 @@ class COrbitModel {
 public:
     explicit COrbitModel(const SElements& elements);
 
+    // Elements the model cannot start from (a mean motion not above zero, an eccentricity
+    // outside 0 to below 1, a value that is not finite): it gives no orbit, no height and
+    // no state, and every Propagate fails with this error.
+    bool IsRefused() const { return m_refusal.code != EOrbitError::None; }
+    const SOrbitError& Refusal() const { return m_refusal; }
+
     // The state at minutes from the epoch (negative is before it), or an error code with
     // the quantity out of range; the state is left as it was on an error.
     EOrbitError Propagate(double minutes, SOrbitState& state);
     const SOrbitError& LastError() const { return m_error; }
 
     // The mean semi-major axis from the mean motion with its J2 correction, and the heights
-    // of perigee and apogee above the equatorial radius, in km.
+    // of perigee and apogee above the equatorial radius, in km; 0 for refused elements.
     double SemiMajorAxisKm() const;
     double PerigeeHeightKm() const;
     double ApogeeHeightKm() const;
@@ -41,6 +47,7 @@ private:
     EOrbitError Fail(EOrbitError code, double value);
 
     SOrbitError m_error;
+    SOrbitError m_refusal;
     double m_dEpoch = 0;
     // Mean elements at the epoch: radians, radians per minute.
     double m_dEcc = 0, m_dInc = 0, m_dRaan = 0, m_dArg = 0, m_dMeanAnomaly = 0;

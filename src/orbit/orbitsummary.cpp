@@ -100,6 +100,11 @@ SOrbitSummary Summarize(const SElements& elements) {
     SOrbitSummary s;
     s.epochMicroseconds = EpochMicroseconds(elements);
     COrbitModel model(elements);
+    if (model.IsRefused()) {
+        s.refusal = model.Refusal();
+        s.trial = {false, s.refusal, 0};
+        return s;
+    }
     s.semiMajorAxisKm = model.SemiMajorAxisKm();
     s.periodMinutes = 1440.0 / elements.dMeanMotion;
     s.perigeeKm = model.PerigeeHeightKm();

@@ -15,13 +15,19 @@ struct SOrbitTrial {
     double minutes = 0; // and when
 };
 
+// The orbit's figures are there only when the model takes the elements: a set it refuses
+// (a mean motion of zero, say) has an epoch and its refusal, and the trial stops at once
+// with the same error.
 struct SOrbitSummary {
     std::int64_t epochMicroseconds = 0; // from 1970-01-01 UTC, exact from the epoch's digits
+    SOrbitError refusal;                // why the model takes no orbit from the elements
     double semiMajorAxisKm = 0;         // from the mean motion as SGP4 initialises it
     double periodMinutes = 0;           // 1440 / mean motion
     double perigeeKm = 0;               // heights above the WGS-72 equatorial radius
     double apogeeKm = 0;
     SOrbitTrial trial;
+
+    bool IsRefused() const { return refusal.code != EOrbitError::None; }
 };
 
 namespace orbitsummary {

@@ -138,7 +138,8 @@ bool IsUnsigned(std::string_view text) {
     return !text.empty() && IsDigit(text.front());
 }
 
-// The epoch: a two-digit year and the day of the year with its fraction, both unsigned.
+// The epoch: a two-digit year and the day of the year (1 to 366) with its fraction, both
+// unsigned.
 bool ReadEpoch(std::string_view line1, SEpoch& epoch) {
     std::string_view year;
     std::string_view day;
@@ -158,6 +159,11 @@ bool ReadEpoch(std::string_view line1, SEpoch& epoch) {
     const std::string_view whole = day.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view{} : day.substr(point + 1);
+    // A day of the year has three digits at most: twelve digits without a point are no day,
+    // and would overflow every time counted from them.
+    if (whole.size() > 3) {
+        return false;
+    }
     epoch.nDayOfYear = 0;
     for (char c : whole) {
         epoch.nDayOfYear = epoch.nDayOfYear * 10 + (c - '0');
@@ -168,7 +174,7 @@ bool ReadEpoch(std::string_view line1, SEpoch& epoch) {
     for (char c : fraction) {
         epoch.nFraction = epoch.nFraction * 10 + (c - '0');
     }
-    return true;
+    return epoch.nDayOfYear >= 1 && epoch.nDayOfYear <= 366;
 }
 
 // Right-aligned digits with blanks before them, or kNotGiven.

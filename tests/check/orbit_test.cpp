@@ -52,18 +52,38 @@ TEST_F(Orbit, JsonDecodesTheElementsAndCountsTheAgeToNow) {
     EXPECT_EQ(o["sgp4"], nlohmann::json({{"ok", true}}));
 }
 
-TEST_F(Orbit, TextWarnsWhereTheWeekStopsAndNotesALowPerigeeWithoutFailing) {
-    const SRun r = Run("--orbit -", kDecaying);
+// One line per set says what its orbit is and whether it flies the week; a warning where
+// the trial stops and a note for a low perigee name the set, and only --strict fails on them.
+TEST_F(Orbit, TextGivesALinePerSetAndWarnsWhereTheWeekStopsWithoutFailing) {
+    const SRun r = Run("--orbit --now 2005-11-29T00:30:00Z -", kDecaying);
     EXPECT_EQ(r.status, 0) << "warnings leave the exit status alone";
     EXPECT_EQ(Run("--orbit --strict -", kDecaying).status, 1);
     EXPECT_EQ(Run("--orbit --strict --format json -", kDecaying).status, 1);
     EXPECT_EQ(r.out,
-              "<stdin>:1:1: warning: the orbit stops 1 hour after the epoch: radius 0.9938 earth "
-              "radii, below the surface: the satellite has decayed (SGP4 error 6)\n"
-              "<stdin>:1:1: note: the perigee is 52 km below the surface at the epoch\n"
+              "<stdin>:1:1: orbit: catalog 28872: 87.5 min, -52 x 345 km, 96.47 deg, 0.0 days "
+              "old, stops 1 h after the epoch: decays\n"
+              "<stdin>:1:1: warning: catalog 28872: the orbit stops 1 hour after the epoch: "
+              "radius 0.9938 earth radii, below the surface: the satellite has decayed (SGP4 "
+              "error 6)\n"
+              "<stdin>:1:1: note: catalog 28872: the perigee is 52 km below the surface at the "
+              "epoch\n"
               "1 set read, 1 valid, 0 invalid\n");
-    const SRun iss = Run("--orbit -", tletest::kIss1 + "\n" + tletest::kIss2 + "\n");
-    EXPECT_EQ(iss.out, "1 set read, 1 valid, 0 invalid\n");
+    // Long after: the object came down, and the line says so.
+    const SRun late = Run("--orbit --now 2006-06-18T00:28:58Z -", kDecaying);
+    EXPECT_NE(late.out.find(", 201 days old, came down before now (stops 1 h after its epoch, "
+                            "201 days ago)\n"),
+              std::string::npos)
+        << late.out;
+
+    const SRun iss =
+        Run("--orbit --now 2026-06-01T00:00:00Z -",
+            "ISS (ZARYA)             \n" + tletest::kIss1 + "\n" + tletest::kIss2 + "\n");
+    EXPECT_EQ(iss.status, 0);
+    EXPECT_EQ(iss.out, "<stdin>:2:1: orbit: ISS (ZARYA) 25544: 92.9 min, 414 x 424 km, 51.63 "
+                       "deg, 1.5 days old, flies the week\n"
+                       "1 set read, 1 valid, 0 invalid\n");
+    EXPECT_EQ(Run("--orbit -q -", tletest::kIss1 + "\n" + tletest::kIss2 + "\n").out,
+              "1 set read, 1 valid, 0 invalid\n");
     // A perigee of 9x km: above the surface, below 100 km (mean motion 16.68 rev/day).
     std::string low1 = tletest::kIss1;
     std::string low2 = tletest::kIss2;
@@ -72,9 +92,52 @@ TEST_F(Orbit, TextWarnsWhereTheWeekStopsAndNotesALowPerigeeWithoutFailing) {
     low1.back() = static_cast<char>('0' + CTleModel::ChecksumDigit(low1));
     low2.back() = static_cast<char>('0' + CTleModel::ChecksumDigit(low2));
     const SRun low = Run("--orbit -", low1 + "\n" + low2 + "\n");
-    EXPECT_NE(low.out.find("note: the perigee is 9"), std::string::npos) << low.out;
+    EXPECT_NE(low.out.find("note: catalog 25544: the perigee is 9"), std::string::npos) << low.out;
     EXPECT_NE(low.out.find(" km above the surface, below 100 km at the epoch\n"), std::string::npos)
         << low.out;
+}
+
+// Elements the model refuses give no orbit: why, in the model's words, and no figure worked
+// out from them, in text and JSON alike.
+TEST_F(Orbit, ElementsTheModelRefusesGiveWhyAndNoFigure) {
+    std::string line2 = tletest::kIss2;
+    line2.replace(52, 11, "00.00000000");
+    line2.back() = static_cast<char>('0' + CTleModel::ChecksumDigit(line2));
+    const std::string set = "ZERO\n" + tletest::kIss1 + "\n" + line2 + "\n";
+    const SRun text = Run("--orbit --no-source --now 2026-06-01T00:00:00Z -", set);
+    EXPECT_EQ(text.out,
+              "<stdin>:3:53: error: columns 53-63: 0.00000000 in the mean motion, wants more than "
+              "zero\n"
+              "<stdin>:2:1: orbit: ZERO 25544: 1.5 days old, no orbit: mean motion 0 rad/min, not "
+              "above zero\n"
+              "<stdin>:2:1: warning: ZERO 25544: the orbit model takes no orbit from the set: mean "
+              "motion 0 rad/min, not above zero (SGP4 error 2)\n"
+              "1 set read, 0 valid, 1 invalid\n");
+    const SRun json = Run("--orbit --format json --now 2026-06-01T00:00:00Z -", set);
+    const auto o = nlohmann::json::parse(json.out.substr(0, json.out.find('\n')))["orbit"];
+    EXPECT_EQ(o["mean_motion"], 0.0);
+    for (const char* derived : {"semi_major_axis", "period", "perigee", "apogee"}) {
+        EXPECT_TRUE(o[derived].is_null()) << derived;
+    }
+    EXPECT_EQ(o["sgp4"], nlohmann::json({{"code", 2},
+                                         {"minutes", nullptr},
+                                         {"message", "mean motion 0 rad/min, not above zero"}}));
+}
+
+// A day field of twelve digits is no day: the set is invalid and has no epoch, no orbit.
+TEST_F(Orbit, AnEpochDayOfTwelveDigitsGivesNoEpoch) {
+    std::string line1 = tletest::kIss1;
+    line1.replace(18, 14, "26999999999999");
+    line1.back() = static_cast<char>('0' + CTleModel::ChecksumDigit(line1));
+    const std::string set = line1 + "\n" + tletest::kIss2 + "\n";
+    const SRun json = Run("--orbit --format json -", set);
+    const auto j = nlohmann::json::parse(json.out.substr(0, json.out.find('\n')));
+    EXPECT_EQ(j["valid"], false);
+    EXPECT_EQ(j["date"], "unknown");
+    EXPECT_TRUE(j["orbit"].is_null());
+    const SRun text = Run("--orbit --no-source -", set);
+    EXPECT_EQ(text.out.find("orbit:"), std::string::npos) << text.out;
+    EXPECT_EQ(text.status, 1);
 }
 
 TEST_F(Orbit, NowWantsAUtcTimeAndTheOrbitOption) {

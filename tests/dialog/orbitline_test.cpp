@@ -79,19 +79,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "Orbit: 92.9 min · 414 × 424 km · 51.63° · epoch in 2.0 days", false},
         WordsCase{"a minute before its epoch", kIss1, kIss2, "2026-05-30T12:24",
                   "Orbit: 92.9 min · 414 × 424 km · 51.63° · 0.0 days old", false},
-        WordsCase{"below the surface", kDecays1, kDecays2, "2026-06-01T00:00",
+        WordsCase{"below the surface", kDecays1, kDecays2, "2005-11-29T00:30",
                   "Orbit: stops 1 h after the epoch: decays · 87.5 min · -52 × 345 km · 96.47°",
                   true},
-        WordsCase{"eccentricity below zero", kDrag1, kDrag2, "2026-06-01T00:00",
+        WordsCase{"eccentricity below zero", kDrag1, kDrag2, "2006-04-04T12:00",
                   "Orbit: stops 9 h after the epoch: decays · 90.2 min · 79 × 491 km · 62.15°",
                   true},
-        WordsCase{"at the epoch", kDeep1, kDeep2, "2026-06-01T00:00",
+        WordsCase{"at the epoch", kDeep1, kDeep2, "2006-06-23T00:00",
                   "Orbit: stops at the epoch: eccentricity out of range · 144000000.0 min · "
                   "40009952 × 141988710 km · 68.47°",
                   true},
-        WordsCase{"semi-latus rectum", kLatus1, kLatus2, "2026-06-01T00:00",
+        WordsCase{"semi-latus rectum", kLatus1, kLatus2, "2005-11-29T01:00",
                   "Orbit: stops 13 h after the epoch: semi-latus rectum below zero · 360.0 min · "
                   "-6300 × 24622 km · 96.47°",
+                  true},
+        // The trial starts at the epoch: a stop long past is an object that is gone.
+        // The orbit's figures of a gone object stay in the tooltip.
+        WordsCase{"came down long ago", kDecays1, kDecays2, "2006-06-18T00:28:58.939",
+                  "Orbit: came down before now (stops 1 h after its epoch, 201 days ago)", true},
+        WordsCase{"stopped long ago for another reason", kDeep1, kDeep2, "2006-06-25T20:35",
+                  "Orbit: stops before now: eccentricity out of range (stops at its epoch, 2.0 "
+                  "days ago)",
                   true}));
 
 // The tooltip gives every element that the lines hold, the orbit's size and the trial's
@@ -115,6 +123,26 @@ TEST(OrbitTip, ListsEveryDecodedElement) {
                     "Perigee: -51.719 km, apogee: 344.927 km (above the equator)\n"
                     "A week, hour by hour: stops 1 h after the epoch: radius 0.9938 earth radii, "
                     "below the surface: the satellite has decayed (SGP4 error 6)"));
+}
+
+// Elements the model refuses (the rules refuse a mean motion of zero too, so the dialog
+// never shows this line, but orvanta-check shares the words): why, and no figure of an
+// orbit, in the line or under the mouse.
+TEST(OrbitTip, ElementsTheModelRefusesGiveWhyAndNoFigure) {
+    SOrbitLine line;
+    ASSERT_TRUE(orbitline::Describe(kIss1, tletest::Put(kIss2, 52, "00.00000000"),
+                                    Time("2026-06-01T00:00"), line));
+    EXPECT_EQ(line.strText, "No orbit: mean motion 0 rad/min, not above zero");
+    EXPECT_TRUE(line.bStops);
+    const std::string tip = line.strTip.GetString();
+    EXPECT_EQ(tip.find("Semi-major"), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("Perigee"), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("Period"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("\nMean motion: 0.00000000 rev/day\n"), std::string::npos) << tip;
+    EXPECT_TRUE(line.strTip.str().ends_with("\nThe orbit model takes no orbit from these elements: "
+                                            "mean motion 0 rad/min, not above zero (SGP4 error "
+                                            "2)"))
+        << tip;
 }
 
 TEST(OrbitTip, AFieldThatIsNoNumberGivesNoLine) {
@@ -166,8 +194,8 @@ TEST_F(OrbitLineTest, ShowsTheOrbitOfAValidSetRedWhenItStops) {
 
         Paste(kDecays1 + "\r\n" + kDecays2);
         ASSERT_TRUE(dlg.m_bValid);
-        EXPECT_EQ(
-            Text(dlg, IDC_ORBIT).rfind(Words("Orbit: stops 1 h after the epoch: decays ·"), 0), 0U);
+        EXPECT_EQ(Text(dlg, IDC_ORBIT), "Orbit: came down before now (stops 1 h after its epoch, "
+                                        "7490 days ago)");
         EXPECT_GT(CountInk(Orbit(), IsRed), 50);
         EXPECT_EQ(CountInk(Orbit(), IsDark), 0);
         QTest::mouseMove(Orbit(), QPoint(10, Orbit()->height() / 2));
@@ -202,7 +230,8 @@ TEST_F(OrbitLineTest, OrbitLineFitsTheDateRow) {
             }
         }
         for (const auto& [line1, line2] :
-             {std::pair{kIss1, kIss2}, std::pair{kDecays1, kDecays2}, std::pair{kDrag1, kDrag2}}) {
+             {std::pair{kIss1, kIss2}, std::pair{kDecays1, kDecays2}, std::pair{kDrag1, kDrag2},
+              std::pair{kDeep1, kDeep2}, std::pair{kLatus1, kLatus2}}) {
             Paste(line1 + "\r\n" + line2);
             const QString shown = Orbit()->text();
             EXPECT_LE(Orbit()->fontMetrics().horizontalAdvance(shown),

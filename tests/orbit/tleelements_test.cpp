@@ -65,6 +65,24 @@ TEST(TleElements, RefusesAFieldThatIsNoNumber) {
     EXPECT_FALSE(tleelements::Read(kLine1, std::string(kLine2).substr(0, 60), e)) << "short";
 }
 
+// The epoch's day is bounded before any time is counted from it: twelve digits without a
+// point once overflowed the epoch in microseconds.
+TEST(TleElements, AnEpochDayOutsideTheYearGivesNoEpoch) {
+    for (const char* epoch : {"26999999999999", "26000.51782528", "26367.51782528",
+                              "2612345.782528", "26 0000000001"}) {
+        std::string l1 = kLine1;
+        l1.replace(18, 14, epoch);
+        SElements e;
+        EXPECT_FALSE(tleelements::Read(l1, kLine2, e)) << epoch;
+    }
+    for (const char* epoch : {"26001.00000000", "24366.99999999", "26  1.5       ", "26366"}) {
+        std::string l1 = kLine1;
+        l1.replace(18, std::string(epoch).size(), epoch);
+        SElements e;
+        EXPECT_TRUE(tleelements::Read(l1, kLine2, e)) << epoch;
+    }
+}
+
 TEST(TleElements, TwoDigitYearsSplitAt1957) {
     for (const auto& [yy, year] :
          {std::pair{"57", 1957}, {"99", 1999}, {"00", 2000}, {"56", 2056}}) {
