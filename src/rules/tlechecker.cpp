@@ -56,14 +56,12 @@ bool CTleChecker::GetTleDate(const char* line1, CString& strDate) const {
     fm = 24;
     const int fraction = ReadNumber(line1, &fm, 31);
 
-    // Only the two-digit years 00 to 29 give a date.
-    if (yearDay < 1 || yearDay > 30000) {
-        inRange = false;
-    }
+    // Every two-digit year gives a date, by the same rule as the orbit's epoch: 57 to 99 are
+    // 1957 to 1999, 00 to 56 are 2000 to 2056.
     const int yy = yearDay / 1000;
     const int dayOfYear = yearDay % 1000;
-    const int year = 2000 + yy;
-    const bool leap = yy % 4 == 0;
+    const int year = tlefields::FourDigitYear(yy);
+    const bool leap = tlefields::IsLeapYear(yy);
 
     int month = 1;
     int day = dayOfYear;

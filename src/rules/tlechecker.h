@@ -28,8 +28,9 @@ public:
     // The verdict on a pair: no error in the rules model (CTleModel) of the two lines.
     bool CheckTle(const char* line1, const char* line2) const;
 
-    // The epoch of line 1 as "2018-jan-04 12:13:27", or "unknown" when out of range
-    // (years 2000 to 2029 only); returns whether it was in range.
+    // The epoch of line 1 as "2018-jan-04 12:13:27", or "unknown" when its day is not a day
+    // of its year; returns whether it was. Two-digit years 57 to 99 are 1957 to 1999, 00 to
+    // 56 are 2000 to 2056.
     bool GetTleDate(const char* line1, CString& strDate) const;
 
     // Month and day of a day of the year. In a leap year February has 29 days.
