@@ -37,6 +37,8 @@ public:
     // characters; with another number of lines the buffers are emptied, so the
     // display shows no set.
     bool ReadTleLines();
+    // The sums labels: the checksum digit of each line of 69, the digit a line of 68 would
+    // get, and "-" for any other length. The result is GetSums': both digits right.
     bool ShowSums();
     // The verdict on the lines that the display holds, as its model gave it.
     bool ValidateLines() const;
@@ -47,10 +49,11 @@ public:
     void ShowOrbit();
     void ClearOrbit();
 
-    // The repairs of the TLE text: the fictive Norad ID (98000 plus the last three
-    // digits of m_nFictiveId) in both found lines, the checksum digit in column 69, and
-    // the realign of the element lines (the system menu's "Realign columns").
-    void ReplaceNoradId();
+    // The repairs of the TLE text: the fictive Norad ID (98000 plus m_nFictiveId, 0 to
+    // 999; a number the box's check refuses changes nothing, and the result says so) in both
+    // found lines, the checksum digit in column 69, and the realign of the element lines
+    // (the system menu's "Realign columns").
+    bool ReplaceNoradId();
     bool RepairCheckSums();
     // A high byte where a blank belongs becomes a blank, blanks at line ends and empty
     // lines after the set go; then the same refresh as the other repairs.

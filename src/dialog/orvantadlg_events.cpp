@@ -62,7 +62,9 @@ void COrvantaDlg::OnBnClickedClipboard() {
 }
 
 void COrvantaDlg::OnBnClickedFictiveId() {
-    ReplaceNoradId();
+    if (!ReplaceNoradId()) {
+        return; // a number out of range changes nothing, not even the checksums
+    }
     CString strNorad;
     GetDlgItemText(IDC_STATUS, strNorad);
     RepairCheckSums();

@@ -1,6 +1,7 @@
 #include "dialog/orvantadlg.h"
 
 #include "resource.h"
+#include "rules/tlemodel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,19 @@ int CopyLine(std::string_view text, tleset::SLine line, char* pBuffer, size_t nS
     const std::string_view part = tleset::TextOf(text, line).substr(0, nSize - 1);
     std::memcpy(pBuffer, part.data(), part.size());
     return static_cast<int>(line.length);
+}
+
+// The digit a line's column 69 holds or should hold: the sum of its first 68 columns for a
+// line of 69, and for one of 68 that may lack only that digit; no digit ("-") for a line
+// of any other length, where no column can be said to be the checksum's.
+CString SumText(const char* pszLine) {
+    const std::string_view line = pszLine;
+    if (line.size() != CTleChecker::kLineLength && line.size() != CTleChecker::kChecksumIndex) {
+        return "-";
+    }
+    CString str;
+    str.Format("%d", CTleModel::ChecksumDigit(line));
+    return str;
 }
 
 } // namespace
@@ -52,11 +66,11 @@ bool COrvantaDlg::ReadTleLines() {
 }
 
 bool COrvantaDlg::ShowSums() {
-    int code1 = 0;
-    int code2 = 0;
+    int code1 = -1;
+    int code2 = -1;
     const bool bResult = m_graphic.GetSums(&code1, &code2);
-    SetDlgItemInt(IDC_SUM1, static_cast<UINT>(code1), TRUE);
-    SetDlgItemInt(IDC_SUM2, static_cast<UINT>(code2), TRUE);
+    SetDlgItemText(IDC_SUM1, SumText(m_szLine1));
+    SetDlgItemText(IDC_SUM2, SumText(m_szLine2));
     return bResult;
 }
 

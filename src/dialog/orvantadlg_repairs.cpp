@@ -20,9 +20,14 @@ bool BeginsLike(std::string_view line, int number) {
 
 } // namespace
 
-void COrvantaDlg::ReplaceNoradId() {
-    // A failed exchange has shown its message; the repair goes on with the members.
-    UpdateData(TRUE);
+bool COrvantaDlg::ReplaceNoradId() {
+    // A failed exchange has shown its message ("Please enter an integer between 0 and
+    // 999."): the number it refused is no number to write.
+    if (!UpdateData(TRUE) || m_nFictiveId < 0 || m_nFictiveId > 999) {
+        ShowFeedback("Fictive Norad ID: nothing changed: the number box wants a number from 0 "
+                     "to 999");
+        return false;
+    }
 
     char szNorad[6];
     std::memset(szNorad, 0, sizeof szNorad);
@@ -49,6 +54,7 @@ void COrvantaDlg::ReplaceNoradId() {
     }
     ShowEditedText();
     ShowFeedback(strWords);
+    return true;
 }
 
 void COrvantaDlg::ShowEditedText() {

@@ -289,8 +289,8 @@ TEST_F(OrvantaDlgTest, OneOrFourLinesShowNoSet) {
             EXPECT_TRUE(AllZeroAfter(psz, 81));
         }
         EXPECT_EQ(Buffer(dlg.m_szSatName, 48), "");
-        EXPECT_EQ(Text(dlg, IDC_SUM1), "0");
-        EXPECT_EQ(Text(dlg, IDC_SUM2), "0");
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "-");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "-");
         EXPECT_EQ(Text(dlg, IDC_DATE), " ");
 
         QTest::keyClick(Tle(), Qt::Key_Backspace);
@@ -301,8 +301,23 @@ TEST_F(OrvantaDlgTest, OneOrFourLinesShowNoSet) {
         EXPECT_FALSE(dlg.ReadTleLines());
         EXPECT_FALSE(dlg.m_bValid);
         EXPECT_EQ(Buffer(dlg.m_szLine1, 81), "");
-        EXPECT_EQ(Text(dlg, IDC_SUM2), "0");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "-");
         EXPECT_EQ(Text(dlg, IDC_DATE), " ");
+    });
+}
+
+// A sums label shows a digit only where one can be computed: the digit a line of 68 would
+// get (the line lacks only its checksum), and none for a line of another length.
+TEST_F(OrvantaDlgTest, SumsShowTheDigitOfALineOf68AndNoneForOtherLengths) {
+    RunModal(dlg, [&] {
+        Type(Tle(), kLine1.substr(0, 68) + "\n" + kLine2 + " ");
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "9") << "the digit kLine1 carries";
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "-") << "a line of 70";
+        guitest::SelectAllAndDelete(Tle());
+        Type(Tle(), kLine1.substr(0, 67) + "\n" + kLine2.substr(0, 68));
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "-") << "a line of 67";
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "3");
+        EXPECT_FALSE(dlg.m_bValid);
     });
 }
 

@@ -43,7 +43,7 @@ TEST_F(WorkflowTest, DeletingOneCharacterOfLine2MarksTheSetInvalid) {
         QTest::keyClick(Tle(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(Tle(), Qt::Key_Backspace);
         TRY_EXPECT_EQ(Text(dlg, IDC_SUM1), "9");
-        EXPECT_EQ(Text(dlg, IDC_SUM2), "0");
+        EXPECT_EQ(Text(dlg, IDC_SUM2), "3") << "the digit the line of 68 lacks";
         EXPECT_EQ(Text(dlg, IDC_DATE), " ");
         EXPECT_FALSE(dlg.m_bValid);
         QWidget* pBadge = Control(dlg, IDC_VERDICT);
@@ -104,6 +104,25 @@ TEST_F(WorkflowTest, FictiveNoradIdMakesABareTwoLineSetValid) {
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");
         TRY_EXPECT_TRUE(CountColour(Control(dlg, IDC_VERDICT), kBlue) > 20);
         TRY_EXPECT_EQ(CountColour(Control(dlg, IDC_DEBUG), kYellow), 0);
+    });
+}
+
+// The box's check asks for 0 to 999; a number it refuses is written nowhere, and the
+// checksums are not touched either.
+TEST_F(WorkflowTest, FictiveNoradIdOutOfRangeChangesNothing) {
+    RunModal(dlg, [&] {
+        std::string line1 = kLine1;
+        line1[68] = '0';
+        Paste(line1 + "\r\n" + kLine2);
+        const std::string given = TleText();
+        SetNumber("1234");
+        Click(IDC_FICTIVE_ID);
+        EXPECT_EQ(MessageLog::Texts(),
+                  std::vector<std::string>({"Please enter an integer between 0 and 999."}));
+        EXPECT_EQ(TleText(), given);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), "Fictive Norad ID: nothing changed: the number box "
+                                         "wants a number from 0 to 999");
+        EXPECT_FALSE(dlg.m_bValid);
     });
 }
 
@@ -321,7 +340,7 @@ TEST_F(WorkflowTest, FourLinesShowNoSetAndSaveKeepsTheEarlierFile) {
         QTest::keyClick(Tle(), Qt::Key_Return, Qt::ControlModifier);
         QTest::keyClicks(Tle(), "1 ");
         TRY_EXPECT_TRUE(!dlg.m_bValid);
-        EXPECT_EQ(Text(dlg, IDC_SUM1), "0");
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "-");
         EXPECT_EQ(Text(dlg, IDC_DATE), " ");
         QWidget* pBadge = Control(dlg, IDC_VERDICT);
         TRY_EXPECT_TRUE(CountColour(pBadge, kYellow) > 100); // INVALID
@@ -538,7 +557,7 @@ TEST_F(WorkflowTest, ClipboardButtonReplacesTheText) {
         QGuiApplication::clipboard()->setMimeData(new QMimeData);
         Click(IDC_CLIPBOARD);
         TRY_EXPECT_EQ(TleText(), "");
-        EXPECT_EQ(Text(dlg, IDC_SUM1), "0");
+        EXPECT_EQ(Text(dlg, IDC_SUM1), "-");
         EXPECT_EQ(Text(dlg, IDC_DATE), " ");
         QWidget* pBadge = Control(dlg, IDC_VERDICT);
         TRY_EXPECT_EQ(CountColour(pBadge, kBlue), 0);
