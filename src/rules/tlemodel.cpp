@@ -5,6 +5,11 @@
 
 namespace {
 
+// A designator's launch piece as strict readers want it and published sets do not always
+// write it (a warning's words: the fault's "wants").
+constexpr const char* kNoPieceWords = "no launch piece letter";
+constexpr const char* kLatePieceWords = "blanks before the launch piece's letters";
+
 using tlefields::ECell;
 using tlefields::IsDigit;
 using tlefields::IsHighByte;
@@ -184,8 +189,11 @@ void CTleModel::CheckFields(std::string_view text, int line, std::size_t end) {
         }
     }
 
-    bool seenDigit = false; // in a leading run
-    bool seenBlank = false; // in a trailing run
+    bool seenDigit = false;     // in a leading run
+    bool seenBlank = false;     // in a trailing run, after its letters
+    bool seenLetter = false;    // in a trailing run
+    std::size_t runFirst = 0;   // where the run began
+    std::size_t leadSpaces = 0; // spaces that begin a trailing run
     for (size_t i = 0; i < end; ++i) {
         const std::uint8_t b = at(i);
         const ECell cell = cellAt(i);
@@ -193,6 +201,9 @@ void CTleModel::CheckFields(std::string_view text, int line, std::size_t end) {
         if (runStart) {
             seenDigit = false;
             seenBlank = false;
+            seenLetter = false;
+            runFirst = i;
+            leadSpaces = 0;
         }
         // A zero byte is the zero-byte fault's.
         if (b == 0 || HasRuleOfItsOwn(cell)) {
@@ -213,14 +224,36 @@ void CTleModel::CheckFields(std::string_view text, int line, std::size_t end) {
                 wants = rule.wantsInRun;
             }
         } else if (rule.run == tlefields::ERun::Trail) {
+            // The launch piece: letters from the run's first column, then blanks. Strict
+            // readers refuse spaces before the letters, or no letter at all, but published
+            // sets hold both: a warning on those spaces. Any other byte there is an error.
             const bool letter = tlefields::IsCapital(static_cast<char>(b));
-            if (runStart && !letter) {
+            const bool onlySpaces = !seenLetter && leadSpaces == i - runFirst;
+            const bool lastOfRun = i + 1 >= end || cellAt(i + 1) != cell;
+            if (onlySpaces && b == ' ') {
+                ++leadSpaces;
+                if (lastOfRun) {
+                    Add(ETleFault::Field, ESeverity::Warning, line,
+                        static_cast<std::int64_t>(runFirst) + 1, static_cast<std::int64_t>(i) + 1,
+                        0, 0, 0, 0, kNoPieceWords);
+                }
+                continue;
+            }
+            if (onlySpaces && letter && leadSpaces > 0) {
+                Add(ETleFault::Field, ESeverity::Warning, line,
+                    static_cast<std::int64_t>(runFirst) + 1, static_cast<std::int64_t>(i), 0, 0, 0,
+                    0, kLatePieceWords);
+            } else if (runStart && !letter) {
                 blankAllowed = false;
                 wants = rule.wantsFirst;
             } else if (letter && seenBlank) {
                 wants = rule.wantsInRun;
+            } else if (!seenLetter && !letter && b != ' ') {
+                blankAllowed = false;
+                wants = rule.wantsFirst;
             }
-            seenBlank |= PassesAsBlank(b);
+            seenLetter |= letter;
+            seenBlank |= seenLetter && PassesAsBlank(b);
         }
         if (wants != nullptr) {
             Add(ETleFault::Field, ESeverity::Error, line, static_cast<std::int64_t>(i) + 1,

@@ -51,7 +51,9 @@ enum class ETleFault : std::uint8_t {
 };
 
 enum class ESeverity : std::uint8_t {
-    Note, // passed by the verdict (a byte from 0x80 up where a blank is allowed)
+    Note,    // passed by the verdict (a byte from 0x80 up where a blank is allowed)
+    Warning, // passed by the verdict, refused by strict readers (a designator's piece
+             // letters missing, or starting after its first column)
     Error,
 };
 

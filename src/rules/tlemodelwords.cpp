@@ -185,6 +185,10 @@ std::string CatalogMessage(const STleFault& f) {
 std::string FieldMessage(const STleFault& f) {
     // Runs of columns with the same fault come as one, over all their columns.
     const bool run = f.last > f.column;
+    if (f.severity == ESeverity::Warning) {
+        return Printf("%s: %s in the %s (the verdict accepts it, strict readers do not)",
+                      Columns(f).c_str(), f.wants, FieldName(f));
+    }
     if (f.severity == ESeverity::Note) {
         return Printf("%s %s %s where a blank belongs in the %s (the verdict accepts it)",
                       Columns(f).c_str(), run ? "hold" : "holds", Describe(f.found).c_str(),
@@ -262,7 +266,15 @@ const char* KindName(ETleFault kind) {
 }
 
 const char* SeverityName(ESeverity severity) {
-    return severity == ESeverity::Error ? "error" : "note";
+    switch (severity) {
+    case ESeverity::Note:
+        return "note";
+    case ESeverity::Warning:
+        return "warning";
+    case ESeverity::Error:
+        break;
+    }
+    return "error";
 }
 
 EMark KindMark(ETleFault kind, int line) {

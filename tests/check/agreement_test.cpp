@@ -261,8 +261,9 @@ TEST(RealData, CountsOfTheWholeCollection) {
         totals.Add(result);
     }
     EXPECT_EQ(totals.sets, 40783u);
-    // Three sets whose launch piece is missing or stands apart from column 15 are invalid.
-    EXPECT_EQ(totals.valid, 40586u);
+    // Three sets whose launch piece is missing or stands apart from column 15 are valid,
+    // with a warning.
+    EXPECT_EQ(totals.valid, 40589u);
     EXPECT_EQ(totals.orphans, 0u);
     EXPECT_EQ(totals.strays, 21u);
 }

@@ -363,6 +363,8 @@ TEST_F(Cli, StrictCountsNotesAndWarningsAsErrors) {
         {"clean", clean, "", 0, 0},
         {"a note", noted, "", 0, 1},
         {"a warning", "header\n\n" + clean, "", 0, 1},
+        {"a designator without its piece", tletest::Put(kIss1, 9, "98067   ") + "\n" + kIss2 + "\n",
+         "", 0, 1},
         {"an error", kIss1 + "\n" + tletest::With(kIss2, 68, '0') + "\n", "", 1, 1},
         {"a note the repair removes", noted, "--fix-blanks", 0, 0},
         {"a note the repair keeps", noted, "--fix-checksums", 0, 1},

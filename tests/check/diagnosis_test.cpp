@@ -74,6 +74,19 @@ const SFaultCase kFaultCases[] = {
      "a digit\n"
      "t.tle:2:69: error: column 69 wants the checksum digit 2, found '1'\n"
      "1 set read, 0 valid, 1 invalid\n"},
+    {"launch piece after blanks, TWOLINE.TXT: valid with a warning",
+     "#OPS 3662 (VELA 3)\n"
+     "1 00836U 64040  A 68333.71805548  .00000000  00000-0 +00000-0 0 00218\n"
+     "2 00836  37.9564 182.1088 0145101 215.8663 266.6045  0.23924182003816\n",
+     "t.tle:2:15: warning: columns 15-16: blanks before the launch piece's letters in the "
+     "international designator (the verdict accepts it, strict readers do not)\n"
+     "1 set read, 1 valid, 0 invalid\n"},
+    {"no launch piece, spaceTrackTLEs_23_10_2013.txt: valid with a warning",
+     "1 32309U 99025    13294.46266538  .00021220  00000-0  33842-2 0  1251\n"
+     "2 32309 099.9573 025.2303 0094446 349.4522 010.4695 14.68985250331934\n",
+     "t.tle:1:15: warning: columns 15-17: no launch piece letter in the international "
+     "designator (the verdict accepts it, strict readers do not)\n"
+     "1 set read, 1 valid, 0 invalid\n"},
     {"name that begins with a digit", "1998-067PC\r\n" + kIss1 + "\r\n" + kIss2 + "\r\n",
      "1 set read, 1 valid, 0 invalid\n"},
     {"CR LF file without a final line break, fault in the last line",

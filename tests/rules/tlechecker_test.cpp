@@ -101,12 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"designator with a blank among its digits", Sum(Put(kIss1, 9, "98 67A  ")), kIss2,
                  false},
         PairCase{"lower-case designator piece", Sum(Put(kIss1, 9, "98067a  ")), kIss2, false},
-        // The launch piece: one to three capitals from column 15 on, then blanks.
+        // The launch piece: one to three capitals from column 15 on, then blanks; blanks
+        // before it, or no piece at all, only warn (published sets hold both).
         PairCase{"three-letter piece", Sum(Put(kIss1, 9, "98067ABC")), kIss2, true},
-        PairCase{"piece with a leading blank", Sum(Put(kIss1, 9, "98067 K ")), kIss2, false},
+        PairCase{"piece with a leading blank", Sum(Put(kIss1, 9, "98067 K ")), kIss2, true},
         PairCase{"piece with an inner blank", Sum(Put(kIss1, 9, "98067Y Z")), kIss2, false},
-        PairCase{"piece in its last column", Sum(Put(kIss1, 9, "98067  Y")), kIss2, false},
-        PairCase{"launch without a piece", Sum(Put(kIss1, 9, "98067   ")), kIss2, false},
+        PairCase{"piece in its last column", Sum(Put(kIss1, 9, "98067  Y")), kIss2, true},
+        PairCase{"launch without a piece", Sum(Put(kIss1, 9, "98067   ")), kIss2, true},
+        PairCase{"no-break space before the piece", Sum(Put(kIss1, 9, "98067\xA0K ")), kIss2,
+                 false},
+        PairCase{"blank then a no-break space before the piece", Sum(Put(kIss1, 9, "98067 \xA0K")),
+                 kIss2, false},
+        PairCase{"blank then a digit in the piece", Sum(Put(kIss1, 9, "98067 1 ")), kIss2, false},
         PairCase{"epoch day 000", Sum(Put(kIss1, 20, "000")), kIss2, false},
         // Day 366 only in leap years; 57 to 99 are 19xx, 00 to 56 are 20xx.
         PairCase{"epoch day 366 of 2024", Sum(Put(kIss1, 18, "24366")), kIss2, true},

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/tlechecker.h"
 #include "rules/tlelines.h"
+#include "rules/tlemodel.h"
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
@@ -24,7 +24,10 @@ struct SSet {
 };
 
 // Every pair of lines ("1 ..." followed by "2 ...") of the files under folder that the rules
-// pass, in the order of the sorted file names.
+// pass without a warning, in the order of the sorted file names. The realign writes a
+// designator's launch piece from its first column, as strict readers want it: a set that
+// holds it elsewhere (a warning) cannot come back byte for byte.
+
 inline std::vector<SSet> ValidSets(const std::string& folder) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -33,7 +36,6 @@ inline std::vector<SSet> ValidSets(const std::string& folder) {
         }
     }
     std::sort(files.begin(), files.end());
-    const CTleChecker checker;
     std::vector<SSet> sets;
     for (const auto& file : files) {
         const std::vector<std::string> lines = tletest::FileLines(file.string());
@@ -44,7 +46,12 @@ inline std::vector<SSet> ValidSets(const std::string& folder) {
                 b.rfind("2 ", 0) != 0) {
                 continue;
             }
-            if (checker.CheckTle(tletest::Buffer(a).data(), tletest::Buffer(b).data())) {
+            CTleModel model;
+            model.Diagnose(a, b, CTleModel::EDepth::Verdict);
+            const bool warned = std::any_of(model.begin(), model.end(), [](const STleFault& f) {
+                return f.severity == ESeverity::Warning;
+            });
+            if (model.IsValid() && !warned) {
                 sets.push_back({a, b});
                 ++i;
             }

@@ -248,9 +248,9 @@ TEST(ModelInvariant, InvalidExactlyWhenAnErrorIsMarked) {
         }
         check(l1, l2);
     }
-    // The guard: every real set that passed before the field rules still passes, but for the
-    // three whose launch piece is missing or stands apart from column 15.
-    EXPECT_EQ(valid, 40586);
+    // The guard: every real set that passed before the field rules still passes (three of
+    // them with a warning: their launch piece is missing or stands apart from column 15).
+    EXPECT_EQ(valid, 40589);
 }
 
 // The words point to the repair that mends the fault: the pad where blanks went missing or
