@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/tlechecker.h"
 #include "rules/tlelines.h"
 #include "rules/tlemodel.h"
 #include "rules/tlerealign.h"
