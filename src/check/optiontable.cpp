@@ -208,8 +208,9 @@ in any case.
      .set = Sets<&SCheckOptions::strict>,
      .manual =
          R"roff(Count notes and warnings as errors for the exit status: a no-break space where a blank
-belongs, which the verdict accepts but strict readers refuse, a line outside sets, a repair
-left undone.
+belongs and an international designator without its launch piece letters or with blanks
+before them, which the verdict accepts but strict readers refuse, a line outside sets, a
+repair left undone.
 For scripts that feed such readers.
 )roff"},
     {.kind = EKind::Flag,
@@ -332,10 +333,11 @@ In text, one line per state after the set's diagnostics:
 .I "catalog minutes x y z vx vy vz"
 (the true\-equator, mean\-equinox frame of the epoch, TEME; km with 8 decimals, km/s
 with 9).
-Where the model stops on one of its errors (1 to 6: the mean eccentricity or the mean
-motion out of range, the perturbed eccentricity out of range, a negative semi\-latus
-rectum, sub\-orbital elements, a radius below the earth's surface), a diagnostic on the
-set's line 1 says when and why after the last good state.
+Where the model stops on one of its errors (SGP4's codes 1 to 6: the mean eccentricity
+or the mean motion out of range, the perturbed eccentricity out of range, a negative
+semi\-latus rectum, sub\-orbital elements, a radius below the earth's surface; and 7, not
+SGP4's, for a time or a state that is not a finite number), a diagnostic on the set's
+line 1 says when and why after the last good state.
 With
 .BR "\-\-format json" ,
 an object of type
@@ -402,7 +404,8 @@ and
 (degrees, as the set writes them),
 .BR bstar ,
 .B semi_major_axis
-(km, from the mean motion as SGP4 initialises it),
+(km, from the mean motion as SGP4 initialises it; this and the three after it are null
+where the model refuses the elements),
 .B period
 (minutes, 1440 / mean motion),
 .B perigee
@@ -417,9 +420,21 @@ and
 .BR sgp4 :
 .B {"ok":true}
 or the first error of the trial run,
-.BR {"code": k ", " "minutes": t ", " "message": "..."} .
-In text, a set whose trial stops gets a warning on its line 1
-.RI ( "the orbit stops 2 hours after the epoch: mean eccentricity \-0.001329 out of range, the orbit decays (SGP4 error 1)" ),
+.BR {"code": k ", " "minutes": t ", " "message": "..."}
+.RI ( t
+null where the model refuses the elements: a mean motion not above zero, an eccentricity
+outside 0 to below 1).
+In text, each set gets a line on its line 1:
+.I orbit:
+its name and catalog number, the period, the perigee and apogee heights, the inclination,
+the age, and the trial:
+.IR "flies the week" ,
+when and why it stops, or, for a stop before now,
+.IR "came down before now (stops 141 h after its epoch, 201 days ago)" ;
+for elements the model refuses, only the age and why.
+A set whose trial stops, or whose elements the model refuses, gets a warning that names
+the set
+.RI ( "ISS (ZARYA) 25544: the orbit stops 2 hours after the epoch: mean eccentricity \-0.001329 out of range, the orbit decays (SGP4 error 1)" ),
 and one whose perigee is below 100 km at the epoch a note.
 The warnings and notes leave the exit status alone (real decaying objects have right
 sets) unless
