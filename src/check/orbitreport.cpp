@@ -174,12 +174,30 @@ COrbitReport::COrbitReport(const SOrbitOptions& options, bool json, bool quiet)
     }
 }
 
-nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::string_view line2) {
+void COrbitReport::PrepareBlock(const char* data, const SScanResult& result,
+                                std::uint64_t firstLine) {
+    if (m_options.summary) {
+        m_trials.Run(data, result, firstLine);
+    }
+}
+
+SOrbitSummary COrbitReport::Summary(const SElements& elements, std::uint64_t line1Number) {
+    SOrbitTrial trial;
+    if (!m_trials.Find(line1Number, trial)) {
+        return orbitsummary::Summarize(elements);
+    }
+    SOrbitSummary s = orbitsummary::Describe(elements);
+    s.trial = trial;
+    return s;
+}
+
+nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::string_view line2,
+                                                 std::uint64_t line1Number) {
     SElements e;
     if (!tleelements::Read(line1, line2, e)) {
         return nullptr;
     }
-    const SOrbitSummary s = orbitsummary::Summarize(e);
+    const SOrbitSummary s = Summary(e, line1Number);
     const bool refused = s.IsRefused();
     const auto derived = [refused](double value) {
         return refused ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value);
@@ -214,7 +232,7 @@ nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::st
 void COrbitReport::AddSummaryText(std::string& out, std::string_view source,
                                   std::uint64_t line1Number, const SElements& e,
                                   const std::string& setName) {
-    const SOrbitSummary s = orbitsummary::Summarize(e);
+    const SOrbitSummary s = Summary(e, line1Number);
     const std::string where = std::string(source) + ":" + std::to_string(line1Number) + ":1: ";
     const bool low = !s.IsRefused() && s.perigeeKm < orbitsummary::kLowPerigeeKm;
     m_nTrialsStopped += s.trial.ok ? 0 : 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "check/orbittrials.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -65,8 +67,13 @@ public:
     bool IsOn() const { return m_options.ephemeris || m_options.summary; }
     bool HasSummary() const { return m_options.summary; }
 
+    // Runs the week's trials (--orbit) of a scanned block's sets at once, before the block
+    // is reported; firstLine is the file's line number of its first line.
+    void PrepareBlock(const char* data, const SScanResult& result, std::uint64_t firstLine);
+
     // The "orbit" object of a set's JSON record: null when its element fields do not read.
-    nlohmann::ordered_json SummaryJson(std::string_view line1, std::string_view line2);
+    nlohmann::ordered_json SummaryJson(std::string_view line1, std::string_view line2,
+                                       std::uint64_t line1Number);
 
     // Whether AddSet has anything to add: the text's warnings of --orbit (JSON carries
     // them in the set's own record), or --ephemeris.
@@ -91,8 +98,11 @@ public:
 private:
     void AddSummaryText(std::string& out, std::string_view source, std::uint64_t line1Number,
                         const SElements& elements, const std::string& setName);
+    // The set's summary, with its trial from PrepareBlock's when there is one.
+    SOrbitSummary Summary(const SElements& elements, std::uint64_t line1Number);
 
     SOrbitOptions m_options;
+    COrbitTrials m_trials;
     std::function<bool(std::string&)> m_flush;
     std::vector<double> m_times;
     bool m_bJson;

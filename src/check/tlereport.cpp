@@ -310,7 +310,8 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
     }
     j["faults"] = std::move(faults);
     if (m_pOrbit != nullptr && m_pOrbit->HasSummary()) {
-        j["orbit"] = m_pOrbit->SummaryJson(scanner.Line1(), scanner.Line2());
+        j["orbit"] =
+            m_pOrbit->SummaryJson(scanner.Line1(), scanner.Line2(), firstLine + entry.line1.index);
     }
     out += Dump(j);
     out += '\n';
@@ -319,6 +320,9 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
 bool CTleReport::AddBlock(std::string& out, std::string_view source, const char* data,
                           std::uint64_t firstLine, const SScanResult& result,
                           CTleScanner& scanner) const {
+    if (m_pOrbit != nullptr) {
+        m_pOrbit->PrepareBlock(data, result, firstLine);
+    }
     for (const SScanEntry& entry : result.entries) {
         const bool printed = m_format == EFormat::Json || !m_bQuiet;
         if (m_format == EFormat::Json) {

@@ -96,10 +96,10 @@ double AgeDays(const SOrbitSummary& summary, std::int64_t nowMicroseconds) {
            static_cast<double>(kMicrosecondsPerDay);
 }
 
-SOrbitSummary Summarize(const SElements& elements) {
+SOrbitSummary Describe(const SElements& elements) {
     SOrbitSummary s;
     s.epochMicroseconds = EpochMicroseconds(elements);
-    COrbitModel model(elements);
+    const COrbitModel model(elements);
     if (model.IsRefused()) {
         s.refusal = model.Refusal();
         s.trial = {false, s.refusal, 0};
@@ -109,7 +109,24 @@ SOrbitSummary Summarize(const SElements& elements) {
     s.periodMinutes = 1440.0 / elements.dMeanMotion;
     s.perigeeKm = model.PerigeeHeightKm();
     s.apogeeKm = model.ApogeeHeightKm();
+    return s;
+}
+
+std::vector<double> TrialTimes() {
+    std::vector<double> times;
     for (double t = 0; t <= kTrialMinutes; t += kTrialStep) {
+        times.push_back(t);
+    }
+    return times;
+}
+
+SOrbitSummary Summarize(const SElements& elements) {
+    SOrbitSummary s = Describe(elements);
+    if (s.refusal.code != EOrbitError::None) {
+        return s;
+    }
+    COrbitModel model(elements);
+    for (const double t : TrialTimes()) {
         SOrbitState state;
         if (model.Propagate(t, state) != EOrbitError::None) {
             s.trial = {false, model.LastError(), t};

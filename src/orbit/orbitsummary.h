@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SElements;
 
@@ -38,6 +39,10 @@ inline constexpr double kTrialStep = 60.0;
 inline constexpr double kLowPerigeeKm = 100.0;
 
 SOrbitSummary Summarize(const SElements& elements);
+// The same without the week's trial, for a caller that runs many sets' trials at once: the
+// times are TrialTimes, and the trial stops at the first error among them.
+SOrbitSummary Describe(const SElements& elements);
+std::vector<double> TrialTimes();
 
 // The epoch in microseconds from 1970-01-01 UTC: the day field's digits, exactly (a
 // hundred-millionth of a day is 864 microseconds), rounded to the microsecond when more

@@ -1,0 +1,75 @@
+#include "check/orbittrials.h"
+
+#include "elements/elements.h"
+#include "orbit/batchpropagator.h"
+#include "rules/tleelements.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// Sets propagated at once: their 169 states stay within a few megabytes.
+constexpr std::size_t kChunk = 256;
+
+bool IsPlain(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+} // namespace
+
+void COrbitTrials::Run(const char* data, const SScanResult& result, std::uint64_t firstLine) {
+    m_trials.clear();
+    m_nNext = 0;
+    static const std::vector<double> times = orbitsummary::TrialTimes();
+    std::vector<SElements> sets;
+    std::vector<std::uint64_t> lines;
+    std::vector<SOrbitState> states;
+    std::vector<SOrbitError> errors;
+    const auto flush = [&] {
+        CBatchPropagator(sets).Propagate(times, states, errors);
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            SOrbitTrial trial;
+            for (std::size_t k = 0; k < times.size(); ++k) {
+                const SOrbitError& error = errors[s * times.size() + k];
+                if (error.code != EOrbitError::None) {
+                    trial = {false, error, times[k]};
+                    break;
+                }
+            }
+            m_trials.emplace_back(lines[s], trial);
+        }
+        sets.clear();
+        lines.clear();
+    };
+    for (const SScanEntry& entry : result.entries) {
+        if (entry.kind != EEntryKind::Set) {
+            continue;
+        }
+        const std::string_view line1(data + entry.line1.offset, entry.line1.length);
+        const std::string_view line2(data + entry.line2.offset, entry.line2.length);
+        SElements elements;
+        if (!IsPlain(line1) || !IsPlain(line2) || !tleelements::Read(line1, line2, elements)) {
+            continue;
+        }
+        sets.push_back(elements);
+        lines.push_back(firstLine + entry.line1.index);
+        if (sets.size() == kChunk) {
+            flush();
+        }
+    }
+    if (!sets.empty()) {
+        flush();
+    }
+}
+
+bool COrbitTrials::Find(std::uint64_t line1Number, SOrbitTrial& trial) {
+    while (m_nNext < m_trials.size() && m_trials[m_nNext].first < line1Number) {
+        ++m_nNext;
+    }
+    if (m_nNext < m_trials.size() && m_trials[m_nNext].first == line1Number) {
+        trial = m_trials[m_nNext].second;
+        return true;
+    }
+    return false;
+}
