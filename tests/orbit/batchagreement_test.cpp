@@ -40,14 +40,21 @@ TEST(BatchAgreement, VectorPathsAgreeWithTheModelOnEveryRealSet) {
     if (paths.empty()) {
         GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512";
     }
+    // Every set; under the sanitizers, which slow the maths tenfold, every eighth.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t kEvery = 8;
+#else
+    constexpr std::size_t kEvery = 1;
+#endif
     std::vector<SElements> sets;
+    std::size_t read = 0;
     for (const tletest::SRealPair& pair : tletest::RealPairs()) {
         SElements e;
-        if (tleelements::Read(pair.line1, pair.line2, e)) {
+        if (tleelements::Read(pair.line1, pair.line2, e) && read++ % kEvery == 0) {
             sets.push_back(e);
         }
     }
-    ASSERT_GT(sets.size(), 40000u);
+    ASSERT_GT(sets.size() * kEvery, 40000u);
     const std::vector<double> times = Times();
     std::vector<SOrbitState> want;
     std::vector<SOrbitError> wantErrors;
