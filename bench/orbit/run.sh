@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Propagations per second on one core: the orbit model (orbit_rate) beside satellite.js
-# (npm, its JavaScript sgp4) and python-sgp4 (Debian's python3-sgp4), on the same sets and
-# times, in turns (ours, satellite.js, python-sgp4, again ...) so that other load falls on
-# all alike; prints each round's rates, the median of each and the ratios of the medians.
+# Propagations per second on one core: the orbit model (orbit_rate, one set at a time), the
+# batch propagator on the path in force (orbit_rate --batch; ORVANTA_ORBITPATH forces one),
+# satellite.js (npm, its JavaScript sgp4) and python-sgp4 (Debian's python3-sgp4), on the
+# same sets and times, in turns (ours, batch, satellite.js, python-sgp4, again ...) so that
+# other load falls on all alike; prints each round's rates, the median of each and the
+# ratios of the medians. Debian's python-sgp4 is its pure-Python form (no compiled array
+# API to measure).
 #
 #   bench/orbit/run.sh [-r START:STOP:STEP] [-s SECONDS] [-n ROUNDS] [FILE...]
 #
@@ -34,18 +37,22 @@ fi
 core=$(($(nproc) - 1))
 one() { taskset -c "$core" "$@" | tee /dev/stderr | sed -n 's/.*: \([0-9]*\) per second.*/\1/p'; }
 
-ours=() js=() py=()
+ours=() batch=() js=() py=()
 for ((i = 1; i <= rounds; ++i)); do
     ours+=("$(one "$exe" "$range" "$seconds" "$@")")
+    batch+=("$(one "$exe" --batch "$range" "$seconds" "$@")")
     js+=("$(one node "$peers/rate.mjs" "$range" "$seconds" "$@")")
     py+=("$(one /usr/bin/python3 "$here/rate.py" "$range" "$seconds" "$@")")
 done
 o=$(printf '%s\n' "${ours[@]}" | median)
+b=$(printf '%s\n' "${batch[@]}" | median)
 j=$(printf '%s\n' "${js[@]}" | median)
 p=$(printf '%s\n' "${py[@]}" | median)
 echo "rounds: $rounds, range $range, one core (cpu $core)"
 echo "orvanta      propagations/s: ${ours[*]} (median $o)"
+echo "orvanta batch propagations/s: ${batch[*]} (median $b)"
 echo "satellite.js propagations/s: ${js[*]} (median $j)"
 echo "python-sgp4  propagations/s: ${py[*]} (median $p)"
-awk -v o="$o" -v j="$j" -v p="$p" \
-    'BEGIN { printf "ratio orvanta / satellite.js: %.2f\nratio orvanta / python-sgp4: %.1f\n", o / j, o / p }'
+awk -v o="$o" -v b="$b" -v j="$j" -v p="$p" 'BEGIN {
+    printf "ratio orvanta / satellite.js: %.2f\nratio orvanta / python-sgp4: %.1f\n", o / j, o / p
+    printf "ratio batch / orvanta: %.2f\nratio batch / satellite.js: %.2f\n", b / o, b / j }'
