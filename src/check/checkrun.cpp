@@ -186,11 +186,9 @@ bool CRun::Take(const std::string& name, const CPieceSource& source, SPiece& pie
             m_bWarned |= !m_repairer.Notes().empty();
             for (const SRepairNote& note : m_repairer.Notes()) {
                 // The reason quotes the line: its controls show escaped.
-                std::string reason;
-                tlelinetext::AppendUtf8(reason, note.reason);
                 std::fprintf(m_err, "%s:%llu: warning: %s\n", name.c_str(),
                              static_cast<unsigned long long>(m_nLine + note.lineIndex),
-                             tlelinetext::EscapeControls(reason).c_str());
+                             tlelinetext::EscapeControls(note.reason).c_str());
             }
         } else {
             if (!m_report.AddBlock(m_text, name, data, m_nLine, result, piece.scanner)) {

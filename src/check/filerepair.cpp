@@ -138,10 +138,32 @@ bool CTleRepairer::AppendSkipped(const char* data, std::size_t size, std::string
 }
 
 bool CTleRepairer::Realign(const char* data, const SScanEntry& entry) {
-    m_work1.assign(tlelinetext::Decode({data + entry.line1.offset, entry.line1.length}, m_scratch));
-    const std::string_view line2 =
-        tlelinetext::Decode({data + entry.line2.offset, entry.line2.length}, m_scratch);
-    tlerealign::SResult result = tlerealign::Realign(m_work1, line2);
+    const std::string_view raw[2] = {{data + entry.line1.offset, entry.line1.length},
+                                     {data + entry.line2.offset, entry.line2.length}};
+    bool utf8[2] = {false, false};
+    std::string* work[2] = {&m_work1, &m_work2};
+    for (int n = 0; n < 2; ++n) {
+        work[n]->assign(tlelinetext::Decode(raw[n], m_scratch, &utf8[n]));
+        if (m_options.fixBlanks) {
+            // The clean-up's reading of dashes and spaces comes first: a minus typed as a
+            // dash is a sign the realign can place.
+            tlelinetext::ApplyAsciiTwins(raw[n], utf8[n], *work[n]);
+        }
+    }
+    // The reasons quote the lines as the user typed them, in UTF-8.
+    const auto show = [&](int line, std::size_t index) {
+        const std::string_view text = raw[line - 1];
+        const bool wide = utf8[line - 1];
+        const std::size_t at = tlelinetext::ByteOffsetOfColumn(text, wide, index);
+        std::string out;
+        if (wide) {
+            out.assign(text.substr(at, tlelinetext::CharacterBytes(text, wide, at)));
+        } else {
+            tlelinetext::AppendUtf8(out, text.substr(at, 1));
+        }
+        return out;
+    };
+    tlerealign::SResult result = tlerealign::Realign(m_work1, m_work2, show);
     if (result.IsRealigned()) {
         m_realigned1 = std::move(result.line1);
         m_realigned2 = std::move(result.line2);

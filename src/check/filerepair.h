@@ -39,7 +39,8 @@ struct SRepairCount {
 };
 
 // A repair left undone: the line it is about (line 1's for a pair the realign left), as an
-// index within the block, and what was left and why, in words ("not realigned: ...").
+// index within the block, and what was left and why, in words ("not realigned: ..."), in
+// UTF-8: a quote of the line shows its characters as they stand in the file.
 struct SRepairNote {
     std::uint64_t lineIndex = 0;
     std::string reason;

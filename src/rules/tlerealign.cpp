@@ -379,7 +379,7 @@ private:
 };
 
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...) {
-    char text[256];
+    char text[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
@@ -387,16 +387,20 @@ private:
     return text;
 }
 
-// Text of the line for a message: control characters as escapes, so that none reaches a
-// terminal; at most limit characters of the line.
-std::string Quoted(std::string_view text, std::size_t limit) {
+// Text of a line for a message, from a character on: control characters as escapes, so
+// that none reaches a terminal, the others as the caller shows them; at most limit
+// characters of the line.
+std::string Quoted(const SInput& in, int line, std::size_t from, std::size_t limit,
+                   const FShowCharacter& show) {
     std::string out;
-    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    for (std::size_t i = from; i < in.line.size() && i < from + limit; ++i) {
+        const auto c = static_cast<unsigned char>(in.line[i]);
         if (c == '\t') {
             out += "\\t";
         } else if (c < 0x20 || c == 0x7F) {
             out += Format("\\x%02x", c);
+        } else if (show) {
+            out += show(line, i);
         } else {
             out += static_cast<char>(c);
         }
@@ -406,7 +410,7 @@ std::string Quoted(std::string_view text, std::size_t limit) {
 
 // Why a line's characters fit no split, from the furthest place the search reached.
 std::string NoFitReason(int line, const SInput& in, const CLayouts& search, const SField* fields,
-                        int fieldCount) {
+                        int fieldCount, const FShowCharacter& show) {
     if (!in.fits) {
         return Format("line %d holds far more characters than its %d columns", line, kLength);
     }
@@ -416,15 +420,15 @@ std::string NoFitReason(int line, const SInput& in, const CLayouts& search, cons
         return Format("line %d ends before its %s", line, fields[field].name);
     }
     // The line's own text from the character on, blanks included.
-    const std::string_view rest =
-        in.line.substr(static_cast<size_t>(in.offsets[static_cast<size_t>(pos)]));
+    const auto from = static_cast<size_t>(in.offsets[static_cast<size_t>(pos)]);
+    const std::string what = "line " + std::to_string(line);
     if (field >= fieldCount) {
-        return Format("line %d goes on after its checksum digit: \"%s\"", line,
-                      Quoted(rest, kLength).c_str());
+        return what + " goes on after its checksum digit: \"" +
+               Quoted(in, line, from, kLength, show) + "\"";
     }
     constexpr std::size_t kShown = 12;
-    return Format("line %d: \"%s\" does not fit the %s, which wants %s", line,
-                  Quoted(rest, kShown).c_str(), fields[field].name, fields[field].wants);
+    return what + ": \"" + Quoted(in, line, from, kShown, show) + "\" does not fit the " +
+           fields[field].name + ", which wants " + fields[field].wants;
 }
 
 // Why a pair of lines breaks a rule: its first error, in the model's words.
@@ -633,7 +637,7 @@ const SCandidate* DataReading(const std::vector<SCandidate>& own, const SCandida
 
 } // namespace
 
-SResult Realign(std::string_view line1, std::string_view line2) {
+SResult Realign(std::string_view line1, std::string_view line2, const FShowCharacter& show) {
     SResult result;
     result.line1.assign(line1);
     result.line2.assign(line2);
@@ -657,11 +661,11 @@ SResult Realign(std::string_view line1, std::string_view line2) {
     };
     if (layouts1.empty()) {
         return leave(EOutcome::NoFit, 1,
-                     NoFitReason(1, in1, search1, kFields1.data(), kFieldCount1));
+                     NoFitReason(1, in1, search1, kFields1.data(), kFieldCount1, show));
     }
     if (layouts2.empty()) {
         return leave(EOutcome::NoFit, 2,
-                     NoFitReason(2, in2, search2, kFields2.data(), kFieldCount2));
+                     NoFitReason(2, in2, search2, kFields2.data(), kFieldCount2, show));
     }
     if (search1.Overflowed() || search2.Overflowed()) {
         const int line = search1.Overflowed() ? 1 : 2;

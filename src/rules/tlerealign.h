@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,11 @@ struct SResult {
     }
 };
 
-SResult Realign(std::string_view line1, std::string_view line2);
+// How character `index` (from 0) of line `line` (1 or 2) shows where a reason quotes the
+// line, for a caller whose lines were decoded from other text (a '?' for a character that
+// Windows-1252 lacks): the text as the user typed it. By default the byte itself.
+using FShowCharacter = std::function<std::string(int line, std::size_t index)>;
+
+SResult Realign(std::string_view line1, std::string_view line2, const FShowCharacter& show = {});
 
 } // namespace tlerealign

@@ -425,6 +425,26 @@ TEST_F(Cli, RealignAndChecksumRepairNeverReadADataDigitAsTheChecksum) {
     EXPECT_NE(twice.err.find(note), std::string::npos) << twice.err;
 }
 
+// A web page's copy whose drag term carries a Unicode minus (U+2212): with the clean-up, the
+// minus is read as '-' before the realign places the fields; without it, the realign leaves
+// the set and quotes the minus as it stands in the file.
+TEST_F(Cli, CleanUpReadsAUnicodeMinusBeforeTheRealignAndItsQuoteShowsIt) {
+    const std::string minus = "\xE2\x88\x92";
+    std::string web1 = tletest::kIssCollapsed1;
+    web1.replace(web1.find("-3"), 1, minus);
+    const std::string text = web1 + "\n" + tletest::kIssCollapsed2 + "\n";
+
+    const SRun both = Run("--fix-blanks --realign", text);
+    EXPECT_EQ(both.out, kIss1 + "\n" + kIss2 + "\n");
+    EXPECT_EQ(both.status, 0) << both.err;
+
+    const SRun alone = Run("--realign", text);
+    EXPECT_EQ(alone.out, text);
+    EXPECT_NE(alone.err.find("line 1: \"21767" + minus + "3 0 99\" does not fit the drag term"),
+              std::string::npos)
+        << alone.err;
+}
+
 TEST_F(Cli, RepairNamesTheLinesWithoutPartnerThatMakeItFail) {
     const SRun r = Run("--fix-checksums", kIss1 + "\n" + kIss2 + "\n" + kIss1 + "\n");
     EXPECT_EQ(r.status, 1);
