@@ -129,6 +129,7 @@ private:
             m_repairCount.valid += m_fileRepairCount.valid;
             m_repairCount.noted += m_fileRepairCount.noted;
             m_repairCount.changedLines += m_fileRepairCount.changedLines;
+            m_repairCount.dashes += m_fileRepairCount.dashes;
         }
     }
     void Source(const std::string& path);
@@ -370,6 +371,11 @@ int CRun::Run() {
                      static_cast<unsigned long long>(m_repairCount.sets - m_repairCount.valid),
                      static_cast<unsigned long long>(m_repairCount.changedLines),
                      m_repairCount.changedLines == 1 ? "line" : "lines");
+        if (m_repairCount.dashes > 0) {
+            std::fprintf(m_err, ", %llu %s read as '-'",
+                         static_cast<unsigned long long>(m_repairCount.dashes),
+                         m_repairCount.dashes == 1 ? "dash" : "dashes");
+        }
         // Element lines without a partner make the exit status 1 too: say so.
         if (m_totals.orphans > 0) {
             std::fprintf(m_err, ", %llu element lines without a partner",

@@ -188,6 +188,14 @@ bool CTleRepairer::RepairBlock(const char* data, std::size_t size, const SScanRe
         Release(out);
         const std::string_view given1{data + e.line1.offset, e.line1.length};
         const std::string_view given2{data + e.line2.offset, e.line2.length};
+        if (m_options.fixBlanks) {
+            // The clean-up reads each of them as '-', realigned or not.
+            for (const std::string_view given : {given1, given2}) {
+                bool utf8 = false;
+                tlelinetext::Decode(given, m_scratch, &utf8);
+                count.dashes += tlelinetext::CountDashTwins(given, utf8);
+            }
+        }
         const bool realigned = m_options.realign && Realign(data, e);
         const std::string_view raw1 = realigned ? std::string_view{m_realigned1} : given1;
         const std::string_view raw2 = realigned ? std::string_view{m_realigned2} : given2;

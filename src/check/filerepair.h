@@ -36,6 +36,9 @@ struct SRepairCount {
     std::uint64_t valid = 0; // after the repair
     std::uint64_t noted = 0; // valid after the repair, with a note or a warning
     std::uint64_t changedLines = 0;
+    // Characters of element lines that the clean-up read as '-': a Windows-1252 dash, a
+    // Unicode minus sign, hyphen or dash.
+    std::uint64_t dashes = 0;
 };
 
 // A repair left undone: the line it is about (line 1's for a pair the realign left), as an

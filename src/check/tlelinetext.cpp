@@ -149,6 +149,22 @@ void ApplyAsciiTwins(std::string_view raw, bool utf8, std::string& line) {
     }
 }
 
+std::size_t CountDashTwins(std::string_view raw, bool utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < raw.size();) {
+        char32_t cp = cp1252::ToUnicode(p[i]);
+        std::size_t n = 1;
+        if (utf8) {
+            n = Utf8Sequence(p + i, raw.size() - i, &cp);
+            n = n == 0 ? 1 : n;
+        }
+        count += asciitwins::Of(cp) == '-' ? 1 : 0;
+        i += n;
+    }
+    return count;
+}
+
 namespace {
 
 // The escaping of EscapeName; a backslash is doubled only where asked, so that text with

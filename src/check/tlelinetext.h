@@ -31,6 +31,10 @@ std::size_t CharacterBytes(std::string_view raw, bool utf8, std::size_t offset);
 // twin (asciitwins) takes it.
 void ApplyAsciiTwins(std::string_view raw, bool utf8, std::string& line);
 
+// How many characters of raw, read as Decode reads it, have '-' for their ASCII twin
+// without being '-' themselves (a dash, a minus sign).
+std::size_t CountDashTwins(std::string_view raw, bool utf8);
+
 // Single-byte text to UTF-8, for JSON and terminal output.
 void AppendUtf8(std::string& out, std::string_view singleByte);
 

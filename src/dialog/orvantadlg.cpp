@@ -1,5 +1,6 @@
 #include "dialog/orvantadlg.h"
 
+#include "afx/core/asciitwins.h"
 #include "orvanta_rc.h"
 #include "resource.h"
 
@@ -155,5 +156,25 @@ HCURSOR COrvantaDlg::OnQueryDragIcon() {
 void COrvantaDlg::OnEnChangeTle() {
     UpdateData(TRUE);
     ReadTleLines();
+    ShowDashesRead(m_editTle.TakeDashesRead());
     Invalidate(TRUE);
+}
+
+void COrvantaDlg::ShowDashesRead(const std::u32string& dashes) {
+    // A minus typed as a dash counts as one: the user sees which characters were taken so.
+    CString strNames;
+    std::u32string named;
+    for (const char32_t cp : dashes) {
+        const char* pszName = asciitwins::DashName(cp);
+        if (pszName == nullptr || named.find(cp) != std::u32string::npos) {
+            continue;
+        }
+        named += cp;
+        CString strName;
+        strName.Format("%s (U+%04X)", pszName, static_cast<unsigned>(cp));
+        strNames += (strNames.IsEmpty() ? "" : ", ") + strName;
+    }
+    if (!strNames.IsEmpty()) {
+        ShowFeedback("Read as '-': " + strNames);
+    }
 }

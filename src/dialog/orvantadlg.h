@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 // The main dialog: the TLE box, its diagnosis and the buttons that repair and save it.
@@ -108,6 +109,8 @@ private:
     // What the last repair, clean-up or save did, or why it did nothing: one line on the
     // status line under the buttons.
     void ShowFeedback(const CString& strText);
+    // Names on the feedback line the dashes and minus signs that the box read as '-'.
+    void ShowDashesRead(const std::u32string& dashes);
     // The checksum repair's change of m_strTle, without the refresh: true when a digit was
     // written; the words for the status line, and why a line was left.
     bool WriteCheckSums(CString& strWords, CString& strLeft);

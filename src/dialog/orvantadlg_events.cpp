@@ -52,12 +52,15 @@ void COrvantaDlg::OnBnClickedClipboard() {
         UpdateData(FALSE);
     }
     CString strFromClipboard;
-    if (AfxGetClipboardText(strFromClipboard, static_cast<int>(m_editTle.GetLimitText()))) {
+    std::u32string dashes;
+    if (AfxGetClipboardText(strFromClipboard, static_cast<int>(m_editTle.GetLimitText()),
+                            &dashes)) {
         m_strTle = strFromClipboard;
         UpdateData(FALSE);
     }
     // Text set by the program raises no change notification: refresh here.
     ReadTleLines();
+    ShowDashesRead(dashes);
     Invalidate(TRUE);
 }
 

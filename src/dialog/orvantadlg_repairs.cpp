@@ -181,6 +181,7 @@ namespace {
 // keeps every line's place and length up to its trimmed end, and drops lines only at the end.
 CString CleanUpWords(std::string_view before, std::string_view after) {
     int nBlanked = 0;
+    int nDashes = 0;
     int nTrimmed = 0;
     const std::vector<tleset::SLine> linesBefore = tleset::Lines(before);
     const std::vector<tleset::SLine> linesAfter = tleset::Lines(after);
@@ -189,6 +190,7 @@ CString CleanUpWords(std::string_view before, std::string_view after) {
         const std::string_view now = tleset::TextOf(after, linesAfter[k]);
         for (size_t i = 0; i < now.size(); ++i) {
             nBlanked += static_cast<unsigned char>(was[i]) >= 0x80 && now[i] == ' ' ? 1 : 0;
+            nDashes += was[i] != '-' && now[i] == '-' ? 1 : 0;
         }
         nTrimmed += static_cast<int>(was.size() - now.size());
     }
@@ -201,6 +203,7 @@ CString CleanUpWords(std::string_view before, std::string_view after) {
             strWords += (strWords.IsEmpty() ? "" : ", ") + str;
         }
     };
+    add(nDashes, "dash became '-'", "dashes became '-'");
     add(nBlanked, "byte from 0x80 up became a blank", "bytes from 0x80 up became blanks");
     add(nTrimmed, "blank at a line's end removed", "blanks at line ends removed");
     add(nDropped, "empty line at the end removed", "empty lines at the end removed");

@@ -3,7 +3,9 @@
 #include "rules/lineends.h"
 #include "rules/tlechecker.h"
 #include "rules/tlefields.h"
+#include "rules/tlemodel.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tlecleanup {
@@ -123,6 +125,21 @@ int ElementLineNumber(std::string_view line) {
     return line[0] == '1' ? 1 : line[0] == '2' ? 2 : 0;
 }
 
+int MinusFromDashes(std::string& line, int number) {
+    using tlefields::ECell;
+    const char* layout = tlefields::LayoutOf(number);
+    int changed = 0;
+    for (std::size_t i = 0; i < line.size() && i < CTleChecker::kLineLength; ++i) {
+        const auto cell = static_cast<ECell>(layout[i]);
+        if ((cell == ECell::Sign || cell == ECell::ExponentSign) &&
+            tlemodel::ReadsAsMinus(static_cast<std::uint8_t>(line[i]))) {
+            line[i] = '-';
+            ++changed;
+        }
+    }
+    return changed;
+}
+
 std::string CleanUpText(std::string_view text) {
     const std::vector<SLine> lines = SplitLines(text);
     std::vector<std::string> cleaned;
@@ -132,6 +149,9 @@ std::string CleanUpText(std::string_view text) {
     }
     for (std::size_t k = 0; k + 1 < cleaned.size(); ++k) {
         if (ElementLineNumber(cleaned[k]) == 1 && ElementLineNumber(cleaned[k + 1]) == 2) {
+            // Dashes first: one meant as a minus is never taken for a blank.
+            MinusFromDashes(cleaned[k], 1);
+            MinusFromDashes(cleaned[k + 1], 2);
             BlankHighBytes(cleaned[k], 1);
             BlankHighBytes(cleaned[k + 1], 2);
             ++k;

@@ -27,6 +27,10 @@ namespace tlecleanup {
 // becomes a blank. Returns how many bytes changed.
 int BlankHighBytes(std::string& line, int number);
 
+// In one element line (number 1 or 2): every byte that Windows-1252 reads as a dash (0x96,
+// 0x97) in a column that takes '-' (a sign) becomes '-'. Returns how many bytes changed.
+int MinusFromDashes(std::string& line, int number);
+
 // The length of the line without its blanks at the end.
 std::size_t TrimmedLength(std::string_view line);
 
@@ -35,7 +39,8 @@ std::size_t TrimmedLength(std::string_view line);
 int ElementLineNumber(std::string_view line);
 
 // A whole text, lines ended by CR LF, LF or CR: in each set (a line 1 directly followed
-// by a line 2) the high bytes where blanks belong become blanks; every line loses its
+// by a line 2) the dashes where a sign belongs become '-' and the high bytes where blanks
+// belong become blanks; every line loses its
 // blanks at the end; empty lines after the last line that holds anything are dropped
 // (that line keeps its own line end). Line ends and everything else stay.
 std::string CleanUpText(std::string_view text);

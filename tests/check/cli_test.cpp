@@ -437,6 +437,17 @@ TEST_F(Cli, CleanUpReadsAUnicodeMinusBeforeTheRealignAndItsQuoteShowsIt) {
     const SRun both = Run("--fix-blanks --realign", text);
     EXPECT_EQ(both.out, kIss1 + "\n" + kIss2 + "\n");
     EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_NE(both.err.find("2 lines repaired, 1 dash read as '-'\n"), std::string::npos)
+        << both.err;
+
+    // A Windows-1252 dash in the sign column of a line at its columns: a fault, which the
+    // clean-up mends and counts.
+    const std::string dashed = tletest::With(kIss1, 59, '\x96') + "\n" + kIss2 + "\n";
+    EXPECT_EQ(Run("-q", dashed).status, 1);
+    const SRun cleaned = Run("--fix-blanks", dashed);
+    EXPECT_EQ(cleaned.out, kIss1 + "\n" + kIss2 + "\n");
+    EXPECT_NE(cleaned.err.find("1 line repaired, 1 dash read as '-'\n"), std::string::npos)
+        << cleaned.err;
 
     const SRun alone = Run("--realign", text);
     EXPECT_EQ(alone.out, text);

@@ -4,8 +4,10 @@
 #include "dialogfixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 
@@ -279,6 +281,41 @@ TEST_F(WorkflowTest, RealignThenCheckSumNeverTakeADataDigitForTheChecksum) {
                        "The checksum was left as it was: line 1 is 68 characters long and its "
                        "last digit already fits as its checksum, so a blank may be lost "
                        "instead; if the digit is missing, it is 8."}));
+    });
+}
+
+// A minus sign pasted or typed where a sign belongs is read as '-' (it counts in the
+// checksum as one), and the feedback line names it; the Clipboard button does the same.
+TEST_F(WorkflowTest, DashesReadAsMinusAreNamedOnTheFeedbackLine) {
+    RunModal(dlg, [&] {
+        ASSERT_EQ(kLine1.substr(54, 7), "48727-4");
+        const QString withMinus = QString::fromStdString(kSet3).replace(
+            QStringLiteral("48727-4"), QStringLiteral("48727\u22124"));
+        QGuiApplication::clipboard()->setText(withMinus);
+        Tle()->setFocus();
+        QTest::keyClick(Tle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Tle(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), "Read as '-': minus sign (U+2212)");
+
+        // Typed: an en dash over the minus of the drag term.
+        QTest::keyClick(Tle(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(Tle(), Qt::Key_Down);
+        for (int i = 0; i < 59; ++i) {
+            QTest::keyClick(Tle(), Qt::Key_Right);
+        }
+        QTest::keyClick(Tle(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::sendKeyEvent(QTest::Click, Tle(), Qt::Key_unknown, QStringLiteral("\u2013"),
+                            Qt::NoModifier);
+        EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), "Read as '-': en dash (U+2013)");
+
+        QGuiApplication::clipboard()->setText(
+            QString(withMinus).replace(QStringLiteral("-"), QStringLiteral("\u2014")));
+        Click(IDC_CLIPBOARD);
+        EXPECT_TRUE(dlg.m_bValid);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), "Read as '-': em dash (U+2014), minus sign (U+2212)");
     });
 }
 

@@ -80,6 +80,28 @@ TEST(CleanUp, ChangesHighBytesOnlyWhereABlankBelongs) {
     EXPECT_EQ(shortLine, "1 430");
 }
 
+// A Windows-1252 dash (0x96, 0x97) where a sign belongs is a minus typed as a dash: it
+// becomes '-'; anywhere else it stays for the diagnosis to show.
+TEST(CleanUp, DashesBecomeMinusOnlyWhereASignBelongs) {
+    const std::string line1 = Plain(kAo91Line1);
+    const std::string line2 = Plain(kAo91Line2);
+    ASSERT_EQ(line1.substr(59, 1), "-");
+    std::string dashed = line1;
+    dashed[59] = '\x96';
+    dashed[52] = '\x97';
+    EXPECT_EQ(MinusFromDashes(dashed, 1), 1);
+    EXPECT_EQ(dashed.substr(59, 1), "-");
+    EXPECT_EQ(dashed.substr(52, 1), "\x97");
+    // In a digit column the dash stays.
+    std::string inDigits = line2;
+    inDigits[20] = '\x96';
+    EXPECT_EQ(MinusFromDashes(inDigits, 2), 0);
+
+    std::string text = line1 + "\n" + line2 + "\n";
+    text[59] = '\x96';
+    EXPECT_EQ(CleanUpText(text), line1 + "\n" + line2 + "\n");
+}
+
 TEST(CleanUp, TrimsLineEndsAndDropsEmptyLinesAfterTheSet) {
     struct {
         const char* what;
@@ -113,7 +135,8 @@ TEST(CleanUp, HighBytesOutsideSetsStay) {
 
 // Over the real sets, with a dash where a blank or plus stood in a sign column, no-break
 // spaces at fixed blanks and, in every other set, a mistyped digit: the clean-up blanks
-// only high bytes outside the sign columns, and a mistyped set stays invalid.
+// only high bytes outside the sign columns, reads a dash in a sign column as '-' (which the
+// checksum then tells from the sign that stood there), and a mistyped set stays invalid.
 TEST(CleanUp, OverRealSetsChangesOnlyBlanksAndForgesNothing) {
     int mistyped = 0;
     for (const tletest::SRealPair& pair : tletest::RealPairs()) {
@@ -138,9 +161,10 @@ TEST(CleanUp, OverRealSetsChangesOnlyBlanksAndForgesNothing) {
             if (cleaned[i] != text[i]) {
                 const std::size_t column = i < 69 ? i : i - 71;
                 const int number = i < 69 ? 1 : 2;
-                EXPECT_TRUE(cleaned[i] == ' ' && static_cast<unsigned char>(text[i]) >= 0x80 &&
-                            tlefields::CellAt(number, static_cast<int>(column)) !=
-                                tlefields::ECell::Sign)
+                const bool sign =
+                    tlefields::CellAt(number, static_cast<int>(column)) == tlefields::ECell::Sign;
+                EXPECT_TRUE(sign ? cleaned[i] == '-' && text[i] == '\x96'
+                                 : cleaned[i] == ' ' && static_cast<unsigned char>(text[i]) >= 0x80)
                     << pair.line1 << ": column " << column + 1;
             }
         }

@@ -22,4 +22,25 @@ char Of(char32_t cp) {
     }
 }
 
+const char* DashName(char32_t cp) {
+    switch (cp) {
+    case 0x2010:
+        return "hyphen";
+    case 0x2011:
+        return "non-breaking hyphen";
+    case 0x2013:
+        return "en dash";
+    case 0x2014:
+        return "em dash";
+    case 0x2212:
+        return "minus sign";
+    case 0xFE63:
+        return "small hyphen-minus";
+    case 0xFF0D:
+        return "fullwidth hyphen-minus";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace asciitwins

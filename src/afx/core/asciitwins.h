@@ -10,4 +10,7 @@ namespace asciitwins {
 // The twin of a code point ('-' or ' '), or 0 when it has none.
 char Of(char32_t codePoint);
 
+// The name of a code point whose twin is '-' ("en dash", "minus sign"), nullptr for others.
+const char* DashName(char32_t codePoint);
+
 } // namespace asciitwins

@@ -8,7 +8,7 @@
 #include <QClipboard>
 #include <QMimeData>
 
-bool AfxGetClipboardText(CString& strText, int nMaxChars) {
+bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes) {
     const QMimeData* pData = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (pData == nullptr || !pData->hasText()) {
         return false;
@@ -19,7 +19,7 @@ bool AfxGetClipboardText(CString& strText, int nMaxChars) {
     }
     // What a paste into the empty box would leave there.
     bool bCut = false;
-    text = TakeIntoBox(std::move(text), nMaxChars, &bCut);
+    text = TakeIntoBox(std::move(text), nMaxChars, &bCut, pDashes);
     if (bCut) {
         QApplication::beep();
     }

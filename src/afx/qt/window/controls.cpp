@@ -72,6 +72,11 @@ void CEdit::SetCaretHandler(std::function<void(int nLine, int nColumn, bool bFoc
     }
 }
 
+std::u32string CEdit::TakeDashesRead() {
+    auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd());
+    return pMulti != nullptr ? pMulti->TakeDashesRead() : std::u32string();
+}
+
 void CEdit::SetLimitText(UINT nMax) {
     const int nLimit = nMax == 0 ? 0x7FFFFFFE : static_cast<int>(std::min(nMax, 0x7FFFFFFEu));
     if (auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd())) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Control objects: typed views of a dialog's control widgets.
@@ -31,6 +32,8 @@ public:
     bool GetCaretPosition(int& nLine, int& nColumn) const;
     // Called whenever the caret moves and when the box gains or loses the focus.
     void SetCaretHandler(std::function<void(int nLine, int nColumn, bool bFocus)> handler);
+    // The dashes and minus signs that typing or pasting read as '-' since the last call.
+    std::u32string TakeDashesRead();
 };
 
 // A static control. Its drawing surface (GetDC) paints into a fresh transparent image

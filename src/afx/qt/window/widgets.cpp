@@ -194,14 +194,16 @@ int CAfxMultiEdit::SelectedLength() const {
     return static_cast<int>(selected.size()) + BreakCount(selected);
 }
 
-QString TakeIntoBox(QString text, int nRoom, bool* pCut) {
+QString TakeIntoBox(QString text, int nRoom, bool* pCut, std::u32string* pDashes) {
     // Each character left costs one at least: what lies past the room plus a CR LF is never
     // taken, and a text of megabytes is not worked through.
     const bool bLong = text.size() > qsizetype{nRoom} + 2;
     if (bLong) {
         text.truncate(qsizetype{std::max(nRoom, 0)} + 2);
     }
-    text = ReplaceAsciiTwins(NormaliseBreaks(text));
+    text = NormaliseBreaks(text);
+    const QString typed = text;
+    text = ReplaceAsciiTwins(std::move(text));
     int nTake = 0;
     int nUsed = 0;
     while (nTake < text.size()) {
@@ -215,6 +217,11 @@ QString TakeIntoBox(QString text, int nRoom, bool* pCut) {
     if (pCut != nullptr) {
         *pCut = bLong || nTake < text.size();
     }
+    for (qsizetype i = 0; pDashes != nullptr && i < nTake; ++i) {
+        if (typed.at(i) != text.at(i) && text.at(i) == QLatin1Char('-')) {
+            pDashes->push_back(typed.at(i).unicode());
+        }
+    }
     text.truncate(nTake);
     return text;
 }
@@ -222,7 +229,7 @@ QString TakeIntoBox(QString text, int nRoom, bool* pCut) {
 void CAfxMultiEdit::InsertLimited(QString text) {
     // Typing, input methods, pasting and dropping all enter here.
     bool bCut = false;
-    text = TakeIntoBox(std::move(text), m_nLimit - (Length() - SelectedLength()), &bCut);
+    text = TakeIntoBox(std::move(text), m_nLimit - (Length() - SelectedLength()), &bCut, &m_dashes);
     if (bCut) {
         QApplication::beep();
     }

@@ -14,6 +14,8 @@
 #include <QPushButton>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 class CAfxUpDown;
 
@@ -54,8 +56,10 @@ private:
 
 // What the multi-line box takes of text that enters it (typed, pasted, dropped, or from the
 // Clipboard button): line breaks as LF, ASCII twins, and as much as fits nRoom characters,
-// a line break counting two; pCut (when given) tells whether the rest was left out.
-QString TakeIntoBox(QString text, int nRoom, bool* pCut = nullptr);
+// a line break counting two; pCut (when given) tells whether the rest was left out, and
+// pDashes (when given) gains each dash or minus sign of the taken text read as '-'.
+QString TakeIntoBox(QString text, int nRoom, bool* pCut = nullptr,
+                    std::u32string* pDashes = nullptr);
 
 // The multi-line edit box: lines never wrap, Tab moves the focus, Enter goes to the
 // default button unless the box wants it, Ctrl+Enter breaks the line. The length
@@ -74,6 +78,8 @@ public:
     void FitColumns(int nColumns);
     // Called when the caret moves and when the box gains or loses the focus.
     void SetCaretHandler(std::function<void()> onCaret) { m_onCaret = std::move(onCaret); }
+    // The dashes and minus signs that typing or pasting read as '-' since the last call.
+    std::u32string TakeDashesRead() { return std::exchange(m_dashes, {}); }
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -92,6 +98,7 @@ private:
     int m_nLimit = 30000;
     bool m_bSilent = false;
     std::function<void()> m_onCaret;
+    std::u32string m_dashes;
 };
 
 // The single-line edit box, optionally digits only, optionally the buddy of an
