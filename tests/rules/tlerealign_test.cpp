@@ -375,12 +375,13 @@ TEST(Realign, RestoresRealSetsFromEachKindOfDamage) {
 }
 
 // Where a checksum digit is missing, the repairs in each order: the realign followed by the
-// checksum repair gives back its share, and no order ever gives another valid pair.
+// checksum repair gives back its share, and no order ever gives another valid pair. (Every
+// eighth set: the sanitizers' build runs this too; realign_damage measures every set.)
 TEST(Realign, ChainedWithTheChecksumRepairNeverGivesAnotherSet) {
     const std::vector<SSet> sets = tledamage::ValidSets(ORVANTA_TLE_DATA);
     for (const tledamage::SHeldOut& kind : tledamage::kDigitReadings) {
         for (const tledamage::EChain chain : tledamage::kChains) {
-            const tledamage::STally t = tledamage::Measure(sets, kind.damage, 1, 3, chain);
+            const tledamage::STally t = tledamage::Measure(sets, kind.damage, 1, 8, chain);
             EXPECT_EQ(t.different, 0)
                 << tledamage::Name(kind.damage) << ", " << tledamage::Name(chain);
             for (const SSet& s : t.differentExamples) {
