@@ -68,6 +68,14 @@ public:
           m_orbit(options.orbit, options.format == SCheckOptions::EFormat::Json, options.quiet),
           m_pump(Jobs(options), Keep(options, m_bRepair || m_orbit.IsOn())) {
         m_report.SetOrbitReport(m_orbit.IsOn() ? &m_orbit : nullptr);
+        if (m_orbit.HasSummary()) {
+            // The week's trials, the bulk of an --orbit run, are run by the thread that
+            // scans each piece, so that they share the cores.
+            m_pump.SetAfterScan([](SPiece& piece) {
+                piece.trials.Run(piece.data, piece.result);
+                piece.trialsRun = true;
+            });
+        }
     }
     CRun(const CRun&) = delete;
     CRun& operator=(const CRun&) = delete;
@@ -192,6 +200,7 @@ bool CRun::Take(const std::string& name, const CPieceSource& source, SPiece& pie
                              tlelinetext::EscapeControls(note.reason).c_str());
             }
         } else {
+            m_orbit.UseTrials(std::exchange(piece.trialsRun, false) ? &piece.trials : nullptr);
             if (!m_report.AddBlock(m_text, name, data, m_nLine, result, piece.scanner)) {
                 return false;
             }
@@ -231,8 +240,11 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
     const off_t at = S_ISREG(st.st_mode) ? lseek(fd, 0, SEEK_CUR) : -1;
     std::unique_ptr<CPieceSource> source;
     if (at >= 0 && at <= st.st_size) {
-        source = std::make_unique<CFileSource>(fd, static_cast<std::uint64_t>(at),
-                                               static_cast<std::uint64_t>(st.st_size));
+        // A week's trial of each set costs a thousand times its check: --orbit shares
+        // any file of more than a piece or two among the workers.
+        source = std::make_unique<CFileSource>(
+            fd, static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(st.st_size),
+            m_orbit.HasSummary() ? 2 * checkrun::kFilePieceBytes : checkrun::kParallelBytes);
     } else {
         // Whatever writes into a pipe runs beside this process and keeps a core busy. With
         // two cores or fewer it takes the other one, and this thread, which reads and scans

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -176,14 +177,20 @@ COrbitReport::COrbitReport(const SOrbitOptions& options, bool json, bool quiet)
 
 void COrbitReport::PrepareBlock(const char* data, const SScanResult& result,
                                 std::uint64_t firstLine) {
+    m_nBlockFirstLine = firstLine;
     if (m_options.summary) {
-        m_trials.Run(data, result, firstLine);
+        if (m_pReady != nullptr) {
+            std::swap(m_trials, *m_pReady);
+        } else {
+            m_trials.Run(data, result);
+        }
     }
+    m_pReady = nullptr;
 }
 
 SOrbitSummary COrbitReport::Summary(const SElements& elements, std::uint64_t line1Number) {
     SOrbitTrial trial;
-    if (!m_trials.Find(line1Number, trial)) {
+    if (line1Number < m_nBlockFirstLine || !m_trials.Find(line1Number - m_nBlockFirstLine, trial)) {
         return orbitsummary::Summarize(elements);
     }
     SOrbitSummary s = orbitsummary::Describe(elements);

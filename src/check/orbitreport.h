@@ -68,8 +68,10 @@ public:
     bool HasSummary() const { return m_options.summary; }
 
     // Runs the week's trials (--orbit) of a scanned block's sets at once, before the block
-    // is reported; firstLine is the file's line number of its first line.
+    // is reported; firstLine is the file's line number of its first line. Trials a worker
+    // ran already for the block (UseTrials) are taken instead.
     void PrepareBlock(const char* data, const SScanResult& result, std::uint64_t firstLine);
+    void UseTrials(COrbitTrials* trials) { m_pReady = trials; }
 
     // The "orbit" object of a set's JSON record: null when its element fields do not read.
     nlohmann::ordered_json SummaryJson(std::string_view line1, std::string_view line2,
@@ -103,6 +105,8 @@ private:
 
     SOrbitOptions m_options;
     COrbitTrials m_trials;
+    COrbitTrials* m_pReady = nullptr;
+    std::uint64_t m_nBlockFirstLine = 0;
     std::function<bool(std::string&)> m_flush;
     std::vector<double> m_times;
     bool m_bJson;

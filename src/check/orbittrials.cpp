@@ -18,7 +18,7 @@ bool IsPlain(std::string_view line) {
 
 } // namespace
 
-void COrbitTrials::Run(const char* data, const SScanResult& result, std::uint64_t firstLine) {
+void COrbitTrials::Run(const char* data, const SScanResult& result) {
     m_trials.clear();
     m_nNext = 0;
     static const std::vector<double> times = orbitsummary::TrialTimes();
@@ -53,7 +53,7 @@ void COrbitTrials::Run(const char* data, const SScanResult& result, std::uint64_
             continue;
         }
         sets.push_back(elements);
-        lines.push_back(firstLine + entry.line1.index);
+        lines.push_back(entry.line1.index);
         if (sets.size() == kChunk) {
             flush();
         }
@@ -63,11 +63,11 @@ void COrbitTrials::Run(const char* data, const SScanResult& result, std::uint64_
     }
 }
 
-bool COrbitTrials::Find(std::uint64_t line1Number, SOrbitTrial& trial) {
-    while (m_nNext < m_trials.size() && m_trials[m_nNext].first < line1Number) {
+bool COrbitTrials::Find(std::uint64_t line1Index, SOrbitTrial& trial) {
+    while (m_nNext < m_trials.size() && m_trials[m_nNext].first < line1Index) {
         ++m_nNext;
     }
-    if (m_nNext < m_trials.size() && m_trials[m_nNext].first == line1Number) {
+    if (m_nNext < m_trials.size() && m_trials[m_nNext].first == line1Index) {
         trial = m_trials[m_nNext].second;
         return true;
     }

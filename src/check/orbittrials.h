@@ -14,13 +14,13 @@
 // the report, which runs its trial alone; so is one whose elements do not read.
 class COrbitTrials {
 public:
-    // Runs the trials of the sets of a scanned block whose first line is firstLine.
-    void Run(const char* data, const SScanResult& result, std::uint64_t firstLine);
-    // The trial of the set whose line 1 is that line of the file, when Run made it. Asked
-    // in the order of the sets.
-    bool Find(std::uint64_t line1Number, SOrbitTrial& trial);
+    // Runs the trials of the sets of a scanned block. Thread-safe between objects.
+    void Run(const char* data, const SScanResult& result);
+    // The trial of the set whose line 1 is that line of the block (from 0), when Run made
+    // it. Asked in the order of the sets.
+    bool Find(std::uint64_t line1Index, SOrbitTrial& trial);
 
 private:
-    std::vector<std::pair<std::uint64_t, SOrbitTrial>> m_trials; // by line 1's number
+    std::vector<std::pair<std::uint64_t, SOrbitTrial>> m_trials; // by line 1's index
     std::size_t m_nNext = 0;
 };

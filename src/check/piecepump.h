@@ -35,6 +35,12 @@ public:
     // taken.
     bool Pump(CPieceSource& source, const std::function<bool(SPiece&)>& take);
 
+    // Called by the thread that scans a piece, after the scan (of a piece read whole and
+    // without error): the run's further work on its sets. Set before Pump.
+    void SetAfterScan(std::function<void(SPiece&)> afterScan) {
+        m_afterScan = std::move(afterScan);
+    }
+
     // Scans [data, data + size) of the piece, the rest of it after a scan that stopped at
     // kMaxEntries.
     void ScanRest(SPiece& piece, const char* data, std::size_t size) const;
@@ -44,6 +50,7 @@ private:
     bool StartWorkers();
     void Work();
 
+    std::function<void(SPiece&)> m_afterScan;
     unsigned m_nJobs;
     CTleScanner::EKeep m_keep;
     std::vector<SPiece> m_pieces; // a ring: piece n of an input is m_pieces[n % ring]

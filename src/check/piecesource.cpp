@@ -15,7 +15,6 @@
 namespace {
 
 using checkrun::kFilePieceBytes;
-using checkrun::kParallelBytes;
 
 using tlescan::kMaxLineBytes;
 
@@ -69,8 +68,9 @@ std::size_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, i
 
 } // namespace
 
-CFileSource::CFileSource(int fd, std::uint64_t start, std::uint64_t end)
-    : m_fd(fd), m_nAt(start), m_nEnd(end), m_nSize(end - start) {
+CFileSource::CFileSource(int fd, std::uint64_t start, std::uint64_t end,
+                         std::uint64_t parallelBytes)
+    : m_fd(fd), m_nAt(start), m_nEnd(end), m_nSize(end - start), m_nParallelBytes(parallelBytes) {
     char head[3] = {};
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, m_nSize));
     const std::size_t n = ReadAt(fd, head, want, start, m_nError);
@@ -141,7 +141,7 @@ void CFileSource::Load(SPiece& piece) const {
 }
 
 bool CFileSource::Wide(std::uint64_t) const {
-    return m_nSize >= kParallelBytes;
+    return m_nSize >= m_nParallelBytes;
 }
 
 // The file offset of the first set boundary at or after from, as

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "check/checkrun.h"
+#include "check/orbittrials.h"
 #include "check/tlescanner.h"
 
 #include <cstddef>
@@ -31,6 +33,9 @@ struct SPiece {
     // The bytes of a too long line after its head (which ended the piece before), up to
     // and with its line end: read already, never scanned, copied as they are by a repair.
     bool skip = false;
+    // The week's trials of its sets (--orbit), run by the thread that scans it.
+    COrbitTrials trials;
+    bool trialsRun = false;
 };
 
 // Cuts an input into pieces of whole sets, in file order.
@@ -71,7 +76,9 @@ protected:
 // the reading, which costs as much as the scan, is spread over the cores too.
 class CFileSource : public CPieceSource {
 public:
-    CFileSource(int fd, std::uint64_t start, std::uint64_t end);
+    // A file of parallelBytes or more goes to the workers piece by piece.
+    CFileSource(int fd, std::uint64_t start, std::uint64_t end,
+                std::uint64_t parallelBytes = checkrun::kParallelBytes);
 
     bool Next(SPiece& piece) override;
     void Load(SPiece& piece) const override;
@@ -85,6 +92,7 @@ private:
     std::uint64_t m_nAt;
     std::uint64_t m_nEnd;
     std::uint64_t m_nSize;
+    std::uint64_t m_nParallelBytes;
     std::vector<char> m_window;
     bool m_bSkipping = false; // inside a too long line, past its head
 };
