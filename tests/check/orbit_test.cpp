@@ -140,6 +140,34 @@ TEST_F(Orbit, AnEpochDayOfTwelveDigitsGivesNoEpoch) {
     EXPECT_EQ(text.status, 1);
 }
 
+// A file of more than two pieces has its trials run by the workers, on the vector paths:
+// the report is the scalar path's on one thread, stops and all, in the file's order.
+TEST_F(Orbit, TrialsOnTheWorkersAndVectorPathsGiveTheOneThreadScalarReport) {
+    const std::string group = ReadFile(ORVANTA_TLE_DATA "/celestrak-2026/starlink.tle");
+    ASSERT_GT(group.size(), std::size_t{1} << 20);
+    const std::string text = kDecaying + group + kDecaying + group.substr(0, group.size() / 3) +
+                             "1 00001U 00001A   26001.00000000  .00000000  00000-0  00000-0 0  "
+                             "0000\n2 00001  10.0000  10.0000 0000000  10.0000  10.0000 "
+                             "-1.00000000    00\n" +
+                             kDecaying;
+    const std::string file = Write("sets.tle", text);
+    for (const char* format : {"text", "json"}) {
+        const std::string args = std::string(" --orbit --now 2026-06-01T00:00:00Z --format ") +
+                                 format + " '" + file + "'";
+        const SRun one = Shell("ORVANTA_ORBITPATH=scalar " ORVANTA_CHECK_EXE " -j 1" + args);
+        const SRun two = Shell(ORVANTA_CHECK_EXE " -j 2" + args);
+        EXPECT_EQ(one.status, two.status) << format;
+        EXPECT_EQ(one.err, two.err) << format;
+        ASSERT_EQ(one.out, two.out) << format;
+        std::size_t stops = 0;
+        for (std::size_t at = one.out.find("28872"); at != std::string::npos;
+             at = one.out.find("28872", at + 1)) {
+            ++stops;
+        }
+        EXPECT_GE(stops, 3u) << format;
+    }
+}
+
 TEST_F(Orbit, NowWantsAUtcTimeAndTheOrbitOption) {
     const std::string set = tletest::kIss1 + "\n" + tletest::kIss2 + "\n";
     for (const char* now :
