@@ -1,6 +1,7 @@
 // orvanta-check --orbit: the decoded elements and the week's trial run in JSON, held to
 // python-sgp4 on the real sets, and the text warnings and notes.
 #include "checktext.h"
+#include "peers.h"
 #include "rules/tlelines.h"
 
 #include <gtest/gtest.h>
@@ -213,9 +214,7 @@ std::map<std::string, std::vector<std::string>> PythonTrials(const std::string& 
 }
 
 TEST_F(Orbit, JsonAgreesWithPythonSgp4OnTheRealSets) {
-    if (std::system("/usr/bin/python3 -c 'import sgp4.api' >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "python3-sgp4 is not installed (make deps installs it)";
-    }
+    ORVANTA_NEEDS_PEER(peers::HasPythonSgp4(), "python3-sgp4");
     std::string files;
     for (const char* f : checktest::kDataFiles) {
         files += " '" + checktest::DataPath(f) + "'";

@@ -1,6 +1,7 @@
 // The debug grid explains itself: a real mouse resting on a cell shows the cell's column,
 // its field and each fault there, in orvanta-check's words.
 #include "dialogfixture.h"
+#include "rules/tlemodel.h"
 
 #include <QToolTip>
 
@@ -33,9 +34,11 @@ TEST_F(DebugGridTip, RestingOnACellShowsItsColumnFieldAndFaults) {
 
         QTest::mouseMove(pDebug, CellCentre(dlg, pDebug, 2, 27));
         ASSERT_TRUE(WaitForToolTip());
-        EXPECT_EQ(QToolTip::text().toStdString(),
-                  "line 2, column 28: eccentricity\n"
-                  "error: columns 27-29: 'O' in the eccentricity, each wants a digit");
+        // The model's words for that cell (their wording is the model's tests' to hold).
+        CTleModel model;
+        model.Diagnose(kIss1, kIss2);
+        EXPECT_EQ(QToolTip::text().toStdString(), tlemodel::CellText(model, 2, 27));
+        EXPECT_NE(QToolTip::text().indexOf("error: columns 27-29"), -1);
 
         // A right cell names its column and field only.
         QTest::mouseMove(pDebug, CellCentre(dlg, pDebug, 1, 8));

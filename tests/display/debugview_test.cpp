@@ -2,6 +2,7 @@
 
 #include "recording.h"
 #include "rules/tlelines.h"
+#include "rules/tlemodel.h"
 #include "testname.h"
 
 #include <gtest/gtest.h>
@@ -262,9 +263,13 @@ TEST(DebugViewTip, NamesTheCellUnderThePointWithItsFaults) {
     graphic.SetLines(Plain(kAo91Line1).c_str(), line2.c_str());
     CRecordingDC dc;
     // Recording metrics: the line 1 row from y 36 to 57, line 2 from 58 to 79; step 10.
+    // The model's words for the cell under the point (their wording is the model's tests'
+    // to hold).
+    CTleModel model;
+    model.Diagnose(Plain(kAo91Line1), line2);
     EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15 + 27 * 10 + 5, 60}),
-              "line 2, column 28: eccentricity\n"
-              "error: columns 27-29: 'O' in the eccentricity, each wants a digit");
+              CString(tlemodel::CellText(model, 2, 27).c_str()));
+    EXPECT_NE(tlemodel::CellText(model, 2, 27).find("error: columns 27-29"), std::string::npos);
     EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15, 36}), "line 1, column 1: line number");
     EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15 + 68 * 10 + 9, 57}),
               "line 1, column 69: checksum");

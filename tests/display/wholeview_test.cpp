@@ -1,5 +1,6 @@
 // Whole-view recordings kept as reviewed text files. After a deliberate change of a
-// painter, regenerate them with ORVANTA_UPDATE_RECORDINGS=1 and review the difference.
+// painter, regenerate them with ORVANTA_UPDATE_RECORDINGS=1 (the tests whose recording it
+// wrote fail), review the difference and run again without it.
 #include "display/tlegraphic.h"
 
 #include "afx/core/recordingdc.h"
@@ -38,12 +39,20 @@ std::string Drawing(const CRecordingDC& dc) {
     return text;
 }
 
+// The drawing against the kept recording. With ORVANTA_UPDATE_RECORDINGS set, a drawing that
+// differs is written over the recording and the test still fails: a run passes only on the
+// recordings it read, never on those it just wrote.
 void ExpectRecording(const CRecordingDC& dc, const std::string& name) {
     const std::string path = std::string(ORVANTA_RECORDINGS) + "/" + name;
-    if (std::getenv("ORVANTA_UPDATE_RECORDINGS") != nullptr) {
-        std::ofstream(path, std::ios::binary) << Drawing(dc);
+    const std::string drawn = Drawing(dc);
+    const std::string kept = ReadFile(path);
+    if (drawn != kept && std::getenv("ORVANTA_UPDATE_RECORDINGS") != nullptr) {
+        std::ofstream(path, std::ios::binary) << drawn;
+        ADD_FAILURE() << "wrote " << path
+                      << ": review the difference, then run without ORVANTA_UPDATE_RECORDINGS";
+        return;
     }
-    EXPECT_EQ(Drawing(dc), ReadFile(path)) << "recording differs from " << path;
+    EXPECT_EQ(drawn, kept) << "recording differs from " << path;
 }
 
 TEST(WholeView, DebugViewOfARealFaultySet) {

@@ -1,7 +1,9 @@
 // The real sets of tests/data/tle, held to python-sgp4 (Debian's python3-sgp4) at the
-// epoch, 6 hours, 1 day and 7 days within 1e-6 km and km/s; skipped without it.
+// epoch, 6 hours, 1 day and 7 days within 1e-6 km and km/s; skipped without it, failed
+// without it in CI.
 #include "orbit/orbitmodel.h"
 #include "orbit/wgs72.h"
+#include "peers.h"
 #include "rules/realsets.h"
 #include "rules/tleelements.h"
 
@@ -21,10 +23,6 @@
 namespace {
 
 const double kMinutes[] = {0.0, 360.0, 1440.0, 10080.0};
-
-bool HasPythonSgp4() {
-    return std::system("/usr/bin/python3 -c 'import sgp4.api' >/dev/null 2>&1") == 0;
-}
 
 std::vector<std::string> RealFiles() {
     std::vector<std::string> files;
@@ -69,9 +67,7 @@ std::map<std::string, std::vector<double>> PythonStates(const std::vector<std::s
 }
 
 TEST(OrbitAgainstPython, RealSetsAgreeAtFourTimes) {
-    if (!HasPythonSgp4()) {
-        GTEST_SKIP() << "python3-sgp4 is not installed (make deps installs it)";
-    }
+    ORVANTA_NEEDS_PEER(peers::HasPythonSgp4(), "python3-sgp4");
     const std::vector<std::string> files = RealFiles();
     const std::map<std::string, std::vector<double>> python = PythonStates(files);
     ASSERT_GT(python.size(), 30000u);

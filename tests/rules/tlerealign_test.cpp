@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace tlerealign;
@@ -52,6 +53,11 @@ struct SRestoreCase {
     SSet damaged;
     SSet original;
 };
+
+// ctest lists a case by its name instead of its bytes.
+void PrintTo(const SRestoreCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class RealignRestores : public ::testing::TestWithParam<SRestoreCase> {};
 
@@ -183,6 +189,10 @@ struct SLeftCase {
     int line;
     const char* reason; // a part of the reason
 };
+
+void PrintTo(const SLeftCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class RealignLeaves : public ::testing::TestWithParam<SLeftCase> {};
 
