@@ -110,7 +110,7 @@ CBatchPropagator::CBatchPropagator(const std::vector<SElements>& sets, EBatchPat
         if (m.IsRefused() || m.m_dEcc >= kMaxKernelEccentricity) {
             m_scalarSets.push_back(s);
         } else {
-            (m.m_bDeepSpace ? deepSpace : nearEarth).push_back(s);
+            (m.IsDeepSpace() ? deepSpace : nearEarth).push_back(s);
         }
     }
     AddGroups(nearEarth, false);
@@ -131,7 +131,7 @@ void CBatchPropagator::AddGroups(const std::vector<std::size_t>& sets, bool deep
             lanes[static_cast<std::size_t>(k)] = s;
             COrbitModel& m = m_models[s];
             g.deep[k] = &m.m_deep;
-            g.anyFullDrag = g.anyFullDrag || !m.m_bSimpleDrag;
+            g.anyFullDrag = g.anyFullDrag || m.HasFullDrag();
             g.ecc[k] = m.m_dEcc;
             g.inc[k] = m.m_dInc;
             g.raan[k] = m.m_dRaan;
@@ -166,7 +166,7 @@ void CBatchPropagator::AddGroups(const std::vector<std::size_t>& sets, bool deep
             g.con41[k] = m.m_dCon41;
             g.x1mth2[k] = m.m_dX1mth2;
             g.x7thm1[k] = m.m_dX7thm1;
-            g.fullDrag[k] = m.m_bSimpleDrag ? 0.0 : 1.0;
+            g.fullDrag[k] = m.HasFullDrag() ? 1.0 : 0.0;
         }
     }
 }

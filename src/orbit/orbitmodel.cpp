@@ -127,7 +127,9 @@ COrbitModel::COrbitModel(const SElements& elements) {
         q0ms4 = std::pow((120.0 - sKm) / kEarthRadiusKm, 4.0);
         s = sKm / kEarthRadiusKm + 1.0;
     }
-    m_bSimpleDrag = perigeeRadius < 220.0 / kEarthRadiusKm + 1.0;
+    if (perigeeRadius < 220.0 / kEarthRadiusKm + 1.0) {
+        m_theory = EOrbitTheory::NearEarthLowPerigee;
+    }
 
     const double n = m_dMeanMotion;
     const double pInv2 = 1.0 / (po * po);
@@ -178,13 +180,12 @@ COrbitModel::COrbitModel(const SElements& elements) {
     m_dSinM0 = std::sin(m_dMeanAnomaly);
 
     if (kTwoPi / n >= 225.0) {
-        m_bDeepSpace = true;
-        m_bSimpleDrag = true;
+        m_theory = EOrbitTheory::DeepSpace;
         const double julianDate = m_dEpoch + kJulianDate1950;
         m_deep.Init({m_dEpoch, SiderealTime(julianDate), m_dEcc, m_dInc, m_dRaan, m_dArg,
                      m_dMeanAnomaly, n, m_dMeanAnomalyRate, m_dArgRate, m_dRaanRate});
     }
-    if (!m_bSimpleDrag) {
+    if (HasFullDrag()) {
         const double c1sq = m_dC1 * m_dC1;
         m_dD2 = 4.0 * ao * xi * c1sq;
         const double temp = m_dD2 * xi * m_dC1 / 3.0;
@@ -233,7 +234,7 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
     double tempA = 1.0 - m_dC1 * t;
     double tempE = m_dBstar * m_dC4 * t;
     double tempL = m_dT2 * t2;
-    if (!m_bSimpleDrag) {
+    if (HasFullDrag()) {
         const double dArg = m_dArgDragCoef * t;
         const double dm = 1.0 + m_dEta * std::cos(meanAnomalyDf);
         const double dMean = m_dMeanAnomalyDragCoef * (dm * dm * dm - m_dDelta0);
@@ -245,7 +246,7 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
         tempE = tempE + m_dBstar * m_dC5 * (std::sin(mean.meanAnomaly) - m_dSinM0);
         tempL = tempL + m_dT3 * t3 + t4 * (m_dT4 + t * m_dT5);
     }
-    if (m_bDeepSpace) {
+    if (IsDeepSpace()) {
         m_deep.ApplySecular(t, mean);
     }
     if (mean.meanMotion <= 0.0) {
@@ -254,7 +255,7 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
     // Near the earth the mean motion and the inclination keep their epoch values, whose
     // semi-major axis and sines the initialisation worked out; deep space changes both.
     const double am =
-        (m_bDeepSpace ? std::pow(kXke / mean.meanMotion, kTwoThirds) : m_dSemiMajorAxis) * tempA *
+        (IsDeepSpace() ? std::pow(kXke / mean.meanMotion, kTwoThirds) : m_dSemiMajorAxis) * tempA *
         tempA;
     const double nm = kXke / std::pow(am, 1.5);
     double em = mean.eccentricity - tempE;
@@ -276,7 +277,7 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
     double longitudeCoef = m_dLongitudeCoef;
     double ayCoef = m_dAyCoef;
     double con41 = m_dCon41, x1mth2 = m_dX1mth2, x7thm1 = m_dX7thm1;
-    if (m_bDeepSpace) {
+    if (IsDeepSpace()) {
         m_deep.ApplyPeriodic(t, mean);
         if (mean.inclination < 0.0) {
             mean.inclination = -mean.inclination;
@@ -287,9 +288,9 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
             return Fail(EOrbitError::PerturbedEccentricity, mean.eccentricity);
         }
     }
-    const double sinI = m_bDeepSpace ? std::sin(mean.inclination) : m_dSinI;
-    const double cosI = m_bDeepSpace ? std::cos(mean.inclination) : m_dCosI;
-    if (m_bDeepSpace) {
+    const double sinI = IsDeepSpace() ? std::sin(mean.inclination) : m_dSinI;
+    const double cosI = IsDeepSpace() ? std::cos(mean.inclination) : m_dCosI;
+    if (IsDeepSpace()) {
         ayCoef = -0.5 * kJ3OverJ2 * sinI;
         longitudeCoef = LongitudeCoef(sinI, cosI);
     }
@@ -341,7 +342,7 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
     temp = 1.0 / pl;
     const double temp1 = 0.5 * kJ2 * temp;
     const double temp2 = temp1 * temp;
-    if (m_bDeepSpace) {
+    if (IsDeepSpace()) {
         const double cosI2 = cosI * cosI;
         con41 = 3.0 * cosI2 - 1.0;
         x1mth2 = 1.0 - cosI2;

@@ -5,6 +5,13 @@
 
 struct SElements;
 
+// The three forms of the theory, chosen once from the elements (Spacetrack Report #3).
+enum class EOrbitTheory {
+    NearEarth,           // SGP4 with every drag term
+    NearEarthLowPerigee, // SGP4 for a perigee below 220 km: drag to second order in time only
+    DeepSpace,           // SDP4, a period of 225 minutes or more: drag as NearEarthLowPerigee
+};
+
 // A position and velocity in the true-equator, mean-equinox frame of the epoch (TEME).
 struct SOrbitState {
     double r[3]; // km
@@ -45,6 +52,10 @@ private:
     friend class CBatchPropagator;
 
     EOrbitError Fail(EOrbitError code, double value);
+    bool IsDeepSpace() const { return m_theory == EOrbitTheory::DeepSpace; }
+    // The third- to fifth-order drag terms (D2 to D4, C5 and the perigee and mean anomaly
+    // drag) take part; otherwise they stay zero.
+    bool HasFullDrag() const { return m_theory == EOrbitTheory::NearEarth; }
 
     SOrbitError m_error;
     SOrbitError m_refusal;
@@ -65,8 +76,6 @@ private:
     // Long-period and short-period factors of the inclination.
     double m_dLongitudeCoef = 0, m_dAyCoef = 0;
     double m_dCon41 = 0, m_dX1mth2 = 0, m_dX7thm1 = 0;
-    // A perigee below 220 km drops the higher-order drag terms.
-    bool m_bSimpleDrag = false;
-    bool m_bDeepSpace = false;
+    EOrbitTheory m_theory = EOrbitTheory::NearEarth;
     CDeepSpace m_deep;
 };
