@@ -163,9 +163,9 @@ void CBatchPropagator::AddGroups(const std::vector<std::size_t>& sets, bool deep
             g.sinM0[k] = m.m_dSinM0;
             g.longitudeCoef[k] = m.m_dLongitudeCoef;
             g.ayCoef[k] = m.m_dAyCoef;
-            g.con41[k] = m.m_dCon41;
-            g.x1mth2[k] = m.m_dX1mth2;
-            g.x7thm1[k] = m.m_dX7thm1;
+            g.con41[k] = m.m_dThreeCos2Minus1;
+            g.x1mth2[k] = m.m_dSinI2;
+            g.x7thm1[k] = m.m_dSevenCos2Minus1;
             g.fullDrag[k] = m.HasFullDrag() ? 1.0 : 0.0;
         }
     }

@@ -115,6 +115,7 @@ void CDeepSpace::Init(const SDeepSpaceEpoch& epoch) {
     const double sinInc = std::sin(epoch.inclination);
     const double cosInc = std::cos(epoch.inclination);
 
+    // The lunar-solar terms at the epoch (Spacetrack Report #3, DEEP, its initialisation).
     // The moon's orbit at the epoch: its node regresses, its inclination to the equator
     // follows from that.
     const double day = epoch.daysSince1950 + 18261.5;
@@ -160,7 +161,8 @@ void CDeepSpace::Init(const SDeepSpaceEpoch& epoch) {
     m_moon =
         longPeriod(moon, kMoonEcc, std::fmod(4.7199672 + 0.22997150 * day - moonLongitude, kTwoPi));
 
-    // Secular rates. The node's rate divides by sin(i); near 0 or 180 degrees it is left out.
+    // Secular rates (Spacetrack Report #3, DEEP). The node's rate divides by sin(i); near 0 or 180
+    // degrees it is left out.
     const bool nearEquator =
         epoch.inclination < kLowInclination || epoch.inclination > kPi - kLowInclination;
     double sunNodeRate = -kSunMeanMotion * sun.s2 * (sun.z21 + sun.z23);
@@ -208,7 +210,8 @@ void CDeepSpace::InitResonance(const SDeepSpaceEpoch& epoch, double emsq, double
     const double aInv = std::pow(n / wgs72::kXke, 2.0 / 3.0); // 1 / semi-major axis
     const double cos2 = cosI * cosI;
     if (m_resonance == EResonance::Synchronous) {
-        // Geopotential resonance of the 24-hour orbit (J22, J31, J33 terms).
+        // Geopotential resonance of the 24-hour orbit (J22, J31, J33 terms; Spacetrack
+        // Report #3, DEEP, synchronous resonance).
         const double g200 = 1.0 + emsq * (-2.5 + 0.8125 * emsq);
         const double g310 = 1.0 + 2.0 * emsq;
         const double g300 = 1.0 + emsq * (-6.0 + 6.60937 * emsq);
@@ -382,10 +385,10 @@ void CDeepSpace::ApplySecular(double t, SMeanElements& mean) {
         return;
     }
 
-    // The resonant longitude and the mean motion, integrated from the epoch in steps of
-    // 720 minutes to the last whole step before t, then carried to t by the step's rates.
-    // The step is the first on t's side whose distance to t is below a step, as a start
-    // from the epoch stepping out until then finds it.
+    // The resonant longitude and the mean motion (Spacetrack Report #3, DEEP, the
+    // resonance integrator), integrated from the epoch in steps of 720 minutes to the last whole
+    // step before t, then carried to t by the step's rates. The step is the first on t's side whose
+    // distance to t is below a step, as a start from the epoch stepping out until then finds it.
     constexpr double kStep = 720.0;
     const bool after = t > 0.0;
     const double direction = after ? 1.0 : -1.0;
@@ -416,7 +419,8 @@ void CDeepSpace::ApplySecular(double t, SMeanElements& mean) {
 void CDeepSpace::ApplyPeriodic(double t, SMeanElements& mean) const {
     const SPhase sun = BodyPhase(m_sun.meanLongitude + kSunMeanMotion * t, kSunEcc);
     const SPhase moon = BodyPhase(m_moon.meanLongitude + kMoonMeanMotion * t, kMoonEcc);
-    // Each body's terms first, then their sum.
+    // The lunar-solar long-period periodics (Spacetrack Report #3, DEEP, periodic terms):
+    // each body's terms first, then their sum.
     const auto sum = [&](double SBodyTerms::*c2, double SBodyTerms::*c3, double SBodyTerms::*c4) {
         double bySun = m_sun.*c2 * sun.f2 + m_sun.*c3 * sun.f3;
         double byMoon = m_moon.*c2 * moon.f2 + m_moon.*c3 * moon.f3;

@@ -20,7 +20,8 @@ constexpr double kDegree = kPi / 180.0;
 // 1 + cos(i) below this counts as zero in the long-period factor (i within ~1e-6 of 180°).
 constexpr double kTinyOnePlusCos = 1.5e-12;
 
-// Greenwich mean sidereal time (IAU 1982) at a Julian date of UT1, radians in [0, 2 pi).
+// Greenwich mean sidereal time (IAU 1982) at a Julian date of UT1, radians in [0, 2 pi):
+// the improved operation mode of Vallado et al. 2006 starts the deep-space terms from it.
 double SiderealTime(double julianDate) {
     const double t = (julianDate - 2451545.0) / 36525.0;
     const double seconds = -6.2e-6 * t * t * t + 0.093104 * t * t +
@@ -32,7 +33,9 @@ double SiderealTime(double julianDate) {
     return angle;
 }
 
-// The long-period factor of the J3 term on the longitude, which divides by 1 + cos(i).
+// The long-period factor of the J3 term on the longitude (Spacetrack Report #3, SGP4,
+// long-period periodics: the term of L_L), which divides by 1 + cos(i); an inclination of
+// 180 degrees gets the small divisor in its place (Vallado et al. 2006).
 double LongitudeCoef(double sinI, double cosI) {
     const double onePlusCos =
         std::fabs(cosI + 1.0) > kTinyOnePlusCos ? 1.0 + cosI : kTinyOnePlusCos;
@@ -109,13 +112,14 @@ COrbitModel::COrbitModel(const SElements& elements) {
     m_dSemiMajorAxis = ao;
     const double po = ao * beta2;
     const double con42 = 1.0 - 5.0 * cos2;
-    m_dCon41 = -con42 - cos2 - cos2;
-    m_dX1mth2 = 1.0 - cos2;
-    m_dX7thm1 = 7.0 * cos2 - 1.0;
+    m_dThreeCos2Minus1 = -con42 - cos2 - cos2;
+    m_dSinI2 = 1.0 - cos2;
+    m_dSevenCos2Minus1 = 7.0 * cos2 - 1.0;
     const double perigeeRadius = ao * (1.0 - m_dEcc);
 
-    // The atmosphere's density model: s = 78 km above the surface, q0 = 120 km, with s
-    // lowered for a perigee below 156 km (to 20 km below 98 km).
+    // The atmosphere's density model (Spacetrack Report #3, SGP4): s = 78 km above the
+    // surface and q0 = 120 km, with s* in place of s for a perigee below 156 km (20 km below
+    // a perigee of 98 km).
     double s = 78.0 / kEarthRadiusKm + 1.0;
     double q0ms4 = std::pow((120.0 - 78.0) / kEarthRadiusKm, 4.0);
     const double perigeeHeight = (perigeeRadius - 1.0) * kEarthRadiusKm;
@@ -131,6 +135,8 @@ COrbitModel::COrbitModel(const SElements& elements) {
         m_theory = EOrbitTheory::NearEarthLowPerigee;
     }
 
+    // The drag constants (Spacetrack Report #3, SGP4): xi, eta, C2, C1, C3, C4, C5; C3 is
+    // left out of a nearly circular orbit, where it divides by the eccentricity.
     const double n = m_dMeanMotion;
     const double pInv2 = 1.0 / (po * po);
     const double xi = 1.0 / (ao - s);
@@ -140,9 +146,10 @@ COrbitModel::COrbitModel(const SElements& elements) {
     const double psi2 = std::fabs(1.0 - eta2);
     const double coef = q0ms4 * std::pow(xi, 4.0);
     const double coef1 = coef / std::pow(psi2, 3.5);
-    const double c2 = coef1 * n *
-                      (ao * (1.0 + 1.5 * eta2 + eEta * (4.0 + eta2)) +
-                       0.375 * kJ2 * xi / psi2 * m_dCon41 * (8.0 + 3.0 * eta2 * (8.0 + eta2)));
+    const double c2 =
+        coef1 * n *
+        (ao * (1.0 + 1.5 * eta2 + eEta * (4.0 + eta2)) +
+         0.375 * kJ2 * xi / psi2 * m_dThreeCos2Minus1 * (8.0 + 3.0 * eta2 * (8.0 + eta2)));
     m_dC1 = m_dBstar * c2;
     double c3 = 0.0;
     if (m_dEcc > 1.0e-4) {
@@ -151,16 +158,18 @@ COrbitModel::COrbitModel(const SElements& elements) {
     m_dC4 = 2.0 * n * coef1 * ao * beta2 *
             (m_dEta * (2.0 + 0.5 * eta2) + m_dEcc * (0.5 + 2.0 * eta2) -
              kJ2 * xi / (ao * psi2) *
-                 (-3.0 * m_dCon41 * (1.0 - 2.0 * eEta + eta2 * (1.5 - 0.5 * eEta)) +
-                  0.75 * m_dX1mth2 * (2.0 * eta2 - eEta * (1.0 + eta2)) * std::cos(2.0 * m_dArg)));
+                 (-3.0 * m_dThreeCos2Minus1 * (1.0 - 2.0 * eEta + eta2 * (1.5 - 0.5 * eEta)) +
+                  0.75 * m_dSinI2 * (2.0 * eta2 - eEta * (1.0 + eta2)) * std::cos(2.0 * m_dArg)));
     m_dC5 = 2.0 * coef1 * ao * beta2 * (1.0 + 2.75 * (eta2 + eEta) + eEta * eta2);
 
-    // Secular rates of the mean anomaly, perigee and node by J2 and J4.
+    // Secular rates of the mean anomaly, perigee and node by J2 and J4 (Spacetrack Report
+    // #3, SGP4: M dot, omega dot, Omega dot), then the drag's share of the perigee, the mean
+    // anomaly and the node.
     const double cos4 = cos2 * cos2;
     const double temp1 = 1.5 * kJ2 * pInv2 * n;
     const double temp2 = 0.5 * temp1 * kJ2 * pInv2;
     const double temp3 = -0.46875 * kJ4 * pInv2 * pInv2 * n;
-    m_dMeanAnomalyRate = n + 0.5 * temp1 * beta * m_dCon41 +
+    m_dMeanAnomalyRate = n + 0.5 * temp1 * beta * m_dThreeCos2Minus1 +
                          0.0625 * temp2 * beta * (13.0 - 78.0 * cos2 + 137.0 * cos4);
     m_dArgRate = -0.5 * temp1 * con42 + 0.0625 * temp2 * (7.0 - 114.0 * cos2 + 395.0 * cos4) +
                  temp3 * (3.0 - 36.0 * cos2 + 49.0 * cos4);
@@ -173,18 +182,22 @@ COrbitModel::COrbitModel(const SElements& elements) {
     }
     m_dRaanDragCoef = 3.5 * beta2 * raanRateJ2 * m_dC1;
     m_dT2 = 1.5 * m_dC1;
+    // The factors of the long-period terms on L and a_yN (Spacetrack Report #3, SGP4).
     m_dLongitudeCoef = LongitudeCoef(sinI, cosI);
     m_dAyCoef = -0.5 * kJ3OverJ2 * sinI;
     const double delta0 = 1.0 + m_dEta * std::cos(m_dMeanAnomaly);
     m_dDelta0 = delta0 * delta0 * delta0;
     m_dSinM0 = std::sin(m_dMeanAnomaly);
 
+    // SDP4 for a period of 225 minutes or more (Spacetrack Report #3, deep-space model).
     if (kTwoPi / n >= 225.0) {
         m_theory = EOrbitTheory::DeepSpace;
         const double julianDate = m_dEpoch + kJulianDate1950;
         m_deep.Init({m_dEpoch, SiderealTime(julianDate), m_dEcc, m_dInc, m_dRaan, m_dArg,
                      m_dMeanAnomaly, n, m_dMeanAnomalyRate, m_dArgRate, m_dRaanRate});
     }
+    // The higher-order drag constants D2, D3, D4 and the coefficients of t^3 to t^5 in the
+    // mean longitude (Spacetrack Report #3, SGP4).
     if (HasFullDrag()) {
         const double c1sq = m_dC1 * m_dC1;
         m_dD2 = 4.0 * ao * xi * c1sq;
@@ -224,7 +237,9 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
         return Fail(EOrbitError::NotFinite, t); // no time, no state
     }
 
-    // Secular gravity and drag.
+    // Secular effects of gravity and drag (Spacetrack Report #3, SGP4): M_DF, omega_DF,
+    // Omega_DF and Omega with its drag term, then delta omega and delta M, and the factors
+    // of a, e and the mean longitude, to the order in time the theory carries.
     const double meanAnomalyDf = m_dMeanAnomaly + m_dMeanAnomalyRate * t;
     const double argDf = m_dArg + m_dArgRate * t;
     const double raanDf = m_dRaan + m_dRaanRate * t;
@@ -247,7 +262,7 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
         tempL = tempL + m_dT3 * t3 + t4 * (m_dT4 + t * m_dT5);
     }
     if (IsDeepSpace()) {
-        m_deep.ApplySecular(t, mean);
+        m_deep.ApplySecular(t, mean); // lunar-solar secular terms and the resonances
     }
     if (mean.meanMotion <= 0.0) {
         return Fail(EOrbitError::MeanMotion, mean.meanMotion);
@@ -259,6 +274,8 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
         tempA;
     const double nm = kXke / std::pow(am, 1.5);
     double em = mean.eccentricity - tempE;
+    // The limits of the eccentricity and its floor for the divisions below are those of
+    // Vallado et al. 2006.
     if (em >= 1.0 || em < -0.001) {
         return Fail(EOrbitError::MeanEccentricity, em);
     }
@@ -272,11 +289,13 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
     mean.meanAnomaly = std::fmod(longitude - mean.argPerigee - mean.raan, kTwoPi);
     mean.eccentricity = em;
 
-    // Lunar-solar periodics; they may turn the inclination negative, which is the same
-    // plane seen from the other side.
+    // Lunar-solar periodics (Spacetrack Report #3, deep-space model); they may turn the
+    // inclination negative, which is the same plane seen from the other side (the node and
+    // perigee turned by pi, as Vallado et al. 2006 do).
     double longitudeCoef = m_dLongitudeCoef;
     double ayCoef = m_dAyCoef;
-    double con41 = m_dCon41, x1mth2 = m_dX1mth2, x7thm1 = m_dX7thm1;
+    double threeCos2Minus1 = m_dThreeCos2Minus1, sinI2 = m_dSinI2,
+           sevenCos2Minus1 = m_dSevenCos2Minus1;
     if (IsDeepSpace()) {
         m_deep.ApplyPeriodic(t, mean);
         if (mean.inclination < 0.0) {
@@ -295,92 +314,104 @@ EOrbitError COrbitModel::Propagate(double t, SOrbitState& state) {
         longitudeCoef = LongitudeCoef(sinI, cosI);
     }
 
-    // Long-period terms, then Kepler's equation for the eccentric longitude.
+    // Long-period periodics (Spacetrack Report #3, SGP4: a_xN, a_yN, L_T), then Kepler's
+    // equation solved by Newton's method for E + omega.
     const double ep = mean.eccentricity;
     const double axn = ep * std::cos(mean.argPerigee);
     double temp = 1.0 / (am * (1.0 - ep * ep));
     const double ayn = ep * std::sin(mean.argPerigee) + temp * ayCoef;
-    const double xl = mean.meanAnomaly + mean.argPerigee + mean.raan + temp * longitudeCoef * axn;
-    const double u = std::fmod(xl - mean.raan, kTwoPi);
-    double eo1 = u;
-    double sinEo1 = 0, cosEo1 = 0;
+    const double perturbedLongitude =
+        mean.meanAnomaly + mean.argPerigee + mean.raan + temp * longitudeCoef * axn;
+    const double u = std::fmod(perturbedLongitude - mean.raan, kTwoPi);
+    double eccLongitude = u;
+    double sinEccLongitude = 0, cosEccLongitude = 0;
     double step = 9999.9;
     for (int k = 0; k < 10 && std::fabs(step) >= 1.0e-12; ++k) {
-        sinEo1 = std::sin(eo1);
-        cosEo1 = std::cos(eo1);
-        step = (u - ayn * cosEo1 + axn * sinEo1 - eo1) / (1.0 - cosEo1 * axn - sinEo1 * ayn);
+        sinEccLongitude = std::sin(eccLongitude);
+        cosEccLongitude = std::cos(eccLongitude);
+        step = (u - ayn * cosEccLongitude + axn * sinEccLongitude - eccLongitude) /
+               (1.0 - cosEccLongitude * axn - sinEccLongitude * ayn);
         // A Newton step of more than 0.95 rad overshoots on highly eccentric orbits.
         if (std::fabs(step) >= 0.95) {
             step = step > 0.0 ? 0.95 : -0.95;
         }
-        eo1 += step;
+        eccLongitude += step;
     }
     // The state from the solution itself rather than from the guess before the last step:
     // up to 1e-12 rad apart, which is 1e-8 km on a high orbit and would make the state hang
     // on the last bit of each sine (the batch propagator's vector kernels must agree).
-    sinEo1 = std::sin(eo1);
-    cosEo1 = std::cos(eo1);
+    sinEccLongitude = std::sin(eccLongitude);
+    cosEccLongitude = std::cos(eccLongitude);
 
-    // Short-period terms.
-    const double ecosE = axn * cosEo1 + ayn * sinEo1;
-    const double esinE = axn * sinEo1 - ayn * cosEo1;
-    const double el2 = axn * axn + ayn * ayn;
-    const double pl = am * (1.0 - el2);
-    if (pl < 0.0) {
-        return Fail(EOrbitError::SemiLatusRectum, pl);
+    // Short-period preliminaries (Spacetrack Report #3, SGP4): e cos E, e sin E, e_L, p_L,
+    // r, r dot, r f dot, cos u, sin u and u.
+    const double ecosE = axn * cosEccLongitude + ayn * sinEccLongitude;
+    const double esinE = axn * sinEccLongitude - ayn * cosEccLongitude;
+    const double eccL2 = axn * axn + ayn * ayn;
+    const double semiLatusL = am * (1.0 - eccL2);
+    if (semiLatusL < 0.0) {
+        return Fail(EOrbitError::SemiLatusRectum, semiLatusL);
     }
-    const double rl = am * (1.0 - ecosE);
-    const double rdotl = std::sqrt(am) * esinE / rl;
-    const double rvdotl = std::sqrt(pl) / rl;
-    const double betal = std::sqrt(1.0 - el2);
-    temp = esinE / (1.0 + betal);
-    const double sinu = am / rl * (sinEo1 - ayn - axn * temp);
-    const double cosu = am / rl * (cosEo1 - axn + ayn * temp);
-    double su = std::atan2(sinu, cosu);
+    const double radiusL = am * (1.0 - ecosE);
+    const double radialRateL = std::sqrt(am) * esinE / radiusL;
+    const double transverseRateL = std::sqrt(semiLatusL) / radiusL;
+    const double betaL = std::sqrt(1.0 - eccL2);
+    temp = esinE / (1.0 + betaL);
+    const double sinu = am / radiusL * (sinEccLongitude - ayn - axn * temp);
+    const double cosu = am / radiusL * (cosEccLongitude - axn + ayn * temp);
+    double argLatitude = std::atan2(sinu, cosu);
     const double sin2u = (cosu + cosu) * sinu;
     const double cos2u = 1.0 - 2.0 * sinu * sinu;
-    temp = 1.0 / pl;
+    temp = 1.0 / semiLatusL;
     const double temp1 = 0.5 * kJ2 * temp;
     const double temp2 = temp1 * temp;
     if (IsDeepSpace()) {
         const double cosI2 = cosI * cosI;
-        con41 = 3.0 * cosI2 - 1.0;
-        x1mth2 = 1.0 - cosI2;
-        x7thm1 = 7.0 * cosI2 - 1.0;
+        threeCos2Minus1 = 3.0 * cosI2 - 1.0;
+        sinI2 = 1.0 - cosI2;
+        sevenCos2Minus1 = 7.0 * cosI2 - 1.0;
     }
-    const double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
-    su = su - 0.25 * temp2 * x7thm1 * sin2u;
-    const double xnode = mean.raan + 1.5 * temp2 * cosI * sin2u;
-    const double xinc = mean.inclination + 1.5 * temp2 * cosI * sinI * cos2u;
-    const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / kXke;
-    const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / kXke;
+    // The short-period periodics added to r, u, Omega, i, r dot and r f dot (Spacetrack
+    // Report #3, SGP4, updated for short-period periodics); deep space works them out at
+    // the perturbed inclination.
+    const double radius =
+        radiusL * (1.0 - 1.5 * temp2 * betaL * threeCos2Minus1) + 0.5 * temp1 * sinI2 * cos2u;
+    argLatitude = argLatitude - 0.25 * temp2 * sevenCos2Minus1 * sin2u;
+    const double node = mean.raan + 1.5 * temp2 * cosI * sin2u;
+    const double inclination = mean.inclination + 1.5 * temp2 * cosI * sinI * cos2u;
+    const double radialRate = radialRateL - nm * temp1 * sinI2 * sin2u / kXke;
+    const double transverseRate =
+        transverseRateL + nm * temp1 * (sinI2 * cos2u + 1.5 * threeCos2Minus1) / kXke;
 
-    // Orientation: unit vectors along the radius (u) and across it in the plane (v).
-    const double sinSu = std::sin(su);
-    const double cosSu = std::cos(su);
-    const double sinNode = std::sin(xnode);
-    const double cosNode = std::cos(xnode);
-    const double sinInc = std::sin(xinc);
-    const double cosInc = std::cos(xinc);
-    const double xmx = -sinNode * cosInc;
-    const double xmy = cosNode * cosInc;
-    const double ux = xmx * sinSu + cosNode * cosSu;
-    const double uy = xmy * sinSu + sinNode * cosSu;
-    const double uz = sinInc * sinSu;
-    const double vx = xmx * cosSu - cosNode * sinSu;
-    const double vy = xmy * cosSu - sinNode * sinSu;
-    const double vz = sinInc * cosSu;
+    // Unit orientation vectors (Spacetrack Report #3, SGP4): along the radius (U) and
+    // across it in the plane (V); position and velocity from them in earth radii and
+    // earth radii per minute, then km and km/s.
+    const double sinArgLatitude = std::sin(argLatitude);
+    const double cosArgLatitude = std::cos(argLatitude);
+    const double sinNode = std::sin(node);
+    const double cosNode = std::cos(node);
+    const double sinInclination = std::sin(inclination);
+    const double cosInclination = std::cos(inclination);
+    const double mx = -sinNode * cosInclination;
+    const double my = cosNode * cosInclination;
+    const double ux = mx * sinArgLatitude + cosNode * cosArgLatitude;
+    const double uy = my * sinArgLatitude + sinNode * cosArgLatitude;
+    const double uz = sinInclination * sinArgLatitude;
+    const double vx = mx * cosArgLatitude - cosNode * sinArgLatitude;
+    const double vy = my * cosArgLatitude - sinNode * sinArgLatitude;
+    const double vz = sinInclination * cosArgLatitude;
 
-    if (mrt < 1.0) {
-        return Fail(EOrbitError::Decayed, mrt);
+    if (radius < 1.0) {
+        return Fail(EOrbitError::Decayed, radius);
     }
     const double kmPerSecond = kEarthRadiusKm * kXke / 60.0;
     SOrbitState next{
-        {mrt * ux * kEarthRadiusKm, mrt * uy * kEarthRadiusKm, mrt * uz * kEarthRadiusKm},
-        {(mvt * ux + rvdot * vx) * kmPerSecond, (mvt * uy + rvdot * vy) * kmPerSecond,
-         (mvt * uz + rvdot * vz) * kmPerSecond}};
+        {radius * ux * kEarthRadiusKm, radius * uy * kEarthRadiusKm, radius * uz * kEarthRadiusKm},
+        {(radialRate * ux + transverseRate * vx) * kmPerSecond,
+         (radialRate * uy + transverseRate * vy) * kmPerSecond,
+         (radialRate * uz + transverseRate * vz) * kmPerSecond}};
     if (!IsFinite(next)) {
-        return Fail(EOrbitError::NotFinite, mrt);
+        return Fail(EOrbitError::NotFinite, radius);
     }
     state = next;
     return EOrbitError::None;

@@ -67,7 +67,9 @@ private:
     double m_dSemiMajorAxis = 0; // earth radii
     double m_dSinI = 0, m_dCosI = 0;
 
-    // Secular rates and the drag coefficients of the near-earth theory.
+    // Secular rates and the drag constants of the near-earth theory, named as in Spacetrack
+    // Report #3 (SGP4); T2 to T5 are the factors of t^2 to t^5 in the mean longitude, zero
+    // past T2 unless HasFullDrag.
     double m_dMeanAnomalyRate = 0, m_dArgRate = 0, m_dRaanRate = 0;
     double m_dEta = 0, m_dC1 = 0, m_dC4 = 0, m_dC5 = 0, m_dD2 = 0, m_dD3 = 0, m_dD4 = 0;
     double m_dArgDragCoef = 0, m_dMeanAnomalyDragCoef = 0, m_dRaanDragCoef = 0;
@@ -75,7 +77,8 @@ private:
     double m_dDelta0 = 0, m_dSinM0 = 0;
     // Long-period and short-period factors of the inclination.
     double m_dLongitudeCoef = 0, m_dAyCoef = 0;
-    double m_dCon41 = 0, m_dX1mth2 = 0, m_dX7thm1 = 0;
+    // 3 cos^2 i - 1, sin^2 i (as 1 - cos^2 i) and 7 cos^2 i - 1 of the short-period terms.
+    double m_dThreeCos2Minus1 = 0, m_dSinI2 = 0, m_dSevenCos2Minus1 = 0;
     EOrbitTheory m_theory = EOrbitTheory::NearEarth;
     CDeepSpace m_deep;
 };
