@@ -1,8 +1,8 @@
 #include "check/filerepair.h"
 
 #include "check/tlelinetext.h"
-#include "rules/tlechecker.h"
 #include "rules/tlecleanup.h"
+#include "rules/tlefields.h"
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
 
@@ -37,8 +37,8 @@ bool CTleRepairer::RepairLine(std::string_view raw, const SLineRef& ref, int lin
     }
 
     // Columns written, as indexes from 0: the catalog field and the checksum digit.
-    constexpr int kFirst = CTleChecker::kNoradFirst;
-    constexpr int kLast = CTleChecker::kNoradLast;
+    constexpr int kFirst = tlefields::kCatalogFirst;
+    constexpr int kLast = tlefields::kCatalogLast;
     if (m_options.fictiveId >= 0 && work.size() > static_cast<size_t>(kLast)) {
         for (int i = kFirst; i <= kLast; ++i) {
             work[static_cast<size_t>(i)] = m_szNorad[i - kFirst];
@@ -60,7 +60,7 @@ bool CTleRepairer::RepairLine(std::string_view raw, const SLineRef& ref, int lin
     for (std::size_t i = 0; i < work.size(); ++i) {
         const bool written =
             (i >= static_cast<size_t>(kFirst) && i <= static_cast<size_t>(kLast)) ||
-            (checksum && i == static_cast<size_t>(CTleChecker::kChecksumIndex)) ||
+            (checksum && i == static_cast<size_t>(tlefields::kChecksumIndex)) ||
             m_options.fixBlanks;
         if (!written || (i < decoded.size() && work[i] == decoded[i])) {
             continue;

@@ -6,7 +6,7 @@
 // file: every column's byte class, the runs of leading blanks, the field values' limits,
 // the checksums and identical catalog fields, all from the rules' field tables.
 //
-// True means that CTleChecker::CheckTle accepts the pair and that the diagnosis has
+// True means that tlemodel::IsValidPair accepts the pair and that the diagnosis has
 // nothing to say about it. False means only "look closer": the caller then runs the full
 // diagnosis, which decides. Both pointers must reach 69 readable bytes.
 //

@@ -2,7 +2,7 @@
 
 #include "afx/core/cp1252.h"
 #include "check/tlelinetext.h"
-#include "rules/tlechecker.h"
+#include "rules/tledate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -275,13 +275,10 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
     j["line2"] = firstLine + entry.line2.index;
     j["valid"] = d.IsValid();
 
-    // The date exactly as the rules give it, from the line as the dialog holds it.
-    char buffer[81] = {};
-    const std::string_view line1 = scanner.Line1();
-    std::memcpy(buffer, line1.data(), std::min<size_t>(line1.size(), 80));
-    CString date;
-    CTleChecker().GetTleDate(buffer, date);
-    j["date"] = date.str();
+    // The date exactly as the rules give it: the dialog's too.
+    std::string date;
+    tledate::DateText(scanner.Line1(), date);
+    j["date"] = date;
 
     nlohmann::ordered_json codes = nlohmann::ordered_json::array();
     for (int n = 1; n <= 2; ++n) {

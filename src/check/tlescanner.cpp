@@ -2,7 +2,6 @@
 
 #include "check/tlefastpath.h"
 #include "check/tlelinetext.h"
-#include "rules/tlechecker.h"
 #include "rules/tlefields.h"
 
 #include <cstring>
@@ -91,7 +90,7 @@ using tlescan::StartsWith;
 
 namespace {
 
-constexpr std::size_t kLength = CTleChecker::kLineLength;
+constexpr std::size_t kLength = tlefields::kLineLength;
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 

@@ -41,12 +41,12 @@ bool COrvantaDlg::ReplaceNoradId() {
         const std::string_view text = TleText();
         const std::string_view line1 = tleset::TextOf(text, m_set.line1);
         const std::string_view line2 = tleset::TextOf(text, m_set.line2);
-        const bool bLine1 =
-            BeginsLike(line1, 1) &&
-            tlerepair::ReplaceNoradIdAt(m_strTle, static_cast<int>(m_set.line1.begin), szNorad);
-        const bool bLine2 =
-            BeginsLike(line2, 2) &&
-            tlerepair::ReplaceNoradIdAt(m_strTle, static_cast<int>(m_set.line2.begin), szNorad);
+        std::string replaced(text);
+        const bool bLine1 = BeginsLike(line1, 1) &&
+                            tlerepair::ReplaceNoradIdAt(replaced, m_set.line1.begin, szNorad);
+        const bool bLine2 = BeginsLike(line2, 2) &&
+                            tlerepair::ReplaceNoradIdAt(replaced, m_set.line2.begin, szNorad);
+        m_strTle = CString(replaced.data(), static_cast<int>(replaced.size()));
         strWords += CString(szNorad) + (bLine1 && bLine2 ? " in both lines"
                                         : bLine1         ? " in line 1 only"
                                         : bLine2         ? " in line 2 only"

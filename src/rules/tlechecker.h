@@ -5,7 +5,9 @@
 
 // The rules of the TLE line format as far as Orvanta checks them: the checksum of a line,
 // a reader of unsigned numbers at fixed positions, the verdict on a pair of lines and the
-// epoch as a date text. The columns themselves are tlefields' tables.
+// epoch as a date text. A face in the framework layer's types over the rules, which work on
+// std::string_view and know nothing of this layer: the columns are tlefields' tables, the
+// verdict the model's (tlemodel), the date tledate's.
 //
 // Lines are zero-terminated single-byte texts; the callers hand 81-byte buffers that
 // are zero-filled beyond their line, so every fixed index (68 at most) can be read.

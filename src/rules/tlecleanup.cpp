@@ -1,7 +1,6 @@
 #include "rules/tlecleanup.h"
 
 #include "rules/lineends.h"
-#include "rules/tlechecker.h"
 #include "rules/tlefields.h"
 #include "rules/tlemodel.h"
 
@@ -72,10 +71,10 @@ int BlankHighBytes(std::string& line, int number) {
     const char* layout = tlefields::LayoutOf(number);
     const auto cell = [layout](int i) { return static_cast<ECell>(layout[i]); };
     int changed = 0;
-    for (int i = 0; i < CTleChecker::kLineLength;) {
+    for (int i = 0; i < tlefields::kLineLength;) {
         // The run of columns of one kind that starts here.
         int last = i;
-        while (last + 1 < CTleChecker::kLineLength && cell(last + 1) == cell(i)) {
+        while (last + 1 < tlefields::kLineLength && cell(last + 1) == cell(i)) {
             ++last;
         }
         switch (cell(i)) {
@@ -94,7 +93,7 @@ int BlankHighBytes(std::string& line, int number) {
         case ECell::DesignatorDigit: {
             // The designator is blank as a whole or not at all.
             int end = last;
-            while (end + 1 < CTleChecker::kLineLength && cell(end + 1) == ECell::DesignatorLetter) {
+            while (end + 1 < tlefields::kLineLength && cell(end + 1) == ECell::DesignatorLetter) {
                 ++end;
             }
             if (AllBlankOrHigh(line, i, end)) {

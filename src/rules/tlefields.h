@@ -15,6 +15,7 @@ inline constexpr int kChecksumIndex = 68;
 // The catalog number, indexes from 0, on both lines.
 inline constexpr int kCatalogFirst = 2;
 inline constexpr int kCatalogLast = 6;
+inline constexpr int kCatalogWidth = kCatalogLast - kCatalogFirst + 1;
 
 // ---- Bytes, one predicate per meaning ----
 

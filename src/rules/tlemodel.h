@@ -13,7 +13,7 @@
 //   line, first and last column, kind, severity, the byte that stands there, what is wanted,
 //   and words through `FaultMessage`) and, per grid cell (2 lines x 69 columns), the mark
 //   that a grid draws there and whether that mark stands for an error or only a note.
-// - Every consumer reads this model: `CTleChecker::CheckTle` is "no error here", the dialog's
+// - Every consumer reads this model: `IsValidPair` is "no error here", the dialog's
 //   debug grid draws `Mark`, orvanta-check prints the faults, its terminal grid the marks and
 //   its JSON both. orvanta-check's quick test is made from the same field tables and held to
 //   this model by the agreement test and the fuzzer.
@@ -181,6 +181,13 @@ inline std::int64_t LastCell(const STleFault& f) {
 
 // Who reads the words: the command line names its options, the dialog its commands.
 enum class EReader : std::uint8_t { CommandLine, Dialog };
+
+// The verdict on a pair: no error in its model.
+inline bool IsValidPair(std::string_view line1, std::string_view line2) {
+    CTleModel model;
+    model.Diagnose(line1, line2, CTleModel::EDepth::Verdict);
+    return model.IsValid();
+}
 
 // The words of one fault, without its location ("column 33 wants a blank, found '1'").
 std::string FaultMessage(const STleFault& fault, EReader reader = EReader::CommandLine);

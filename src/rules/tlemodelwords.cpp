@@ -1,8 +1,5 @@
 #include "rules/tlemodel.h"
 
-#include "afx/core/asciitwins.h"
-#include "afx/core/cp1252.h"
-
 #include <bit>
 #include <cstdio>
 #include <iterator>
@@ -257,8 +254,8 @@ const SKind& KindOf(ETleFault kind) {
 namespace tlemodel {
 
 bool ReadsAsMinus(std::uint8_t b) {
-    return tlefields::IsHighByte(static_cast<char>(b)) &&
-           asciitwins::Of(cp1252::ToUnicode(b)) == '-';
+    // Windows-1252's en dash and em dash; a test holds them to the code page's table.
+    return b == 0x96 || b == 0x97;
 }
 
 const char* KindName(ETleFault kind) {

@@ -1,6 +1,5 @@
 #include "rules/tlerealign.h"
 
-#include "rules/tlechecker.h"
 #include "rules/tlemodel.h"
 
 #include <algorithm>
@@ -458,7 +457,7 @@ bool PassesRules(std::string_view line1, std::string_view line2) {
     char b2[kLength + 1] = {};
     std::memcpy(b1, line1.data(), kLength);
     std::memcpy(b2, line2.data(), kLength);
-    return CTleChecker().CheckTle(b1, b2);
+    return tlemodel::IsValidPair(b1, b2);
 }
 
 // How far a laid-out line keeps its own rules: every one; every one but its checksum digit,

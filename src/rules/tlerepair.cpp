@@ -1,12 +1,16 @@
 #include "rules/tlerepair.h"
 
-#include "rules/tlechecker.h"
 #include "rules/tlefields.h"
 #include "rules/tlemodel.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace tlerepair {
+
+using tlefields::kCatalogFirst;
+using tlefields::kCatalogLast;
+using tlefields::kCatalogWidth;
 
 void FormatFictiveId(int number, char* szNorad) {
     // Keeps the last three digits whatever the sign, so the field stays five digits.
@@ -14,31 +18,21 @@ void FormatFictiveId(int number, char* szNorad) {
     if (number < 0) {
         number += 1000;
     }
-    int divisor = 10000;
-    for (int i = 0; i < 5; ++i) {
-        const int digit = number / divisor;
-        number -= digit * divisor;
-        divisor /= 10;
-        szNorad[i] = static_cast<char>('0' + digit);
-    }
-    szNorad[0] = '9';
-    szNorad[1] = '8';
-    szNorad[5] = '\0';
+    static_assert(kCatalogWidth == 5, "\"98\" and three digits fill the catalog field");
+    std::snprintf(szNorad, kCatalogWidth + 1, "98%03d", number);
 }
 
-bool ReplaceNoradIdAt(CString& text, int lineStart, const char* szNorad) {
-    if (lineStart < 0 || lineStart + CTleChecker::kNoradLast >= text.GetLength()) {
+bool ReplaceNoradIdAt(std::string& text, std::size_t lineStart, const char* szNorad) {
+    if (lineStart >= text.size() || text.size() - lineStart <= std::size_t{kCatalogLast}) {
         return false;
     }
-    for (int k = 0; k < 5; ++k) {
-        text.SetAt(lineStart + CTleChecker::kNoradFirst + k, szNorad[k]);
-    }
+    text.replace(lineStart + kCatalogFirst, kCatalogWidth, szNorad, kCatalogWidth);
     return true;
 }
 
 SChecksumRepair RepairChecksum(std::string& line, int number) {
-    constexpr size_t kLength = CTleChecker::kLineLength;
-    constexpr size_t kIndex = CTleChecker::kChecksumIndex;
+    constexpr size_t kLength = tlefields::kLineLength;
+    constexpr size_t kIndex = tlefields::kChecksumIndex;
     const std::string what = "line " + std::to_string(number) + " ";
     SChecksumRepair result;
     if (line.size() != kLength && line.size() != kLength - 1) {

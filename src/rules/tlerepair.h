@@ -1,7 +1,6 @@
 #pragma once
 
-#include "afx/core/cstring.h"
-
+#include <cstddef>
 #include <string>
 
 // The repairs of a TLE text: the fictive Norad ID and the checksum digit.
@@ -13,7 +12,7 @@ void FormatFictiveId(int number, char* szNorad);
 
 // Overwrites the Norad ID field (line start + 2 to + 6) with the five characters of
 // szNorad. A field that would run past the end of the text is left alone.
-bool ReplaceNoradIdAt(CString& text, int lineStart, const char* szNorad);
+bool ReplaceNoradIdAt(std::string& text, std::size_t lineStart, const char* szNorad);
 
 // What the checksum repair did with one element line.
 enum class EChecksumRepair {

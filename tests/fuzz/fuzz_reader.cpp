@@ -7,8 +7,8 @@
 #include "check/filerepair.h"
 #include "check/tlefastpath.h"
 #include "check/tlescanner.h"
-#include "rules/tlechecker.h"
 #include "rules/tlelines.h"
+#include "rules/tlemodel.h"
 
 #include <cstdint>
 #include <string>
@@ -18,9 +18,6 @@ using tletest::Buffer;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const auto* data = reinterpret_cast<const char*>(bytes);
-    // Built once: their construction is no part of reading an input.
-    static const CTleChecker checker;
-
     // The quick path on the first 138 bytes taken as two lines of 69.
     if (size >= 138) {
         const auto b1 = Buffer({data, 69});
@@ -29,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (quick != tlefastpath::IsCleanValidPairScalar(data, data + 69)) {
             __builtin_trap();
         }
-        if (quick && !checker.CheckTle(b1.data(), b2.data())) {
+        if (quick && !tlemodel::IsValidPair(b1.data(), b2.data())) {
             __builtin_trap();
         }
     }
@@ -58,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
                           scanner.Line2().find('\0') != std::string_view::npos;
         const auto b1 = Buffer(scanner.Line1());
         const auto b2 = Buffer(scanner.Line2());
-        if (zero ? e.valid : e.valid != checker.CheckTle(b1.data(), b2.data())) {
+        if (zero ? e.valid : e.valid != tlemodel::IsValidPair(b1.data(), b2.data())) {
             __builtin_trap();
         }
     }

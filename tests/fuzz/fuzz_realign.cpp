@@ -3,7 +3,6 @@
 // break of the repairs' promises. When the pair passes the rules, the bytes after it damage
 // it as text gets damaged (a blank lost or added in each line, a checksum digit lost), and
 // the chain must give back the pair itself or a pair that still fails.
-#include "rules/tlechecker.h"
 #include "rules/tlemodel.h"
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
@@ -32,7 +31,7 @@ bool Passes(const std::string& line1, const std::string& line2) {
     char b2[81] = {};
     std::memcpy(b1, line1.data(), line1.size() < 80 ? line1.size() : 80);
     std::memcpy(b2, line2.data(), line2.size() < 80 ? line2.size() : 80);
-    return CTleChecker().CheckTle(b1, b2);
+    return tlemodel::IsValidPair(b1, b2);
 }
 
 // Every error of the pair is a checksum digit's, and there is one.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "rules/tlechecker.h"
 #include "rules/tlelines.h"
 #include "rules/tlemodel.h"
 #include "rules/tlerealign.h"
@@ -263,8 +262,8 @@ inline SSet RealignSet(const SSet& set, tlerealign::EOutcome* outcome) {
 
 inline bool Passes(const SSet& set) {
     return set.line1.size() == 69 && set.line2.size() == 69 &&
-           CTleChecker().CheckTle(tletest::Buffer(set.line1).data(),
-                                  tletest::Buffer(set.line2).data());
+           tlemodel::IsValidPair(tletest::Buffer(set.line1).data(),
+                                 tletest::Buffer(set.line2).data());
 }
 
 // What the repairs made of the damaged sets of one kind.

@@ -1,4 +1,6 @@
 // The rules model: which faults a pair has, where, and what a grid marks.
+#include "afx/core/asciitwins.h"
+#include "afx/core/cp1252.h"
 #include "realsets.h"
 #include "rules/tlechecker.h"
 #include "rules/tlemodel.h"
@@ -160,6 +162,17 @@ TEST(ModelMarks, NoBreakSpacesAtFixedBlanksAreNoteMarks) {
     // A no-break space in a field's blank is a note without a mark.
     EXPECT_EQ(model.Mark(1, 15), EMark::None);
     EXPECT_FALSE(AnyErrorMark(model));
+}
+
+// The rules hold their own list of the bytes that read as a dash, apart from the framework
+// layer's code page: the two lists agree on every byte.
+TEST(ModelBytes, TheDashesAreTheCodePagesDashes) {
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        EXPECT_EQ(tlemodel::ReadsAsMinus(byte),
+                  b >= 0x80 && asciitwins::Of(cp1252::ToUnicode(byte)) == '-')
+            << b;
+    }
 }
 
 TEST(ModelMarks, CatalogMismatchMarksBothLinesAndALongLineItsLastCell) {

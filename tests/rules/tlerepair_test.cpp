@@ -23,18 +23,18 @@ TEST(FormatFictiveId, KeepsTheLastThreeDigitsAfter98) {
 }
 
 TEST(ReplaceNoradIdAt, WritesFiveCharactersOrLeavesAShortLineAlone) {
-    CString text = "N\r\n1 25544U\r\n2 25544 5";
+    std::string text = "N\r\n1 25544U\r\n2 25544 5";
     EXPECT_TRUE(ReplaceNoradIdAt(text, 3, "98005"));
     EXPECT_TRUE(ReplaceNoradIdAt(text, 13, "98005"));
     EXPECT_EQ(text, "N\r\n1 98005U\r\n2 98005 5");
 
     // The field would include the line break and the next line's start: still replaced.
-    CString shortLine = "N\n1 25\n2 25544";
+    std::string shortLine = "N\n1 25\n2 25544";
     EXPECT_TRUE(ReplaceNoradIdAt(shortLine, 2, "98005"));
     EXPECT_EQ(shortLine, "N\n1 9800525544");
 
     // The text ends fewer than five characters after the blank: left alone.
-    CString end = "N\n1 255";
+    std::string end = "N\n1 255";
     EXPECT_FALSE(ReplaceNoradIdAt(end, 2, "98005"));
     EXPECT_EQ(end, "N\n1 255");
 }
