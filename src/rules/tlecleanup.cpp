@@ -128,7 +128,7 @@ int MinusFromDashes(std::string& line, int number) {
     using tlefields::ECell;
     const char* layout = tlefields::LayoutOf(number);
     int changed = 0;
-    for (std::size_t i = 0; i < line.size() && i < CTleChecker::kLineLength; ++i) {
+    for (std::size_t i = 0; i < line.size() && i < tlefields::kLineLength; ++i) {
         const auto cell = static_cast<ECell>(layout[i]);
         if ((cell == ECell::Sign || cell == ECell::ExponentSign) &&
             tlemodel::ReadsAsMinus(static_cast<std::uint8_t>(line[i]))) {

@@ -17,7 +17,7 @@
 // another layout is as good, or differs from the best only where characters stand together
 // with no blank between them (a lost blank there could as well have been a field boundary);
 // and when only much damage explains the best. The result is kept when the pair then passes
-// every rule of CTleChecker::CheckTle with the checksum digits the lines already carried;
+// every rule of tlemodel::IsValidPair with the checksum digits the lines already carried;
 // when no layout does, the fields' shapes alone judge, and a single best is kept with its
 // checksum faults (the checksum repair then writes the digits).
 //
