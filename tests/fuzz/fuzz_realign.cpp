@@ -115,9 +115,20 @@ void CheckDamage(const std::string& line1, const std::string& line2, std::string
             [](char c) { return c == '\t' || static_cast<unsigned char>(c) == 0xA0; }, ' ');
         return line;
     };
+    // A valid line may carry its piece letters apart from the launch (a warning); the realign
+    // writes them at column 15. Every other column must come back as it was.
+    const auto same = [&spaced](const std::string& made, const std::string& was) {
+        const std::string a = spaced(made);
+        const std::string b = spaced(was);
+        for (size_t i = 0; i < b.size(); ++i) {
+            if ((i < 9 || i > 16) && a[i] != b[i]) {
+                return false;
+            }
+        }
+        return NonBlank(a.substr(9, 8)) == NonBlank(b.substr(9, 8));
+    };
     const SPair out = Chain(lines[0], lines[1]);
-    if (Valid(out.line1, out.line2) &&
-        (spaced(out.line1) != spaced(line1) || spaced(out.line2) != spaced(line2))) {
+    if (Valid(out.line1, out.line2) && (!same(out.line1, line1) || !same(out.line2, line2))) {
         __builtin_trap();
     }
 }
