@@ -98,9 +98,16 @@ bool ReadExponential(std::string_view field, double& value) {
     if ((expSign != ' ' && expSign != '-' && expSign != '+') || !IsDigit(expDigit)) {
         return false;
     }
-    const int exponent = (expSign == '-' ? -1 : 1) * (expDigit - '0');
-    value = (sign == '-' ? -mantissa : mantissa) * std::pow(10.0, exponent);
-    return true;
+    // The double nearest the written number, as a reader of its decimal text gets it (a
+    // product with a power of ten can miss it by one unit, which an OMM would then print).
+    std::string text = sign == '-' ? "-0." : "0.";
+    for (char c : field.substr(1, 5)) {
+        text += c == ' ' ? '0' : c;
+    }
+    text += expSign == '-' ? "e-" : "e";
+    text += expDigit;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc();
 }
 
 // The columns of a field, as the field table lays them out.
