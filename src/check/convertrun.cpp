@@ -1,0 +1,275 @@
+#include "check/convertrun.h"
+
+#include "check/checkrun.h"
+#include "check/tlelinetext.h"
+#include "check/tlereport.h"
+#include "check/tlescanner.h"
+#include "elements/elementtext.h"
+#include "elements/ommwriter.h"
+#include "elements/tleconversion.h"
+#include "elements/tlewriter.h"
+#include "orbit/orbitsummary.h"
+#include "rules/tleelements.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
+EOmmEncoding EncodingOf(SConvertOptions::ETarget target) {
+    switch (target) {
+    case SConvertOptions::ETarget::Xml:
+        return EOmmEncoding::Xml;
+    case SConvertOptions::ETarget::Json:
+        return EOmmEncoding::Json;
+    case SConvertOptions::ETarget::Csv:
+        return EOmmEncoding::Csv;
+    default:
+        return EOmmEncoding::Kvn;
+    }
+}
+
+// "2026-12-17T18:20:55": the creation date of the messages, to the second.
+std::string CreationDate(long long microseconds) {
+    const std::string iso = orbitsummary::IsoTime(microseconds);
+    return iso.substr(0, iso.find('.'));
+}
+
+// Reads a whole input; false with errno on a failed read.
+bool ReadAll(int fd, std::string& text) {
+    text.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+class CConvert {
+public:
+    CConvert(const SConvertOptions& options, std::FILE* out, std::FILE* err)
+        : m_options(options), m_out(out), m_err(err),
+          m_report(CTleReport::EFormat::Text, false, false, false, options.source),
+          m_omm(EncodingOf(options.target),
+                SOmmHeader{CreationDate(options.nowMicroseconds), "ORVANTA"}) {}
+
+    int Run();
+
+private:
+    void Error(const std::string& name, const std::string& cause) {
+        std::fprintf(m_err, "orvanta-check: %s: %s\n", name.c_str(), cause.c_str());
+        m_bError = true;
+    }
+    void File(const std::string& path);
+    void Tle(const std::string& name, const std::string& text);
+    // One set read from its source, at its line: written, or refused with the reason.
+    void Set(const std::string& name, std::uint64_t line, const SElements& elements);
+    bool Flush() {
+        if (!m_text.empty() &&
+            std::fwrite(m_text.data(), 1, m_text.size(), m_out) != m_text.size()) {
+            Error("<stdout>", std::string("cannot write: ") + std::strerror(errno));
+            m_text.clear();
+            return false;
+        }
+        m_text.clear();
+        return true;
+    }
+
+    const SConvertOptions& m_options;
+    std::FILE* m_out;
+    std::FILE* m_err;
+    CTleReport m_report;
+    CTleScanner m_scanner;
+    COmmWriter m_omm;
+    std::string m_text;
+    std::uint64_t m_nRead = 0;
+    std::uint64_t m_nWritten = 0;
+    std::uint64_t m_nNoted = 0;
+    std::uint64_t m_nOutside = 0;
+    bool m_bError = false;
+};
+
+void CConvert::Set(const std::string& name, std::uint64_t line, const SElements& elements) {
+    ++m_nRead;
+    if (m_options.target != SConvertOptions::ETarget::Tle) {
+        m_omm.Add(elements, m_text);
+        ++m_nWritten;
+        return;
+    }
+    tlewriter::STle tle;
+    tlewriter::SOptions options;
+    options.nFictiveId = m_options.fictiveId;
+    const std::string where = name + ":" + std::to_string(line) + ": ";
+    if (!tlewriter::Write(elements, options, tle)) {
+        std::string words = tle.strError;
+        if (tle.refusal == tlewriter::ERefusal::CatalogTooLarge && elements.nCatalogNumber > 0) {
+            words += "; --fictive-id N writes 98000 + N";
+        }
+        std::fprintf(m_err, "%serror: %s: not converted\n", where.c_str(),
+                     tlelinetext::EscapeControls(words).c_str());
+        return;
+    }
+    m_text += tlewriter::Text(tle);
+    ++m_nWritten;
+    const std::string rounding = tleconversion::RoundingWords(tle, elements);
+    if (tle.notes.empty() && rounding.empty()) {
+        return;
+    }
+    ++m_nNoted;
+    if (m_options.quiet) {
+        return;
+    }
+    for (const std::string& note : tle.notes) {
+        std::fprintf(m_err, "%snote: %s\n", where.c_str(),
+                     tlelinetext::EscapeControls(note).c_str());
+    }
+    if (!rounding.empty()) {
+        std::fprintf(m_err, "%snote: %s\n", where.c_str(),
+                     tlelinetext::EscapeControls(rounding).c_str());
+    }
+}
+
+// The sets of a TLE text: each valid one converted, each other one diagnosed as the check
+// does and left out.
+void CConvert::Tle(const std::string& name, const std::string& text) {
+    SScanResult result;
+    m_scanner.Scan(text.data(), text.size(), CTleScanner::EKeep::All, result);
+    // Element lines without their partner, and lines too long to be any, are faults as in
+    // the check; other text is not.
+    m_nOutside += result.orphans + result.tooLong;
+    for (const SScanEntry& entry : result.entries) {
+        if (entry.kind != EEntryKind::Set) {
+            continue;
+        }
+        if (!entry.valid) {
+            ++m_nRead;
+            continue;
+        }
+        m_scanner.Diagnose(text.data(), entry, CTleModel::EDepth::Verdict);
+        SElements elements;
+        if (!tleelements::Read(m_scanner.Line1(), m_scanner.Line2(), elements)) {
+            ++m_nRead;
+            continue;
+        }
+        if (entry.hasName) {
+            elements.strName.assign(text.data() + entry.name.offset, entry.name.length);
+        }
+        Set(name, 1 + (entry.hasName ? entry.name.index : entry.line1.index), elements);
+        if (m_text.size() > kFlushBytes && !Flush()) {
+            return;
+        }
+    }
+    // What is not converted, in the check's words.
+    std::string report;
+    m_report.AddBlock(report, name, text.data(), 1, result, m_scanner);
+    if (!report.empty()) {
+        std::fputs(report.c_str(), m_err);
+    }
+}
+
+void CConvert::File(const std::string& path) {
+    const bool isStdin = path == "-";
+    const std::string name = isStdin ? "<stdin>" : tlelinetext::EscapeName(path);
+    const int fd = isStdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Error(name, std::string("cannot open: ") + std::strerror(errno));
+        return;
+    }
+    std::string text;
+    const bool read = ReadAll(fd, text);
+    const int error = errno;
+    if (!isStdin) {
+        close(fd);
+    }
+    if (!read) {
+        Error(name, std::string("cannot read: ") + std::strerror(error));
+        return;
+    }
+    if (text.compare(0, tlelinetext::kBom.size(), tlelinetext::kBom) == 0) {
+        text.erase(0, tlelinetext::kBom.size());
+    }
+    const std::uint64_t before = m_nRead;
+    Tle(name, text);
+    if (m_nRead == before) {
+        std::fprintf(m_err, "%s: error: no TLE set found\n", name.c_str());
+        ++m_nOutside;
+    }
+}
+
+int CConvert::Run() {
+    std::vector<std::string> files = m_options.files;
+    if (files.empty()) {
+        files.emplace_back("-");
+    }
+    for (const std::string& path : files) {
+        File(path);
+        if (m_bError && !Flush()) {
+            break;
+        }
+    }
+    if (m_options.target != SConvertOptions::ETarget::Tle) {
+        m_omm.End(m_text);
+    }
+    Flush();
+    if (std::fflush(m_out) != 0) {
+        Error("<stdout>", std::string("cannot write: ") + std::strerror(errno));
+    }
+    const std::uint64_t refused = m_nRead - m_nWritten;
+    std::fprintf(m_err, "orvanta-check: %llu %s read, %llu converted to %s, %llu not converted",
+                 static_cast<unsigned long long>(m_nRead), m_nRead == 1 ? "set" : "sets",
+                 static_cast<unsigned long long>(m_nWritten),
+                 convertrun::TargetName(m_options.target),
+                 static_cast<unsigned long long>(refused));
+    if (m_nNoted > 0) {
+        std::fprintf(m_err, ", %llu with notes", static_cast<unsigned long long>(m_nNoted));
+    }
+    std::fputc('\n', m_err);
+    if (m_bError) {
+        return kExitError;
+    }
+    return refused > 0 || m_nOutside > 0 || (m_options.strict && m_nNoted > 0) ? kExitInvalid
+                                                                               : kExitValid;
+}
+
+} // namespace
+
+namespace convertrun {
+
+const char* TargetName(SConvertOptions::ETarget target) {
+    switch (target) {
+    case SConvertOptions::ETarget::Tle:
+        return "tle";
+    case SConvertOptions::ETarget::Kvn:
+        return "kvn";
+    case SConvertOptions::ETarget::Xml:
+        return "xml";
+    case SConvertOptions::ETarget::Json:
+        return "json";
+    case SConvertOptions::ETarget::Csv:
+        return "csv";
+    }
+    return "tle";
+}
+
+} // namespace convertrun
+
+int RunConvert(const SConvertOptions& options, std::FILE* out, std::FILE* err) {
+    CConvert run(options, out, err);
+    return run.Run();
+}

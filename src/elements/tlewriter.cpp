@@ -1,0 +1,418 @@
+#include "elements/tlewriter.h"
+
+#include "elements/calendar.h"
+#include "elements/elementtext.h"
+#include "rules/tlefields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::int64_t kUnitsPerDay = 100000000; // the TLE's epoch: 1e-8 day
+
+double ReadBack(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::int64_t PowerOfTen(int n) {
+    std::int64_t p = 1;
+    for (int k = 0; k < n; ++k) {
+        p *= 10;
+    }
+    return p;
+}
+
+int DaysInYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 366 : 365;
+}
+
+// What one call writes: the fields go into the lines in column order, the roundings and
+// notes into the result.
+class CWriter {
+public:
+    CWriter(const SElements& elements, tlewriter::STle& tle) : m_in(elements), m_tle(tle) {
+        m_tle = {};
+        m_tle.written = elements;
+    }
+
+    bool Refuse(tlewriter::ERefusal refusal, std::string words) {
+        m_tle.refusal = refusal;
+        m_tle.strError = std::move(words);
+        return false;
+    }
+
+    // A number kept to `decimals` decimals, in a field of `width` (blanks before it); the
+    // value as the field holds it in `written`. A field that starts with its point
+    // (pointFirst: "-.00001234") has no zero before it.
+    bool Fixed(const char* keyword, double value, int decimals, int width, double most,
+               double& written, std::string& field, bool pointFirst = false) {
+        const double scaled = std::round(value * static_cast<double>(PowerOfTen(decimals)));
+        if (!(std::fabs(scaled) < most * static_cast<double>(PowerOfTen(decimals)))) {
+            return Refuse(tlewriter::ERefusal::Unwritable,
+                          std::string(keyword) + " " + elementtext::Number(value) +
+                              " does not fit its TLE field (" + std::to_string(width) +
+                              " columns, " + std::to_string(decimals) + " decimals)");
+        }
+        const auto units = static_cast<long long>(std::fabs(scaled));
+        const long long unit = PowerOfTen(decimals);
+        char text[40];
+        std::snprintf(text, sizeof text, "%s%lld.%0*lld", scaled < 0 ? "-" : "", units / unit,
+                      decimals, units % unit);
+        field = text;
+        written = ReadBack(field);
+        Rounded(keyword, value, written);
+        if (pointFirst && field.compare(0, 2, "0.") == 0) {
+            field.erase(0, 1);
+        } else if (pointFirst && field.compare(0, 3, "-0.") == 0) {
+            field.erase(1, 1);
+        }
+        field.insert(0, static_cast<std::size_t>(width) - field.size(), ' ');
+        return true;
+    }
+
+    // Five digits with an assumed point before them and a one-digit power of ten, after a
+    // sign: " 12345-3" is 0.12345e-3. Zero is " 00000+0".
+    bool Exponential(const char* keyword, double value, double& written, std::string& field) {
+        char digits[24] = "00000";
+        int exponent = 0;
+        if (value != 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.4e", std::fabs(value));
+            exponent = std::atoi(text + 7) + 1;
+            digits[0] = text[0];
+            for (int k = 0; k < 4; ++k) {
+                digits[k + 1] = text[k + 2];
+            }
+            if (exponent > 9) {
+                return Refuse(tlewriter::ERefusal::Unwritable,
+                              std::string(keyword) + " " + elementtext::Number(value) +
+                                  " does not fit its TLE field (at most 0.99999e9)");
+            }
+            if (exponent < -9) {
+                // Below 0.1e-9 the mantissa loses its leading digits.
+                const long long small = std::llround(std::fabs(value) * 1e14);
+                std::snprintf(digits, sizeof digits, "%05lld", small);
+                exponent = -9;
+            }
+        }
+        const bool zero = std::string_view(digits) == "00000";
+        if (zero) {
+            exponent = 0;
+        }
+        field = (value < 0 && !zero ? "-" : " ") + std::string(digits) +
+                (exponent < 0 ? "-" : "+") + static_cast<char>('0' + std::abs(exponent));
+        written = ReadBack(std::string(value < 0 && !zero ? "-0." : "0.") + digits + "e" +
+                           std::to_string(exponent));
+        Rounded(keyword, value, written);
+        return true;
+    }
+
+    void Rounded(const char* keyword, double given, double written) {
+        if (given != written) {
+            m_tle.roundings.push_back(
+                {keyword, elementtext::Number(given), elementtext::Number(written)});
+        }
+    }
+
+    bool Catalog(const tlewriter::SOptions& options, std::string& field) {
+        const std::int64_t number = m_in.nCatalogNumber;
+        std::int64_t write = number;
+        if (number < 0 || number > tlewriter::kMaxAlpha5) {
+            if (options.nFictiveId < 0 || options.nFictiveId > 999 || number < 0) {
+                const std::string what = number == SElements::kNotGiven
+                                             ? "NORAD_CAT_ID is not given"
+                                             : "NORAD_CAT_ID " + std::to_string(number);
+                return Refuse(tlewriter::ERefusal::CatalogTooLarge,
+                              what + (number < 0 ? " cannot be written in a TLE"
+                                                 : " is past 339999, the largest number a "
+                                                   "TLE's five columns hold (as Alpha-5)"));
+            }
+            write = 98000 + options.nFictiveId;
+            m_tle.bFictive = true;
+            m_tle.notes.push_back("NORAD_CAT_ID " + std::to_string(number) +
+                                  " written as the fictive number " + std::to_string(write));
+        }
+        field = tlewriter::CatalogField(write);
+        if (write > 99999) {
+            m_tle.bAlpha5 = true;
+            m_tle.notes.push_back("NORAD_CAT_ID " + std::to_string(write) + " written as Alpha-5 " +
+                                  field);
+        }
+        m_tle.written.nCatalogNumber = write;
+        return true;
+    }
+
+    // "1998-067A" as "98067A  "; nothing, or what has no such form, as blanks.
+    std::string Designator() {
+        const std::string& id = m_in.strDesignator;
+        std::string field(8, ' ');
+        const auto digits = [&](std::size_t from, std::size_t count) {
+            for (std::size_t k = from; k < from + count; ++k) {
+                if (k >= id.size() || !tlefields::IsDigit(id[k])) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        std::size_t letters = 0;
+        while (8 + letters < id.size() && tlefields::IsCapital(id[8 + letters])) {
+            ++letters;
+        }
+        const int year = digits(0, 4) ? std::atoi(id.substr(0, 4).c_str()) : 0;
+        if (letters >= 1 && letters <= 3 && id.size() == 8 + letters && id[4] == '-' &&
+            digits(5, 3) && year >= 1957 && year <= 2056) {
+            field.replace(0, 2, id.substr(2, 2));
+            field.replace(2, 3, id.substr(5, 3));
+            field.replace(5, letters, id.substr(8));
+            return field;
+        }
+        if (!id.empty() && id != "UNKNOWN") {
+            m_tle.notes.push_back("OBJECT_ID " + id + " has no TLE form: written as blanks");
+            m_tle.written.strDesignator.clear();
+        }
+        return field;
+    }
+
+    // "YYDDD.DDDDDDDD": the epoch rounded to a hundred-millionth of a day (864 us).
+    bool Epoch(std::string& field) {
+        const SEpoch& e = m_in.epoch;
+        std::int64_t units = 0; // of the day, 1e-8
+        int digits = e.nFractionDigits;
+        std::int64_t fraction = e.nFraction;
+        if (e.bClock) {
+            // Seconds to 1e-12 are more than the TLE's 864 us need, and keep the sums in
+            // range; 1e-8 day is 864e-6 s.
+            for (; digits > 12; --digits) {
+                fraction = (fraction + 5) / 10;
+            }
+            std::int64_t given = e.nSecondOfDay * PowerOfTen(digits) + fraction;
+            std::int64_t unit = 864;
+            if (digits < 6) {
+                given *= PowerOfTen(6 - digits);
+            } else {
+                unit *= PowerOfTen(digits - 6);
+            }
+            units = (given * 2 + unit) / (unit * 2);
+        } else if (digits <= 8) {
+            units = fraction * PowerOfTen(8 - digits);
+        } else {
+            const std::int64_t p = PowerOfTen(digits - 8);
+            units = (fraction + p / 2) / p;
+        }
+        int year = e.nYear;
+        std::int64_t day = e.nDayOfYear;
+        if (units >= kUnitsPerDay) {
+            units -= kUnitsPerDay;
+            ++day;
+        }
+        if (day > DaysInYear(year)) {
+            day -= DaysInYear(year);
+            ++year;
+        }
+        if (year < 1957 || year > 2056 || day < 1) {
+            return Refuse(tlewriter::ERefusal::Unwritable,
+                          "EPOCH " + elementtext::Epoch(e) +
+                              " cannot be written in a TLE: its two-digit year holds 1957 "
+                              "to 2056");
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%02d%03lld.%08lld", year % 100,
+                      static_cast<long long>(day), static_cast<long long>(units));
+        field = text;
+        SEpoch& w = m_tle.written.epoch;
+        w = {};
+        w.nYear = year;
+        w.nDayOfYear = static_cast<int>(day);
+        w.nFraction = units;
+        w.nFractionDigits = 8;
+        const std::string given = elementtext::Epoch(e);
+        const std::string held = elementtext::Epoch(w);
+        if (given.substr(0, given.find_last_not_of('0') + 1) !=
+            held.substr(0, held.find_last_not_of('0') + 1)) {
+            m_tle.roundings.push_back({"EPOCH", given, held});
+        }
+        return true;
+    }
+
+    bool Write(const tlewriter::SOptions& options);
+
+private:
+    const SElements& m_in;
+    tlewriter::STle& m_tle;
+};
+
+void AppendChecksum(std::string& line) {
+    int sum = 0;
+    for (char c : line) {
+        sum += tlefields::ChecksumValue(c);
+    }
+    line += static_cast<char>('0' + sum % 10);
+}
+
+bool CWriter::Write(const tlewriter::SOptions& options) {
+    using tlewriter::ERefusal;
+    SElements& w = m_tle.written;
+    std::string catalog;
+    if (!Catalog(options, catalog)) {
+        return false;
+    }
+    if (m_in.cClassification != 'U' && m_in.cClassification != 'C' && m_in.cClassification != 'S') {
+        return Refuse(ERefusal::Unwritable, std::string("CLASSIFICATION_TYPE ") +
+                                                m_in.cClassification +
+                                                " cannot be written in a TLE (U, C or S)");
+    }
+    if (m_in.nEphemerisType < 0 || m_in.nEphemerisType > 9) {
+        return Refuse(ERefusal::Unwritable, "EPHEMERIS_TYPE " +
+                                                std::to_string(m_in.nEphemerisType) +
+                                                " cannot be written in a TLE's one column");
+    }
+    std::string epoch;
+    std::string ndot;
+    std::string nddot;
+    std::string drag;
+    // An SGP4-XP set carries its own drag and radiation terms in those two fields.
+    const bool xp = m_in.nEphemerisType == SElements::kSgp4Xp;
+    double& second = xp ? w.dAgom : w.dMeanMotionDDot;
+    double& third = xp ? w.dBterm : w.dBstar;
+    if (!Epoch(epoch) ||
+        !Fixed("MEAN_MOTION_DOT", m_in.dMeanMotionDot, 8, 10, 1, w.dMeanMotionDot, ndot, true) ||
+        !Exponential(xp ? "AGOM" : "MEAN_MOTION_DDOT", second, second, nddot) ||
+        !Exponential(xp ? "BTERM" : "BSTAR", third, third, drag)) {
+        return false;
+    }
+    std::int64_t elset = m_in.nElementSetNumber;
+    if (elset == SElements::kNotGiven) {
+        elset = 0;
+    } else if (elset < 0 || elset > 9999) {
+        return Refuse(ERefusal::Unwritable, "ELEMENT_SET_NO " + std::to_string(elset) +
+                                                " cannot be written in a TLE (0 to 9999)");
+    }
+    w.nElementSetNumber = elset;
+
+    std::string& line1 = m_tle.strLine1;
+    line1 = "1 " + catalog + m_in.cClassification + ' ' + Designator() + ' ' + epoch + ' ' + ndot +
+            ' ' + nddot + ' ' + drag + ' ' + static_cast<char>('0' + m_in.nEphemerisType) + ' ';
+    char number[24];
+    std::snprintf(number, sizeof number, "%4lld", static_cast<long long>(elset));
+    line1 += number;
+    AppendChecksum(line1);
+
+    // Angles as a TLE writes them: 0 to 360 (OMM allows -360 up to 360), the inclination
+    // 0 to 180.
+    const auto angle = [](double a) { return a < 0 ? a + 360 : a; };
+    std::string inclination;
+    std::string raan;
+    std::string eccentricity;
+    std::string argPerigee;
+    std::string meanAnomaly;
+    std::string meanMotion;
+    if (m_in.dInclination < 0 ||
+        !Fixed("INCLINATION", m_in.dInclination, 4, 8, 180.00005, w.dInclination, inclination) ||
+        !Fixed("RA_OF_ASC_NODE", angle(m_in.dRaan), 4, 8, 360.00005, w.dRaan, raan) ||
+        !Fixed("ARG_OF_PERICENTER", angle(m_in.dArgPerigee), 4, 8, 360.00005, w.dArgPerigee,
+               argPerigee) ||
+        !Fixed("MEAN_ANOMALY", angle(m_in.dMeanAnomaly), 4, 8, 360.00005, w.dMeanAnomaly,
+               meanAnomaly) ||
+        !Fixed("MEAN_MOTION", m_in.dMeanMotion, 8, 11, 100, w.dMeanMotion, meanMotion)) {
+        if (m_tle.refusal == ERefusal::None) {
+            return Refuse(ERefusal::Unwritable, "INCLINATION " +
+                                                    elementtext::Number(m_in.dInclination) +
+                                                    " cannot be written in a TLE (0 to 180)");
+        }
+        return false;
+    }
+    // An angle given below zero is the same angle a turn later.
+    const auto turn = [&](const char* keyword, double given, double written) {
+        if (given < 0) {
+            m_tle.notes.push_back(std::string(keyword) + " " + elementtext::Number(given) +
+                                  " written as " + elementtext::Number(written));
+        }
+    };
+    turn("RA_OF_ASC_NODE", m_in.dRaan, w.dRaan);
+    turn("ARG_OF_PERICENTER", m_in.dArgPerigee, w.dArgPerigee);
+    turn("MEAN_ANOMALY", m_in.dMeanAnomaly, w.dMeanAnomaly);
+
+    const long long ecc = std::llround(m_in.dEccentricity * 1e7);
+    if (m_in.dEccentricity < 0 || ecc > 9999999) {
+        return Refuse(ERefusal::Unwritable, "ECCENTRICITY " +
+                                                elementtext::Number(m_in.dEccentricity) +
+                                                " cannot be written in a TLE (below 1)");
+    }
+    std::snprintf(number, sizeof number, "%07lld", ecc);
+    eccentricity = number;
+    w.dEccentricity = ReadBack(std::string("0.") + number);
+    Rounded("ECCENTRICITY", m_in.dEccentricity, w.dEccentricity);
+    if (w.dMeanMotion <= 0) {
+        return Refuse(ERefusal::Unwritable, "MEAN_MOTION " + elementtext::Number(m_in.dMeanMotion) +
+                                                " cannot be written in a TLE (above zero)");
+    }
+
+    std::int64_t revolution = m_in.nRevolutionNumber;
+    if (revolution == SElements::kNotGiven) {
+        revolution = 0;
+    } else if (revolution < 0) {
+        return Refuse(ERefusal::Unwritable, "REV_AT_EPOCH " + std::to_string(revolution) +
+                                                " cannot be written in a TLE (0 to 99999)");
+    } else if (revolution > 99999) {
+        // Catalogs count on modulo 100000 in the five columns.
+        m_tle.notes.push_back("REV_AT_EPOCH " + std::to_string(revolution) + " written as " +
+                              std::to_string(revolution % 100000) + ", its last five digits");
+        revolution %= 100000;
+    }
+    w.nRevolutionNumber = revolution;
+
+    std::string& line2 = m_tle.strLine2;
+    std::snprintf(number, sizeof number, "%5lld", static_cast<long long>(revolution));
+    line2 = "2 " + catalog + ' ' + inclination + ' ' + raan + ' ' + eccentricity + ' ' +
+            argPerigee + ' ' + meanAnomaly + ' ' + meanMotion + number;
+    AppendChecksum(line2);
+
+    // The name line as the set gives it, blanks at its end left out.
+    std::string name = m_in.strName;
+    name.erase(name.find_last_not_of(' ') + 1);
+    m_tle.strName = name;
+    w.strName = name;
+    return true;
+}
+
+} // namespace
+
+namespace tlewriter {
+
+std::string CatalogField(std::int64_t number) {
+    char field[24];
+    if (number < 100000) {
+        std::snprintf(field, sizeof field, "%05lld", static_cast<long long>(number));
+    } else {
+        std::snprintf(field, sizeof field, "%c%04lld",
+                      tlefields::kAlpha5Letters[number / 10000 - 10],
+                      static_cast<long long>(number % 10000));
+    }
+    return field;
+}
+
+bool Write(const SElements& elements, const SOptions& options, STle& tle) {
+    CWriter writer(elements, tle);
+    if (!writer.Write(options)) {
+        tle.strName.clear();
+        tle.strLine1.clear();
+        tle.strLine2.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string Text(const STle& tle) {
+    std::string text;
+    if (!tle.strName.empty()) {
+        text += tle.strName + '\n';
+    }
+    return text + tle.strLine1 + '\n' + tle.strLine2 + '\n';
+}
+
+} // namespace tlewriter
