@@ -118,7 +118,7 @@ void CConvert::Set(const std::string& name, std::uint64_t line, const SElements&
     const std::string where = name + ":" + std::to_string(line) + ": ";
     if (!tlewriter::Write(elements, options, tle)) {
         std::string words = tle.strError;
-        if (tle.refusal == tlewriter::ERefusal::CatalogTooLarge && elements.nCatalogNumber > 0) {
+        if (tle.refusal == tlewriter::ERefusal::CatalogTooLarge) {
             words += "; --fictive-id N writes 98000 + N";
         }
         std::fprintf(m_err, "%serror: %s: not converted\n", where.c_str(),

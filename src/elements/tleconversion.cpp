@@ -11,7 +11,13 @@ bool PositionShiftKm(const SElements& given, const SElements& written, double& k
     if (given.nEphemerisType == SElements::kSgp4Xp) {
         return false;
     }
-    COrbitModel before(given);
+    // The angles as the TLE writes them, a turn up from below zero: the deep-space model's
+    // periodics take a node of -278 degrees otherwise than 82, and that is no rounding.
+    SElements turned = given;
+    for (double* angle : {&turned.dRaan, &turned.dArgPerigee, &turned.dMeanAnomaly}) {
+        *angle += *angle < 0 ? 360 : 0;
+    }
+    COrbitModel before(turned);
     COrbitModel after(written);
     const double minutes = static_cast<double>(elements::Microseconds(given.epoch) -
                                                elements::Microseconds(written.epoch)) /

@@ -123,19 +123,19 @@ public:
         const std::int64_t number = m_in.nCatalogNumber;
         std::int64_t write = number;
         if (number < 0 || number > tlewriter::kMaxAlpha5) {
-            if (options.nFictiveId < 0 || options.nFictiveId > 999 || number < 0) {
-                const std::string what = number == SElements::kNotGiven
-                                             ? "NORAD_CAT_ID is not given"
-                                             : "NORAD_CAT_ID " + std::to_string(number);
+            // Readers give no number below zero: that is one not given.
+            const std::string what = number < 0 ? std::string("NORAD_CAT_ID is not given")
+                                                : "NORAD_CAT_ID " + std::to_string(number);
+            if (options.nFictiveId < 0 || options.nFictiveId > 999) {
                 return Refuse(tlewriter::ERefusal::CatalogTooLarge,
-                              what + (number < 0 ? " cannot be written in a TLE"
+                              what + (number < 0 ? ": a TLE needs a catalog number"
                                                  : " is past 339999, the largest number a "
                                                    "TLE's five columns hold (as Alpha-5)"));
             }
             write = 98000 + options.nFictiveId;
             m_tle.bFictive = true;
-            m_tle.notes.push_back("NORAD_CAT_ID " + std::to_string(number) +
-                                  " written as the fictive number " + std::to_string(write));
+            m_tle.notes.push_back(what + ": written as the fictive number " +
+                                  std::to_string(write));
         }
         field = tlewriter::CatalogField(write);
         if (write > 99999) {

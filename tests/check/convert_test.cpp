@@ -2,6 +2,7 @@
 // as the same bytes, up to the forms an OMM cannot carry; the program's --to as a user runs it.
 #include "checktext.h"
 #include "elements/ommwriter.h"
+#include "elements/tleconversion.h"
 #include "elements/tlewriter.h"
 #include "rules/tleelements.h"
 #include "rules/tlefields.h"
@@ -176,6 +177,149 @@ INSTANTIATE_TEST_SUITE_P(RealData, RoundTrip, testing::ValuesIn(checktest::kData
                              }
                              return name;
                          });
+
+// ---- OMM to TLE: what the columns cannot hold ----
+
+// The standard's own example (CCSDS 502.0-B-3, annex G), GOES 9.
+SElements Goes9() {
+    SElements e;
+    e.strName = "GOES 9";
+    e.strDesignator = "1995-025A";
+    e.nCatalogNumber = 23581;
+    e.nElementSetNumber = 925;
+    e.nRevolutionNumber = 4316;
+    e.epoch = {2020, 64, true, 38081, 4264, 4};
+    e.dMeanMotion = 1.00273272;
+    e.dEccentricity = 0.0005013;
+    e.dInclination = 3.0539;
+    e.dRaan = 81.7939;
+    e.dArgPerigee = 249.2363;
+    e.dMeanAnomaly = 150.1602;
+    e.dBstar = 0.0001;
+    e.dMeanMotionDot = -0.00000113;
+    return e;
+}
+
+tlewriter::STle Written(const SElements& e, int fictive = -1) {
+    tlewriter::STle tle;
+    tlewriter::SOptions options;
+    options.nFictiveId = fictive;
+    tlewriter::Write(e, options, tle);
+    if (tle.refusal == tlewriter::ERefusal::None) {
+        CTleModel model;
+        model.Diagnose(tle.strLine1, tle.strLine2);
+        EXPECT_TRUE(model.IsValid()) << tle.strLine1 << "\n" << tle.strLine2;
+    }
+    return tle;
+}
+
+TEST(TleWriter, TheStandardsExampleIsExactInTheColumns) {
+    const tlewriter::STle tle = Written(Goes9());
+    EXPECT_EQ(tle.strName, "GOES 9");
+    EXPECT_EQ(tle.strLine1,
+              "1 23581U 95025A   20064.44075725 -.00000113  00000+0  10000-3 0  9254");
+    EXPECT_EQ(tle.strLine2,
+              "2 23581   3.0539  81.7939 0005013 249.2363 150.1602  1.00273272 43169");
+    EXPECT_TRUE(tle.roundings.empty());
+    EXPECT_TRUE(tle.notes.empty());
+}
+
+TEST(TleWriter, RoundsWhatTheColumnsCannotHoldAndSaysHowFarTheSetMoves) {
+    SElements e = Goes9();
+    e.epoch = {2020, 64, true, 38081, 4264123, 7}; // 123 us past the TLE's 864 us steps
+    e.dMeanMotion = 1.002732724;
+    e.dEccentricity = 0.00050134;
+    e.dRaan = -278.20614; // the same node as 81.79386
+    e.dBstar = 0.000123456;
+    const tlewriter::STle tle = Written(e);
+    EXPECT_EQ(tle.strLine1.substr(18, 14), "20064.44075725");
+    EXPECT_EQ(tle.strLine1.substr(53, 8), " 12346-3");
+    EXPECT_EQ(tle.strLine2.substr(17, 8), " 81.7939");
+    std::string keywords;
+    for (const tlewriter::SRounding& r : tle.roundings) {
+        keywords += std::string(r.keyword) + " ";
+    }
+    EXPECT_EQ(keywords, "EPOCH BSTAR RA_OF_ASC_NODE MEAN_MOTION ECCENTRICITY ");
+    const std::string words = tleconversion::RoundingWords(tle, e);
+    EXPECT_EQ(words.rfind("rounded to the TLE's columns: EPOCH 2020-03-04T10:34:41.4264123 to "
+                          "2020-03-04T10:34:41.426400, ",
+                          0),
+              0u)
+        << words;
+    // A geostationary orbit: the node's 0.00004 degrees are 30 m there.
+    double km = 0;
+    ASSERT_TRUE(tleconversion::PositionShiftKm(e, tle.written, km));
+    EXPECT_GT(km, 0.02);
+    EXPECT_LT(km, 0.05);
+    EXPECT_NE(words.find("; the position at the epoch moves "), std::string::npos) << words;
+    ASSERT_EQ(tle.notes.size(), 1u);
+    EXPECT_EQ(tle.notes[0], "RA_OF_ASC_NODE -278.20614 written as 81.7939");
+}
+
+TEST(TleWriter, CatalogNumbersPastFiveDigits) {
+    SElements e = Goes9();
+    struct SCase {
+        std::int64_t number;
+        int fictive;
+        const char* field; // nullptr: refused
+    };
+    for (const SCase& c :
+         {SCase{99999, -1, "99999"}, SCase{100000, -1, "A0000"}, SCase{339999, -1, "Z9999"},
+          SCase{182345, -1, "J2345"}, SCase{340000, -1, nullptr}, SCase{123456789, 7, "98007"},
+          SCase{340000, 999, "98999"}}) {
+        e.nCatalogNumber = c.number;
+        const tlewriter::STle tle = Written(e, c.fictive);
+        SCOPED_TRACE(c.number);
+        if (c.field == nullptr) {
+            EXPECT_EQ(tle.refusal, tlewriter::ERefusal::CatalogTooLarge);
+            EXPECT_EQ(tle.strError, "NORAD_CAT_ID 340000 is past 339999, the largest number a "
+                                    "TLE's five columns hold (as Alpha-5)");
+            EXPECT_TRUE(tle.strLine1.empty());
+            continue;
+        }
+        EXPECT_EQ(tle.strLine1.substr(2, 5), c.field);
+        EXPECT_EQ(tle.strLine2.substr(2, 5), c.field);
+        EXPECT_EQ(tle.bAlpha5, c.field[0] > '9');
+        EXPECT_EQ(tle.bFictive, c.fictive >= 0);
+    }
+    // The fictive number is for numbers a TLE cannot hold: Alpha-5 ones keep theirs.
+    e.nCatalogNumber = 123456;
+    EXPECT_EQ(Written(e, 5).strLine1.substr(2, 5), "C3456");
+}
+
+TEST(TleWriter, RefusesWhatNoFieldHolds) {
+    struct SCase {
+        const char* what;
+        void (*change)(SElements&);
+        const char* error;
+    };
+    const SCase cases[] = {
+        {"year", [](SElements& e) { e.epoch.nYear = 2057; },
+         "EPOCH 2057-03-05T10:34:41.426400 cannot be written in a TLE: its two-digit year holds "
+         "1957 to 2056"},
+        {"mean motion", [](SElements& e) { e.dMeanMotion = 100; },
+         "MEAN_MOTION 100.0 does not fit its TLE field (11 columns, 8 decimals)"},
+        {"drag", [](SElements& e) { e.dBstar = 1.5e9; },
+         "BSTAR 1500000000.0 does not fit its TLE field (at most 0.99999e9)"},
+        {"eccentricity", [](SElements& e) { e.dEccentricity = 0.99999996; },
+         "ECCENTRICITY 0.99999996 cannot be written in a TLE (below 1)"},
+        {"no number", [](SElements& e) { e.nCatalogNumber = SElements::kNotGiven; },
+         "NORAD_CAT_ID is not given: a TLE needs a catalog number"},
+    };
+    for (const SCase& c : cases) {
+        SElements e = Goes9();
+        c.change(e);
+        EXPECT_EQ(Written(e).strError, c.error) << c.what;
+    }
+}
+
+TEST(TleWriter, EpochsCarryIntoTheNextDayAndYear) {
+    SElements e = Goes9();
+    e.epoch = {2020, 366, true, 86399, 9999, 4}; // 2020-12-31T23:59:59.9999
+    EXPECT_EQ(Written(e).strLine1.substr(18, 14), "21001.00000000");
+    e.epoch = {2026, 150, false, 0, 123456789, 9};
+    EXPECT_EQ(Written(e).strLine1.substr(18, 14), "26150.12345679");
+}
 
 // ---- The program ----
 
