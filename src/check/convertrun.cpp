@@ -8,6 +8,7 @@
 #include "elements/ommwriter.h"
 #include "elements/tleconversion.h"
 #include "elements/tlewriter.h"
+#include "omm/ommread.h"
 #include "orbit/orbitsummary.h"
 #include "rules/tleelements.h"
 
@@ -42,7 +43,8 @@ std::string CreationDate(long long microseconds) {
     return iso.substr(0, iso.find('.'));
 }
 
-// Reads a whole input; false with errno on a failed read.
+// Reads a whole input; false with errno on a failed read or one larger than an OMM reader
+// takes (a conversion holds its input whole).
 bool ReadAll(int fd, std::string& text) {
     text.clear();
     char buffer[1 << 16];
@@ -58,6 +60,10 @@ bool ReadAll(int fd, std::string& text) {
             return true;
         }
         text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > ommread::kMaxTextBytes) {
+            errno = EFBIG;
+            return false;
+        }
     }
 }
 
@@ -78,6 +84,8 @@ private:
     }
     void File(const std::string& path);
     void Tle(const std::string& name, const std::string& text);
+    void Omm(const std::string& name, const std::string& text);
+    void Diagnostic(const std::string& name, const SOmmDiagnostic& d);
     // One set read from its source, at its line: written, or refused with the reason.
     void Set(const std::string& name, std::uint64_t line, const SElements& elements);
     bool Flush() {
@@ -183,6 +191,43 @@ void CConvert::Tle(const std::string& name, const std::string& text) {
     }
 }
 
+void CConvert::Diagnostic(const std::string& name, const SOmmDiagnostic& d) {
+    std::string where = name + ":" + std::to_string(d.line);
+    if (d.column > 0) {
+        where += ":" + std::to_string(d.column);
+    }
+    std::string words = d.keyword.empty() ? d.message : d.keyword + " " + d.message;
+    std::fprintf(m_err, "%s: %s: %s\n", where.c_str(), ommread::SeverityName(d.severity),
+                 tlelinetext::EscapeControls(words).c_str());
+}
+
+// The sets of an OMM text: each without errors converted, each other one diagnosed and left
+// out. Notes and warnings on a set that is read are the check's business, not repeated here.
+void CConvert::Omm(const std::string& name, const std::string& text) {
+    const SOmmFile file = ommread::Read(text, name);
+    for (const SOmmDiagnostic& d : file.diagnostics) {
+        if (d.severity == EOmmSeverity::Error) {
+            ++m_nOutside;
+            Diagnostic(name, d);
+        }
+    }
+    for (const SOmmSet& set : file.sets) {
+        if (set.HasErrors()) {
+            ++m_nRead;
+            for (const SOmmDiagnostic& d : set.diagnostics) {
+                if (d.severity == EOmmSeverity::Error) {
+                    Diagnostic(name, d);
+                }
+            }
+            continue;
+        }
+        Set(name, set.firstLine, set.elements);
+        if (m_text.size() > kFlushBytes && !Flush()) {
+            return;
+        }
+    }
+}
+
 void CConvert::File(const std::string& path) {
     const bool isStdin = path == "-";
     const std::string name = isStdin ? "<stdin>" : tlelinetext::EscapeName(path);
@@ -205,9 +250,13 @@ void CConvert::File(const std::string& path) {
         text.erase(0, tlelinetext::kBom.size());
     }
     const std::uint64_t before = m_nRead;
-    Tle(name, text);
+    if (ommread::Detect(text).has_value()) {
+        Omm(name, text);
+    } else {
+        Tle(name, text);
+    }
     if (m_nRead == before) {
-        std::fprintf(m_err, "%s: error: no TLE set found\n", name.c_str());
+        std::fprintf(m_err, "%s: error: no set found\n", name.c_str());
         ++m_nOutside;
     }
 }

@@ -372,9 +372,13 @@ bool CWriter::Write(const tlewriter::SOptions& options) {
             argPerigee + ' ' + meanAnomaly + ' ' + meanMotion + number;
     AppendChecksum(line2);
 
-    // The name line as the set gives it, blanks at its end left out.
+    // The name line as the set gives it, blanks at its end left out; an OMM's UNKNOWN, the
+    // standard's word for no name, is a set without a name line.
     std::string name = m_in.strName;
     name.erase(name.find_last_not_of(' ') + 1);
+    if (name == "UNKNOWN") {
+        name.clear();
+    }
     m_tle.strName = name;
     w.strName = name;
     return true;

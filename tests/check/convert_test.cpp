@@ -4,6 +4,7 @@
 #include "elements/ommwriter.h"
 #include "elements/tleconversion.h"
 #include "elements/tlewriter.h"
+#include "omm/ommread.h"
 #include "rules/tleelements.h"
 #include "rules/tlefields.h"
 #include "rules/tlelines.h"
@@ -166,6 +167,37 @@ TEST_P(RoundTrip, EveryValidSetComesBackInItsCanonicalForm) {
     ASSERT_EQ(direct.size(), canonical.size());
     for (std::size_t i = 0; i < canonical.size(); ++i) {
         ASSERT_EQ(direct[i], canonical[i]) << GetParam() << ", line " << i;
+    }
+    // Through each encoding, all sets in one document, read back by the OMM readers.
+    for (EOmmEncoding encoding :
+         {EOmmEncoding::Kvn, EOmmEncoding::Xml, EOmmEncoding::Json, EOmmEncoding::Csv}) {
+        if (elements.empty()) {
+            break;
+        }
+        SCOPED_TRACE(ommwriter::Name(encoding));
+        COmmWriter writer(encoding, SOmmHeader{"2026-12-17T18:00:00", "ORVANTA"});
+        std::string document;
+        for (const SElements& e : elements) {
+            writer.Add(e, document);
+        }
+        writer.End(document);
+        const SOmmFile file = ommread::Read(document, "t");
+        EXPECT_TRUE(file.diagnostics.empty()) << file.diagnostics.front().message;
+        std::vector<SElements> read;
+        for (const SOmmSet& set : file.sets) {
+            // What we write draws not even a note, but the provider's CSV's own: it has no
+            // header columns.
+            for (const SOmmDiagnostic& d : set.diagnostics) {
+                EXPECT_TRUE(encoding == EOmmEncoding::Csv && d.severity == EOmmSeverity::Note)
+                    << d.keyword << " " << d.message;
+            }
+            read.push_back(set.elements);
+        }
+        const std::vector<std::string> back = WrittenTle(read);
+        ASSERT_EQ(back.size(), canonical.size());
+        for (std::size_t i = 0; i < canonical.size(); ++i) {
+            ASSERT_EQ(back[i], canonical[i]) << GetParam() << ", line " << i;
+        }
     }
 }
 
