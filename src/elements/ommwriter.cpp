@@ -1,23 +1,45 @@
 #include "elements/ommwriter.h"
 
 #include "elements/elementtext.h"
+#include "omm/ommkeywords.h"
 
 #include <array>
 #include <string_view>
 
 namespace {
 
-// The keywords an SGP4 OMM writes, in the standard's order, with the block each belongs to
-// and its unit.
-enum class EBlock { Header, Metadata, MeanElements, TleParameters };
+// The keywords an SGP4 OMM writes, in the standard's order; their blocks and units are the
+// keyword table's.
+using ommkeywords::EBlock;
+
+// A keyword's row, found when compiling.
+consteval const ommkeywords::SKeyword* Key(std::string_view name) {
+    return &ommkeywords::KeywordNamed(name);
+}
 
 struct SValue {
-    std::string_view keyword;
-    EBlock block;
-    std::string_view unit; // empty: none
-    bool number;           // JSON writes it bare
+    const ommkeywords::SKeyword* key;
+    bool number; // JSON writes it bare
     std::string text;
+
+    std::string_view Keyword() const { return key->name; }
+    EBlock Block() const { return key->block; }
+    std::string_view Unit() const { return key->unit; }
 };
+
+// The four blocks an SGP4 OMM has, in XML's order.
+std::size_t XmlBlock(EBlock block) {
+    switch (block) {
+    case EBlock::Header:
+        return 0;
+    case EBlock::Metadata:
+        return 1;
+    case EBlock::MeanElements:
+        return 2;
+    default:
+        return 3;
+    }
+}
 
 constexpr std::string_view kVersion = "3.0";
 
@@ -39,41 +61,33 @@ SValues Values(const SElements& e, const SOmmHeader& header) {
     const auto integer = [](std::int64_t n) { return std::to_string(n < 0 ? 0 : n); };
     const auto number = [](double d) { return elementtext::Number(d); };
     return {{
-        {"CCSDS_OMM_VERS", EBlock::Header, {}, false, std::string(kVersion)},
-        {"CREATION_DATE", EBlock::Header, {}, false, header.strCreationDate},
-        {"ORIGINATOR", EBlock::Header, {}, false, header.strOriginator},
-        {"OBJECT_NAME", EBlock::Metadata, {}, false, Name(e.strName)},
-        {"OBJECT_ID",
-         EBlock::Metadata,
-         {},
-         false,
+        {Key("CCSDS_OMM_VERS"), false, std::string(kVersion)},
+        {Key("CREATION_DATE"), false, header.strCreationDate},
+        {Key("ORIGINATOR"), false, header.strOriginator},
+        {Key("OBJECT_NAME"), false, Name(e.strName)},
+        {Key("OBJECT_ID"), false,
          e.strDesignator.empty() ? std::string(kUnknown) : e.strDesignator},
-        {"CENTER_NAME", EBlock::Metadata, {}, false, "EARTH"},
-        {"REF_FRAME", EBlock::Metadata, {}, false, "TEME"},
-        {"TIME_SYSTEM", EBlock::Metadata, {}, false, "UTC"},
-        {"MEAN_ELEMENT_THEORY", EBlock::Metadata, {}, false, xp ? "SGP4-XP" : "SGP4"},
-        {"EPOCH", EBlock::MeanElements, {}, false, elementtext::Epoch(e.epoch)},
-        {"MEAN_MOTION", EBlock::MeanElements, "rev/day", true, number(e.dMeanMotion)},
-        {"ECCENTRICITY", EBlock::MeanElements, {}, true, number(e.dEccentricity)},
-        {"INCLINATION", EBlock::MeanElements, "deg", true, number(e.dInclination)},
-        {"RA_OF_ASC_NODE", EBlock::MeanElements, "deg", true, number(e.dRaan)},
-        {"ARG_OF_PERICENTER", EBlock::MeanElements, "deg", true, number(e.dArgPerigee)},
-        {"MEAN_ANOMALY", EBlock::MeanElements, "deg", true, number(e.dMeanAnomaly)},
-        {"EPHEMERIS_TYPE", EBlock::TleParameters, {}, true, integer(e.nEphemerisType)},
-        {"CLASSIFICATION_TYPE",
-         EBlock::TleParameters,
-         {},
-         false,
-         std::string(1, e.cClassification)},
-        {"NORAD_CAT_ID", EBlock::TleParameters, {}, true, integer(e.nCatalogNumber)},
-        {"ELEMENT_SET_NO", EBlock::TleParameters, {}, true, integer(e.nElementSetNumber)},
-        {"REV_AT_EPOCH", EBlock::TleParameters, {}, true, integer(e.nRevolutionNumber)},
-        xp ? SValue{"BTERM", EBlock::TleParameters, "m**2/kg", true, number(e.dBterm)}
-           : SValue{"BSTAR", EBlock::TleParameters, "1/ER", true, number(e.dBstar)},
-        {"MEAN_MOTION_DOT", EBlock::TleParameters, "rev/day**2", true, number(e.dMeanMotionDot)},
-        xp ? SValue{"AGOM", EBlock::TleParameters, "m**2/kg", true, number(e.dAgom)}
-           : SValue{"MEAN_MOTION_DDOT", EBlock::TleParameters, "rev/day**3", true,
-                    number(e.dMeanMotionDDot)},
+        {Key("CENTER_NAME"), false, "EARTH"},
+        {Key("REF_FRAME"), false, "TEME"},
+        {Key("TIME_SYSTEM"), false, "UTC"},
+        {Key("MEAN_ELEMENT_THEORY"), false, xp ? "SGP4-XP" : "SGP4"},
+        {Key("EPOCH"), false, elementtext::Epoch(e.epoch)},
+        {Key("MEAN_MOTION"), true, number(e.dMeanMotion)},
+        {Key("ECCENTRICITY"), true, number(e.dEccentricity)},
+        {Key("INCLINATION"), true, number(e.dInclination)},
+        {Key("RA_OF_ASC_NODE"), true, number(e.dRaan)},
+        {Key("ARG_OF_PERICENTER"), true, number(e.dArgPerigee)},
+        {Key("MEAN_ANOMALY"), true, number(e.dMeanAnomaly)},
+        {Key("EPHEMERIS_TYPE"), true, integer(e.nEphemerisType)},
+        {Key("CLASSIFICATION_TYPE"), false, std::string(1, e.cClassification)},
+        {Key("NORAD_CAT_ID"), true, integer(e.nCatalogNumber)},
+        {Key("ELEMENT_SET_NO"), true, integer(e.nElementSetNumber)},
+        {Key("REV_AT_EPOCH"), true, integer(e.nRevolutionNumber)},
+        xp ? SValue{Key("BTERM"), true, number(e.dBterm)}
+           : SValue{Key("BSTAR"), true, number(e.dBstar)},
+        {Key("MEAN_MOTION_DOT"), true, number(e.dMeanMotionDot)},
+        xp ? SValue{Key("AGOM"), true, number(e.dAgom)}
+           : SValue{Key("MEAN_MOTION_DDOT"), true, number(e.dMeanMotionDDot)},
     }};
 }
 
@@ -239,16 +253,16 @@ void COmmWriter::AddKvn(const SElements& e, std::string& out) const {
     }
     EBlock block = EBlock::Header;
     for (const SValue& v : Values(e, m_header)) {
-        if (v.block != block) {
+        if (v.Block() != block) {
             out += '\n';
-            block = v.block;
+            block = v.Block();
         }
-        out += v.keyword;
+        out += v.Keyword();
         out += " = ";
         AppendAscii(out, v.text);
-        if (!v.unit.empty()) {
+        if (!v.Unit().empty()) {
             out += " [";
-            out += v.unit;
+            out += v.Unit();
             out += ']';
         }
         out += '\n';
@@ -271,10 +285,10 @@ void COmmWriter::AddXml(const SElements& e, std::string& out) const {
                                                                 "          "};
     int block = -1;
     for (const SValue& v : values) {
-        if (v.keyword == "CCSDS_OMM_VERS") {
+        if (v.Keyword() == "CCSDS_OMM_VERS") {
             continue; // the <omm> element's version attribute
         }
-        const int b = static_cast<int>(v.block);
+        const int b = static_cast<int>(XmlBlock(v.Block()));
         if (b != block) {
             if (block >= 0) {
                 out += kClose[static_cast<std::size_t>(block)];
@@ -284,11 +298,11 @@ void COmmWriter::AddXml(const SElements& e, std::string& out) const {
         }
         out += kIndent[static_cast<std::size_t>(block)];
         out += '<';
-        out += v.keyword;
+        out += v.Keyword();
         out += '>';
         AppendXmlText(out, v.text);
         out += "</";
-        out += v.keyword;
+        out += v.Keyword();
         out += ">\n";
     }
     out += kClose[static_cast<std::size_t>(block)];
@@ -301,7 +315,7 @@ void COmmWriter::AddJson(const SElements& e, std::string& out) const {
     for (const SValue& v : Values(e, m_header)) {
         out += first ? "\"" : ", \"";
         first = false;
-        out += v.keyword;
+        out += v.Keyword();
         out += "\": ";
         if (v.number) {
             out += v.text;
@@ -321,7 +335,7 @@ void COmmWriter::AddCsv(const SElements& e, std::string& out) const {
             column = column == "BSTAR" ? "BTERM" : column == "MEAN_MOTION_DDOT" ? "AGOM" : column;
         }
         for (const SValue& v : values) {
-            if (v.keyword == column) {
+            if (v.Keyword() == column) {
                 out += k == 0 ? "" : ",";
                 AppendCsvField(out, v.text);
                 break;
