@@ -104,6 +104,7 @@ const AFX_STRING_RESOURCE kStrings[] = {
     {IDS_ABOUTBOX, "&About Orvanta..."},
     {IDS_REALIGN, "&Realign columns"},
     {IDS_CLEANUP, "Clean &up text"},
+    {IDS_COPY_OMM, "Copy as &OMM"},
 };
 
 const char* const* const kMainframeImages[] = {mainframe48_xpm, mainframe32_xpm, mainframe16_xpm};

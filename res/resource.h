@@ -5,11 +5,17 @@
 #define IDM_ABOUTBOX 0x0010
 #define IDM_CLEANUP 0x0020
 #define IDM_REALIGN 0x0030
+// "Copy as OMM", one command per encoding.
+#define IDM_OMM_KVN 0x0100
+#define IDM_OMM_XML 0x0110
+#define IDM_OMM_JSON 0x0120
+#define IDM_OMM_CSV 0x0130
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
 #define IDD_ORVANTA_DIALOG 102
 #define IDS_REALIGN 103
 #define IDS_CLEANUP 104
+#define IDS_COPY_OMM 105
 #define IDR_MAINFRAME 128
 
 #define IDC_TLE 1000

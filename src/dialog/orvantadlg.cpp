@@ -59,6 +59,7 @@ BOOL COrvantaDlg::OnInitDialog() {
         CString strRealignMenu;
         AfxLoadString(IDS_REALIGN, strRealignMenu);
         pSysMenu->AppendMenu(MF_STRING, IDM_REALIGN, strRealignMenu);
+        AppendOmmMenu(*pSysMenu);
         CString strAboutMenu;
         AfxLoadString(IDS_ABOUTBOX, strAboutMenu);
         if (!strAboutMenu.IsEmpty()) {
@@ -110,6 +111,9 @@ BOOL COrvantaDlg::OnInitDialog() {
     // keys needs its number.
     m_editTle.SetCaretHandler(
         [this](int nLine, int nColumn, bool bFocus) { ShowCaretPosition(nLine, nColumn, bFocus); });
+    // An OMM message pasted whole becomes its TLE; any other text goes in as typed.
+    m_editTle.SetPasteHandler(
+        [this](const std::string& strText) { return TakeOmm(strText, "Paste"); });
 
     return TRUE;
 }
@@ -144,7 +148,7 @@ void COrvantaDlg::OnSysCommand(UINT nID, LPARAM lParam) {
         CleanUpText();
     } else if ((nID & 0xFFF0) == IDM_REALIGN) {
         RealignColumns();
-    } else {
+    } else if (!OnOmmCommand(nID & 0xFFF0)) {
         CDialog::OnSysCommand(nID, lParam);
     }
 }

@@ -4,6 +4,7 @@
 #include "dialog/orbitline.h"
 #include "dialog/tleset.h"
 #include "display/tlegraphic.h"
+#include "elements/ommwriter.h"
 #include "rules/tlechecker.h"
 
 #include <cstdint>
@@ -63,6 +64,15 @@ public:
     // when the realign leaves them, a message says why. True when the lines changed.
     bool RealignColumns();
 
+    // OMM: a message in any encoding (the Clipboard button's text, or a paste) becomes its
+    // first set's TLE in the box, a catalog number past 339999 the Fictive Norad ID box's
+    // number, and the status line says what was converted, rounded or written otherwise;
+    // false when the text is no OMM. pszCommand names what brought it.
+    bool TakeOmm(const std::string& strUtf8, const char* pszCommand);
+    // "Copy as OMM": the box's valid set onto the clipboard as OMM in that encoding, which
+    // the profile keeps for the menu's next showing. False when there is no valid set.
+    bool CopyAsOmm(EOmmEncoding encoding);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -121,6 +131,9 @@ private:
     void ShowOrbitLine(const SOrbitLine& line);
     // The caret's line and column in the title while the box has the focus.
     void ShowCaretPosition(int nLine, int nColumn, bool bFocus);
+    // The system menu's "Copy as OMM" and its encodings; the command of one of them.
+    void AppendOmmMenu(CMenu& sysMenu);
+    bool OnOmmCommand(UINT nID);
 
     // The edit font of IDC_TLE, created once and kept while the window lives.
     CFont m_fontTle;

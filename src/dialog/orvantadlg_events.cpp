@@ -47,6 +47,10 @@ void COrvantaDlg::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 }
 
 void COrvantaDlg::OnBnClickedClipboard() {
+    // An OMM message is read whole, whatever its length: the box's limit is the TLE's.
+    if (std::string strWhole; AfxGetClipboardTextUtf8(strWhole) && TakeOmm(strWhole, "Clipboard")) {
+        return;
+    }
     if (m_strTle.GetLength() > 1) {
         m_strTle.Empty();
         UpdateData(FALSE);

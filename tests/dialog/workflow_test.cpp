@@ -412,8 +412,8 @@ TEST_F(WorkflowTest, CleanUpOfAWebPasteSavesPlainAscii) {
             QTest::keyClick(pPopup, Qt::Key_U);
         });
         QTest::keyClick(Tle(), Qt::Key_F10, Qt::ShiftModifier);
-        TRY_EXPECT_EQ(items, QStringList({"&Close", "-", "Clean &up text", "&Realign columns", "-",
-                                          "&About Orvanta..."}));
+        TRY_EXPECT_EQ(items, QStringList({"&Close", "-", "Clean &up text", "&Realign columns",
+                                          "Copy as &OMM", "-", "&About Orvanta..."}));
         EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2 + "\n");
         EXPECT_TRUE(dlg.m_bValid);
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 // Windows-1252, the single-byte character set that TLE users paste from.
 // One byte per character; the five bytes that the set leaves undefined map to the
 // C1 control characters of the same value, as Windows does, so every byte round-trips.
@@ -10,5 +13,10 @@ char32_t ToUnicode(unsigned char byte);
 
 // The byte of a code point, or '?' when the set has no byte for it.
 unsigned char FromUnicode(char32_t codePoint);
+
+// Text between this set and UTF-8, for formats that are UTF-8 (an OMM in XML or JSON). A
+// byte that is no part of a UTF-8 sequence reads as '?'.
+std::string ToUtf8(std::string_view text);
+std::string FromUtf8(std::string_view text);
 
 } // namespace cp1252

@@ -53,6 +53,9 @@ constexpr UINT ID_HELP = 0xE146;
 // Menu item flags.
 constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
 
 // Window styles.
 constexpr DWORD WS_POPUP = 0x80000000;

@@ -8,6 +8,19 @@
 #include <QClipboard>
 #include <QMimeData>
 
+bool AfxGetClipboardTextUtf8(std::string& strText) {
+    const QMimeData* pData = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (pData == nullptr || !pData->hasText()) {
+        return false;
+    }
+    strText = pData->text().toStdString();
+    return true;
+}
+
+void AfxSetClipboardTextUtf8(const std::string& strText) {
+    QApplication::clipboard()->setText(QString::fromStdString(strText));
+}
+
 bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes) {
     const QMimeData* pData = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (pData == nullptr || !pData->hasText()) {

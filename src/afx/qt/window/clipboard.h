@@ -10,3 +10,10 @@
 // left out with a beep, as there). False when the clipboard holds no text. pDashes (when
 // given) gains each dash or minus sign of the text read as '-'.
 bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes = nullptr);
+
+// The clipboard's whole text as UTF-8, for a reader of messages longer than any box. False
+// when the clipboard holds no text.
+bool AfxGetClipboardTextUtf8(std::string& strText);
+
+// Puts a text (UTF-8) on the clipboard.
+void AfxSetClipboardTextUtf8(const std::string& strText);

@@ -77,6 +77,14 @@ std::u32string CEdit::TakeDashesRead() {
     return pMulti != nullptr ? pMulti->TakeDashesRead() : std::u32string();
 }
 
+void CEdit::SetPasteHandler(std::function<bool(const std::string& strUtf8)> handler) {
+    if (auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd())) {
+        pMulti->SetPasteHandler([handler = std::move(handler)](const QString& text) {
+            return handler(text.toStdString());
+        });
+    }
+}
+
 void CEdit::SetLimitText(UINT nMax) {
     const int nLimit = nMax == 0 ? 0x7FFFFFFE : static_cast<int>(std::min(nMax, 0x7FFFFFFEu));
     if (auto* pMulti = dynamic_cast<CAfxMultiEdit*>(GetSafeHwnd())) {
@@ -222,7 +230,38 @@ int CSpinButtonCtrl::GetPos32() const {
 }
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const char* lpszNewItem) {
-    m_items.push_back(Item{nFlags, (nFlags & MF_SEPARATOR) ? 0u : nIDNewItem,
-                           CString(lpszNewItem == nullptr ? "" : lpszNewItem)});
+    m_items.push_back(Item{nFlags,
+                           (nFlags & MF_SEPARATOR) ? 0u : nIDNewItem,
+                           CString(lpszNewItem == nullptr ? "" : lpszNewItem),
+                           {}});
     return TRUE;
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, const CMenu* pPopup, const char* lpszNewItem) {
+    if (pPopup == nullptr) {
+        return FALSE;
+    }
+    m_items.push_back(Item{nFlags | MF_POPUP, 0u,
+                           CString(lpszNewItem == nullptr ? "" : lpszNewItem), pPopup->m_items});
+    return TRUE;
+}
+
+namespace {
+UINT CheckIn(std::vector<CMenu::Item>& items, UINT nID, UINT nCheck) {
+    for (CMenu::Item& item : items) {
+        if (!(item.nFlags & (MF_POPUP | MF_SEPARATOR)) && item.nID == nID) {
+            const UINT before = item.nFlags & MF_CHECKED;
+            item.nFlags = (item.nFlags & ~MF_CHECKED) | (nCheck & MF_CHECKED);
+            return before;
+        }
+        if (const UINT found = CheckIn(item.popup, nID, nCheck); found != static_cast<UINT>(-1)) {
+            return found;
+        }
+    }
+    return static_cast<UINT>(-1);
+}
+} // namespace
+
+UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck) {
+    return CheckIn(m_items, nIDCheckItem, nCheck);
 }

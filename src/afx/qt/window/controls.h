@@ -34,6 +34,9 @@ public:
     void SetCaretHandler(std::function<void(int nLine, int nColumn, bool bFocus)> handler);
     // The dashes and minus signs that typing or pasting read as '-' since the last call.
     std::u32string TakeDashesRead();
+    // Offered each pasted or dropped text whole (UTF-8, before the box's limit cuts it);
+    // true when the handler took it, and the box then inserts nothing.
+    void SetPasteHandler(std::function<bool(const std::string& strUtf8)> handler);
 };
 
 // A static control. Its drawing surface (GetDC) paints into a fresh transparent image
@@ -84,9 +87,15 @@ public:
         UINT nFlags;
         UINT nID;
         CString strText;
+        std::vector<Item> popup; // the items of an MF_POPUP item
     };
 
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const char* lpszNewItem = nullptr);
+    // MF_POPUP: a submenu with the items pPopup holds now.
+    BOOL AppendMenu(UINT nFlags, const CMenu* pPopup, const char* lpszNewItem);
+    // Checks or unchecks the item of a command, in a submenu too; the state it had before
+    // (MF_CHECKED or MF_UNCHECKED), or -1 when no item has the command.
+    UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
     const std::vector<Item>& Items() const { return m_items; }
 
 private:

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // The dialog units of a font: the average width of the letters (rounded as the system
@@ -328,14 +330,24 @@ void CDialog::ShowSystemMenu(QPoint globalPos) {
     }
     QMenu menu(m_pDialogWidget.get());
     menu.setObjectName(QStringLiteral("systemMenu"));
-    for (const CMenu::Item& item : m_pSystemMenu->Items()) {
-        if (item.nFlags & MF_SEPARATOR) {
-            menu.addSeparator();
-        } else {
-            QAction* pAction = menu.addAction(QStringFromCString(item.strText));
-            pAction->setData(item.nID);
-        }
-    }
+    const std::function<void(QMenu&, const std::vector<CMenu::Item>&)> fill =
+        [&fill](QMenu& into, const std::vector<CMenu::Item>& items) {
+            for (const CMenu::Item& item : items) {
+                if (item.nFlags & MF_SEPARATOR) {
+                    into.addSeparator();
+                } else if (item.nFlags & MF_POPUP) {
+                    fill(*into.addMenu(QStringFromCString(item.strText)), item.popup);
+                } else {
+                    QAction* pAction = into.addAction(QStringFromCString(item.strText));
+                    pAction->setData(item.nID);
+                    if (item.nFlags & MF_CHECKED) {
+                        pAction->setCheckable(true);
+                        pAction->setChecked(true);
+                    }
+                }
+            }
+        };
+    fill(menu, m_pSystemMenu->Items());
     QAction* pChosen = menu.exec(globalPos);
     if (pChosen != nullptr) {
         SendMessage(WM_SYSCOMMAND, pChosen->data().toUInt());

@@ -281,7 +281,7 @@ void CAfxMultiEdit::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 void CAfxMultiEdit::insertFromMimeData(const QMimeData* source) {
-    if (source != nullptr && source->hasText()) {
+    if (source != nullptr && source->hasText() && !(m_onPaste && m_onPaste(source->text()))) {
         InsertLimited(source->text());
     }
 }

@@ -80,6 +80,11 @@ public:
     void SetCaretHandler(std::function<void()> onCaret) { m_onCaret = std::move(onCaret); }
     // The dashes and minus signs that typing or pasting read as '-' since the last call.
     std::u32string TakeDashesRead() { return std::exchange(m_dashes, {}); }
+    // Offered each pasted or dropped text whole, before the box takes it; true: taken, the
+    // box inserts nothing.
+    void SetPasteHandler(std::function<bool(const QString&)> onPaste) {
+        m_onPaste = std::move(onPaste);
+    }
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -99,6 +104,7 @@ private:
     bool m_bSilent = false;
     std::function<void()> m_onCaret;
     std::u32string m_dashes;
+    std::function<bool(const QString&)> m_onPaste;
 };
 
 // The single-line edit box, optionally digits only, optionally the buddy of an
