@@ -125,11 +125,11 @@ void CConvert::Set(const std::string& name, std::uint64_t line, const SElements&
     options.nFictiveId = m_options.fictiveId;
     const std::string where = name + ":" + std::to_string(line) + ": ";
     if (!tlewriter::Write(elements, options, tle)) {
-        std::string words = tle.strError;
+        std::string words = tle.strError + ": not converted";
         if (tle.refusal == tlewriter::ERefusal::CatalogTooLarge) {
-            words += "; --fictive-id N writes 98000 + N";
+            words += "; --fictive-id N writes it as 98000 + N";
         }
-        std::fprintf(m_err, "%serror: %s: not converted\n", where.c_str(),
+        std::fprintf(m_err, "%serror: %s\n", where.c_str(),
                      tlelinetext::EscapeControls(words).c_str());
         return;
     }
