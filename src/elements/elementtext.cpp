@@ -21,6 +21,31 @@ std::string Number(double value) {
     return text;
 }
 
+std::string Designator(std::string_view id) {
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        for (std::size_t k = from; k < from + count; ++k) {
+            if (k >= id.size() || id[k] < '0' || id[k] > '9') {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (id.size() < 5 || id.size() > 8 || !digits(0, 5)) {
+        return std::string(id);
+    }
+    std::string piece;
+    for (char c : id.substr(5)) {
+        if (c >= 'A' && c <= 'Z') {
+            piece += c;
+        } else if (c != ' ') {
+            return std::string(id);
+        }
+    }
+    const int yy = (id[0] - '0') * 10 + (id[1] - '0');
+    return std::to_string(yy < 57 ? 2000 + yy : 1900 + yy) + "-" + std::string(id.substr(2, 3)) +
+           piece;
+}
+
 std::string Epoch(const SEpoch& epoch) {
     // The time of day in whole seconds and a decimal fraction of the second with its digits.
     std::int64_t second = epoch.nSecondOfDay;

@@ -66,7 +66,8 @@ SValues Values(const SElements& e, const SOmmHeader& header) {
         {Key("ORIGINATOR"), false, header.strOriginator},
         {Key("OBJECT_NAME"), false, Name(e.strName)},
         {Key("OBJECT_ID"), false,
-         e.strDesignator.empty() ? std::string(kUnknown) : e.strDesignator},
+         e.strDesignator.empty() ? std::string(kUnknown)
+                                 : elementtext::Designator(e.strDesignator)},
         {Key("CENTER_NAME"), false, "EARTH"},
         {Key("REF_FRAME"), false, "TEME"},
         {Key("TIME_SYSTEM"), false, "UTC"},

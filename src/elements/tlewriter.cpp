@@ -147,9 +147,10 @@ public:
         return true;
     }
 
-    // "1998-067A" as "98067A  "; nothing, or what has no such form, as blanks.
+    // "1998-067A" (or a TLE's own "98067A") as "98067A  ", "1964-040" as "64040   ";
+    // nothing, or what has no such form, as blanks.
     std::string Designator() {
-        const std::string& id = m_in.strDesignator;
+        const std::string id = elementtext::Designator(m_in.strDesignator);
         std::string field(8, ' ');
         const auto digits = [&](std::size_t from, std::size_t count) {
             for (std::size_t k = from; k < from + count; ++k) {
@@ -164,8 +165,8 @@ public:
             ++letters;
         }
         const int year = digits(0, 4) ? std::atoi(id.substr(0, 4).c_str()) : 0;
-        if (letters >= 1 && letters <= 3 && id.size() == 8 + letters && id[4] == '-' &&
-            digits(5, 3) && year >= 1957 && year <= 2056) {
+        if (letters <= 3 && id.size() == 8 + letters && id[4] == '-' && digits(5, 3) &&
+            year >= 1957 && year <= 2056) {
             field.replace(0, 2, id.substr(2, 2));
             field.replace(2, 3, id.substr(5, 3));
             field.replace(5, letters, id.substr(8));

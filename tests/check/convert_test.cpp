@@ -26,7 +26,8 @@ using checktest::SRun;
 // Written from the TLE's layout, not from the writer: a blank for a '+' sign and for the sign
 // of a zero value, "+0" for a zero exponent and " 00000+0" for zero, blanks for leading zeros
 // of right-aligned numbers, zeros for leading blanks of the catalog number, '0' for a blank
-// ephemeris type, the name without its trailing blanks, the checksums recomputed.
+// ephemeris type, the launch piece's letters first (blanks after them), the name without its
+// trailing blanks, the checksums recomputed.
 
 void Checksum(std::string& line) {
     int sum = 0;
@@ -78,6 +79,12 @@ std::vector<std::string> Canonical(std::string_view name, std::string line1, std
         lines.push_back(n);
     }
     Catalog(line1);
+    std::string piece;
+    for (std::size_t i = 14; i < 17; ++i) {
+        piece += line1[i] == ' ' ? "" : std::string(1, line1[i]);
+    }
+    piece.resize(3, ' ');
+    line1.replace(14, 3, piece);
     if (line1[33] == '+' || line1.compare(33, 10, "-.00000000") == 0) {
         line1[33] = ' ';
     }
@@ -185,10 +192,15 @@ TEST_P(RoundTrip, EveryValidSetComesBackInItsCanonicalForm) {
         EXPECT_TRUE(file.diagnostics.empty()) << file.diagnostics.front().message;
         std::vector<SElements> read;
         for (const SOmmSet& set : file.sets) {
-            // What we write draws not even a note, but the provider's CSV's own: it has no
-            // header columns.
+            // What we write draws not even a note, but the provider's CSV's own (it has no
+            // header columns) and a designator without its launch piece, which no OBJECT_ID
+            // form holds.
             for (const SOmmDiagnostic& d : set.diagnostics) {
-                EXPECT_TRUE(encoding == EOmmEncoding::Csv && d.severity == EOmmSeverity::Note)
+                const bool noPiece = d.keyword == "OBJECT_ID" &&
+                                     set.elements.strDesignator.size() == 8 &&
+                                     d.severity == EOmmSeverity::Warning;
+                EXPECT_TRUE(noPiece ||
+                            (encoding == EOmmEncoding::Csv && d.severity == EOmmSeverity::Note))
                     << d.keyword << " " << d.message;
             }
             read.push_back(set.elements);
