@@ -2,6 +2,7 @@
 #include "afx/core/filereplacement.h"
 #include "check/checkrun.h"
 #include "check/commandline.h"
+#include "check/convertrun.h"
 
 #include <cstdio>
 #include <exception>
@@ -16,6 +17,17 @@ int main(int argc, char** argv) {
     // an input/output error; what it unwinds removes its temporary file.
     CFileReplacement::RemoveOnSignals();
     try {
+        if (settings.convert) {
+            SConvertOptions convert;
+            convert.files = settings.check.files;
+            convert.target = settings.target;
+            convert.fictiveId = settings.check.fictiveId;
+            convert.quiet = settings.check.quiet;
+            convert.strict = settings.check.strict;
+            convert.source = settings.check.source;
+            convert.nowMicroseconds = settings.check.orbit.nowMicroseconds;
+            return RunConvert(convert, stdout, stderr);
+        }
         return RunCheck(settings.check, stdout, stderr);
     } catch (const std::bad_alloc&) {
         std::fputs("orvanta-check: out of memory\n", stderr);

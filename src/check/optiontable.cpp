@@ -445,8 +445,9 @@ Cannot be combined with a repair.
     {.kind = EKind::Value,
      .names = "--now",
      .value = "time",
-     .help = "the time --orbit counts a set's age to, ISO 8601 UTC (default: the clock)",
-     .needs = {"--orbit"},
+     .help = "the time --orbit counts a set's age to and --to writes as the OMM's creation "
+             "date, ISO 8601 UTC (default: the clock)",
+     .needs = {"--orbit", "--to"},
      .set =
          [](SCommandLine& s, Values v) {
              return orbitsummary::ReadIsoTime(v[0], s.check.orbit.nowMicroseconds)
@@ -455,17 +456,72 @@ Cannot be combined with a repair.
          },
      .manual = R"roff(The time
 .B age_days
-counts to, in UTC:
+counts to, and the
+.B CREATION_DATE
+that
+.B \-\-to
+writes, in UTC:
 .BR 2026\-06\-01T12:00:00Z ,
 with the seconds, a fraction of them and the
 .B Z
 optional.
 Needs
-.BR \-\-orbit .
+.B \-\-orbit
+or
+.BR \-\-to .
+)roff"},
+    {.kind = EKind::Value,
+     .names = "--to",
+     .value = "format",
+     .help = "write every set of the input, TLE or OMM, as a TLE or as OMM in one of its "
+             "encodings on standard output; to a TLE, --fictive-id N writes a catalog number "
+             "past 339999 as 98000 + N",
+     .choices = {"tle", "kvn", "xml", "json", "csv"},
+     .excludes = {"--format", "--json", "--grid", "--realign", "--fix-blanks", "--fix-checksums",
+                  "--in-place", "--ephemeris", "--orbit"},
+     .set =
+         [](SCommandLine& s, Values v) {
+             s.convert = true;
+             for (auto target : {SConvertOptions::ETarget::Tle, SConvertOptions::ETarget::Kvn,
+                                 SConvertOptions::ETarget::Xml, SConvertOptions::ETarget::Json,
+                                 SConvertOptions::ETarget::Csv}) {
+                 if (v[0] == convertrun::TargetName(target)) {
+                     s.target = target;
+                 }
+             }
+             return std::string();
+         },
+     .manual = R"roff(Write every set of the inputs as
+.B tle
+or as OMM in
+.BR kvn ,
+.BR xml ,
+.B json
+or
+.B csv
+on standard output (see
+.BR Conversion ).
+With
+.BR tle ,
+.B \-\-fictive\-id
+gives the number a catalog number past 339999 is written as.
+Cannot be combined with a repair other than that,
+.BR \-\-format ,
+.BR \-\-json ,
+.BR \-\-grid ,
+.BR \-\-orbit ,
+.B \-\-ephemeris
+or
+.BR \-\-in\-place .
+An input is read whole, up to 512 MB.
 )roff"},
 };
 
-const std::array<SOptionRule, 3> kRules = {{
+const std::array<SOptionRule, 4> kRules = {{
+    {"--fictive-id", "with --to writes a TLE: it needs --to tle",
+     [](const SCommandLine& s) {
+         return s.convert && s.check.fictiveId >= 0 && s.target != SConvertOptions::ETarget::Tle;
+     }},
     {"--format json", "cannot be combined with a repair",
      [](const SCommandLine& s) {
          return s.check.format == SCheckOptions::EFormat::Json && Repairs(s.check);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/checkrun.h"
+#include "check/convertrun.h"
 
 #include <span>
 #include <string>
@@ -15,6 +16,10 @@
 // What the command line sets.
 struct SCommandLine {
     SCheckOptions check;
+    // --to: a conversion instead of the check, with the check's files, --fictive-id,
+    // --quiet, --strict, --no-source and --now.
+    bool convert = false;
+    SConvertOptions::ETarget target = SConvertOptions::ETarget::Tle;
 };
 
 struct SOptionRow {
