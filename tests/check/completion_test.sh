@@ -68,9 +68,9 @@ done
 expect_spec() {
     printf '%s\n' "$specs" | grep -qxF -- "$1" || fail "zsh lacks the spec $1"
 }
-expect_spec '(--format --json)--format=[text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)]:format:(text json)'
+expect_spec '(--format --json --to)--format=[text: FILE:LINE:COLUMN diagnostics; json: one object per set (JSON Lines)]:format:(text json)'
 expect_spec '(-q --quiet)-q[print only the summary line]'
-expect_spec '(--grid --realign --fix-blanks --fix-checksums --fictive-id)--grid[draw each faulty set as the debug grid]'
+expect_spec '(--grid --realign --fix-blanks --fix-checksums --fictive-id --to)--grid[draw each faulty set as the debug grid]'
 printf '%s\n' "$specs" | grep -qF -- "each set's position" || fail "zsh lost a quote"
 printf '%s\n' "$specs" | grep -qF -- ':start\:stop\:step: ' || fail "zsh lost a colon's escape"
 expect_spec '*:file:_files'
