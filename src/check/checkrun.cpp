@@ -3,6 +3,7 @@
 #include "afx/core/filereplacement.h"
 
 #include "check/filerepair.h"
+#include "check/ommreport.h"
 #include "check/piecepump.h"
 #include "check/piecesource.h"
 #include "check/tlelinetext.h"
@@ -23,6 +24,47 @@
 namespace {
 
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+// What is read of an input to tell an OMM from TLE text: its first line with text in it.
+constexpr std::size_t kHeadBytes = std::size_t{64} << 10;
+
+// One read of a regular file at `at`, or of a stream when `at` is negative, retried when a
+// signal cut it short: the bytes read, 0 at the end, -1 with errno on a failure.
+ssize_t ReadSome(int fd, char* data, std::size_t size, off_t at) {
+    for (;;) {
+        const ssize_t n = at >= 0 ? pread(fd, data, size, at) : read(fd, data, size);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+// The head of an input: up to kHeadBytes from offset `at` of a regular file (read where
+// it is, the descriptor stays), or read from a stream until a line with text has ended.
+int ReadHead(int fd, bool regular, off_t at, std::vector<char>& head, bool& eof) {
+    head.resize(kHeadBytes);
+    std::size_t have = 0;
+    eof = false;
+    while (have < head.size() && !eof) {
+        const ssize_t n = ReadSome(fd, head.data() + have, head.size() - have,
+                                   regular ? at + static_cast<off_t>(have) : -1);
+        if (n < 0) {
+            return errno;
+        }
+        eof = n == 0;
+        have += static_cast<std::size_t>(n);
+        if (!regular) {
+            const std::string_view text(head.data(), have);
+            const std::size_t first = text.find_first_not_of(" \t\r\n");
+            if (first != std::string_view::npos &&
+                (text[first] == '<' || text[first] == '{' || text[first] == '[' ||
+                 text.find('\n', first) != std::string_view::npos)) {
+                break;
+            }
+        }
+    }
+    head.resize(have);
+    return 0;
+}
 
 std::string Cause(int error) {
     return std::strerror(error);
@@ -66,6 +108,8 @@ public:
           m_repairer(SRepairOptions{options.fixChecksums, options.fictiveId, options.realign,
                                     options.fixBlanks}),
           m_orbit(options.orbit, options.format == SCheckOptions::EFormat::Json, options.quiet),
+          m_ommReport(options.format == SCheckOptions::EFormat::Json, options.quiet,
+                      options.source),
           m_pump(Jobs(options), Keep(options, m_bRepair || m_orbit.IsOn())) {
         m_report.SetOrbitReport(m_orbit.IsOn() ? &m_orbit : nullptr);
         if (m_orbit.HasSummary()) {
@@ -76,6 +120,7 @@ public:
                 piece.trialsRun = true;
             });
         }
+        m_ommReport.SetOrbitReport(m_orbit.IsOn() ? &m_orbit : nullptr);
     }
     CRun(const CRun&) = delete;
     CRun& operator=(const CRun&) = delete;
@@ -143,6 +188,8 @@ private:
     void Source(const std::string& path);
     bool Process(const std::string& name, int fd, const struct stat& st, std::FILE* dest);
     bool Take(const std::string& name, const CPieceSource& source, SPiece& piece, std::FILE* dest);
+    bool ProcessOmm(const std::string& name, int fd, bool regular, std::uint64_t size,
+                    std::vector<char> head, bool eof, EOmmFormat format, std::FILE* dest);
     void InPlace(const std::string& path, const std::string& name);
 
     const SCheckOptions& m_options;
@@ -152,6 +199,7 @@ private:
     CTleReport m_report;
     CTleRepairer m_repairer;
     COrbitReport m_orbit;
+    COmmReport m_ommReport;
     CPiecePump m_pump;
     STotals m_totals;
     SRepairCount m_repairCount;
@@ -237,9 +285,24 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
     };
     m_report.SetFlush(flushLarge);
     m_orbit.SetFlush(flushLarge);
+    m_ommReport.SetFlush(flushLarge);
     const off_t at = S_ISREG(st.st_mode) ? lseek(fd, 0, SEEK_CUR) : -1;
+    const bool regular = at >= 0 && at <= st.st_size;
+    // An OMM is told from TLE text by its first characters; the repairs are TLE's alone.
+    std::vector<char> head;
+    bool eof = false;
+    if (!m_bRepair) {
+        if (const int error = ReadHead(fd, regular, at, head, eof); error != 0) {
+            Error(name, ReadFailure(error));
+            return false;
+        }
+        if (const auto format = ommread::Detect({head.data(), head.size()})) {
+            const std::uint64_t size = regular ? static_cast<std::uint64_t>(st.st_size - at) : 0;
+            return ProcessOmm(name, fd, regular, size, std::move(head), eof, *format, dest);
+        }
+    }
     std::unique_ptr<CPieceSource> source;
-    if (at >= 0 && at <= st.st_size) {
+    if (regular) {
         // A week's trial of each set costs a thousand times its check: --orbit shares
         // any file of more than a piece or two among the workers.
         source = std::make_unique<CFileSource>(
@@ -249,8 +312,12 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
         // Whatever writes into a pipe runs beside this process and keeps a core busy. With
         // two cores or fewer it takes the other one, and this thread, which reads and scans
         // faster than a writer fills the pipe, does best alone; -j still asks for workers.
-        source = std::make_unique<CStreamSource>(fd, m_options.jobs != 0 ||
-                                                         std::thread::hardware_concurrency() > 2);
+        auto stream = std::make_unique<CStreamSource>(
+            fd, m_options.jobs != 0 || std::thread::hardware_concurrency() > 2);
+        if (!m_bRepair) {
+            stream->Prefix(std::move(head), eof);
+        }
+        source = std::move(stream);
     }
     bool ok = m_pump.Pump(*source, [&](SPiece& piece) { return Take(name, *source, piece, dest); });
     if (ok && source->Error() != 0) {
@@ -271,6 +338,61 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
         } else {
             m_report.AddNoSets(m_text, name);
         }
+    }
+    return Write(dest, name);
+}
+
+// An OMM file, read whole (a regular file up to the size it had when opened) and reported
+// set by set. What cannot be held is refused before it is read.
+bool CRun::ProcessOmm(const std::string& name, int fd, bool regular, std::uint64_t size,
+                      std::vector<char> head, bool eof, EOmmFormat format, std::FILE* dest) {
+    const auto tooLarge = [&] {
+        Error(name, "an OMM file of more than " + std::to_string(ommread::kMaxTextBytes >> 20) +
+                        " MB: not read");
+        return false;
+    };
+    std::string text;
+    if (regular) {
+        if (size > ommread::kMaxTextBytes) {
+            return tooLarge();
+        }
+        text.assign(head.begin(), head.end());
+        text.resize(static_cast<std::size_t>(size));
+        const off_t at = lseek(fd, 0, SEEK_CUR);
+        std::size_t have = std::min<std::size_t>(head.size(), text.size());
+        while (have < text.size()) {
+            const ssize_t n =
+                ReadSome(fd, text.data() + have, text.size() - have, at + static_cast<off_t>(have));
+            if (n <= 0) {
+                Error(name, n == 0 ? ChangedMeanwhile() : ReadFailure(errno));
+                return false;
+            }
+            have += static_cast<std::size_t>(n);
+        }
+    } else {
+        text.assign(head.begin(), head.end());
+        std::vector<char> buffer(std::size_t{1} << 20);
+        while (!eof) {
+            const ssize_t n = ReadSome(fd, buffer.data(), buffer.size(), -1);
+            if (n < 0) {
+                Error(name, ReadFailure(errno));
+                return false;
+            }
+            eof = n == 0;
+            if (text.size() + static_cast<std::size_t>(n) > ommread::kMaxTextBytes) {
+                return tooLarge();
+            }
+            text.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+    }
+    const SOmmFile file = ommread::Read(text, name, format);
+    if (!m_ommReport.Add(m_text, name, text, file, m_fileTotals)) {
+        m_text.clear();
+        return false;
+    }
+    if (m_fileTotals.sets == 0) {
+        ++m_fileTotals.noSets;
+        m_report.AddNoSets(m_text, name);
     }
     return Write(dest, name);
 }

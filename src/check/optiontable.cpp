@@ -76,6 +76,16 @@ const std::vector<SOptionRow> kRows = {
 (JSON Lines): one object per set, with
 .BR type ,
 .BR source ,
+.B format
+.RB ( tle ,
+.BR kvn ,
+.BR xml ,
+.B json
+or
+.BR csv ),
+.B norad_cat_id
+(the catalog number as an integer, up to nine digits; null where a TLE's two lines
+disagree or an OMM gives none),
 .BR name ,
 .B name_line
 (or null),
@@ -154,6 +164,42 @@ The kinds are
 (a line whose every run of blanks is one blank; its first three faults follow) and
 .B more\-faults
 (how many more such a line has).
+A set of an OMM file is an object with
+.BR type ,
+.BR source ,
+.BR format ,
+.BR norad_cat_id ,
+.B name
+(null when it has none),
+.B line
+and
+.B last_line
+(the lines it spans),
+.BR valid ,
+.B epoch
+(ISO 8601 UTC with microseconds, or null) and
+.BR faults ;
+each fault has
+.BR line ,
+.B column
+(of the keyword's value; in JSON, of the value's first character),
+.BR severity ,
+.B keyword
+(null for a fault of no one keyword) and
+.BR message .
+A fault of an OMM file itself (a document that does not parse or breaks off) is an object
+of type
+.B file\-fault
+with
+.BR source ,
+.BR format ,
+.BR line ,
+.BR column ,
+.BR severity ,
+.B keyword
+and
+.BR message ;
+it counts among the lines outside sets.
 The names may be written in any case.
 Cannot be combined with a repair.
 )roff"},

@@ -204,7 +204,15 @@ nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::st
     if (!tleelements::Read(line1, line2, e)) {
         return nullptr;
     }
-    const SOrbitSummary s = Summary(e, line1Number);
+    return SummaryJson(e, Summary(e, line1Number));
+}
+
+nlohmann::ordered_json COrbitReport::SummaryJson(const SElements& e) {
+    m_trials = {}; // no block's trials: this set's own
+    return SummaryJson(e, orbitsummary::Summarize(e));
+}
+
+nlohmann::ordered_json COrbitReport::SummaryJson(const SElements& e, const SOrbitSummary& s) {
     const bool refused = s.IsRefused();
     const auto derived = [refused](double value) {
         return refused ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value);
@@ -278,11 +286,26 @@ void COrbitReport::AddSummaryText(std::string& out, std::string_view source,
 
 bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
                           std::string_view line1, std::string_view line2, std::string_view name,
-                          long long catalog) {
+                          long long catalog, long long noradCatId) {
     SElements elements;
     if (!tleelements::Read(line1, line2, elements)) {
         return true;
     }
+    elements.nCatalogNumber = catalog;
+    return AddElements(out, source, line1Number, elements, name, "tle", noradCatId);
+}
+
+bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t lineNumber,
+                          const SElements& elements, std::string_view name, std::string_view format,
+                          long long noradCatId) {
+    m_trials = {}; // no block's trials: this set's own
+    return AddElements(out, source, lineNumber, elements, name, format, noradCatId);
+}
+
+bool COrbitReport::AddElements(std::string& out, std::string_view source, std::uint64_t line1Number,
+                               const SElements& elements, std::string_view name,
+                               std::string_view format, long long noradCatId) {
+    const long long catalog = elements.nCatalogNumber;
     if (m_options.summary && !m_bJson) {
         AddSummaryText(out, source, line1Number, elements, SetName(name, catalog));
     }
@@ -296,6 +319,8 @@ bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
         // brace, the states, then the error after them.
         nlohmann::ordered_json head;
         head["type"] = "ephemeris";
+        head["format"] = std::string(format);
+        head["norad_cat_id"] = noradCatId >= 0 ? nlohmann::ordered_json(noradCatId) : nullptr;
         head["line1"] = line1Number;
         head["catalog"] = catalog >= 0 ? nlohmann::ordered_json(catalog) : nullptr;
         out += Dump(head);

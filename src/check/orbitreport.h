@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/orbittrials.h"
+#include "elements/elements.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -76,6 +77,8 @@ public:
     // The "orbit" object of a set's JSON record: null when its element fields do not read.
     nlohmann::ordered_json SummaryJson(std::string_view line1, std::string_view line2,
                                        std::uint64_t line1Number);
+    // The same for a set in any format, whose trial no block prepared.
+    nlohmann::ordered_json SummaryJson(const SElements& elements);
 
     // Whether AddSet has anything to add: the text's warnings of --orbit (JSON carries
     // them in the set's own record), or --ephemeris.
@@ -83,9 +86,15 @@ public:
     // Appends what the options ask about one set: its single-byte lines, its name as it may
     // be shown (empty without a name line), its catalog number (-1 when the field is faulty)
     // and the file's line number of its line 1. False when a flush failed.
+    // noradCatId is the JSON record's "norad_cat_id" (-1: null).
     bool AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
                 std::string_view line1, std::string_view line2, std::string_view name,
-                long long catalog);
+                long long catalog, long long noradCatId);
+    // The same for a set in any format, whose trial no block prepared, at the file's line
+    // number of its first line, with the record's catalog number.
+    bool AddSet(std::string& out, std::string_view source, std::uint64_t lineNumber,
+                const SElements& elements, std::string_view name, std::string_view format,
+                long long noradCatId);
     // Called with the text so far after each state, so that a long ephemeris is written out
     // as it is made: it writes and empties the text when that has grown large and returns
     // whether it could. Without one the text just grows.
@@ -102,6 +111,10 @@ private:
                         const SElements& elements, const std::string& setName);
     // The set's summary, with its trial from PrepareBlock's when there is one.
     SOrbitSummary Summary(const SElements& elements, std::uint64_t line1Number);
+    nlohmann::ordered_json SummaryJson(const SElements& elements, const SOrbitSummary& s);
+    bool AddElements(std::string& out, std::string_view source, std::uint64_t line1Number,
+                     const SElements& elements, std::string_view name, std::string_view format,
+                     long long noradCatId);
 
     SOrbitOptions m_options;
     COrbitTrials m_trials;

@@ -186,6 +186,14 @@ CStreamSource::CStreamSource(int fd, bool wide) : m_fd(fd), m_bWide(wide) {
     fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kReadBytes));
 }
 
+void CStreamSource::Prefix(std::vector<char> bytes, bool eof) {
+    m_prefix = std::move(bytes);
+    m_pCarryFrom = &m_prefix;
+    m_nCarryAt = 0;
+    m_nCarry = m_prefix.size();
+    m_bEof = eof;
+}
+
 bool CStreamSource::Next(SPiece& piece) {
     piece.skip = false;
     std::vector<char>& buffer = piece.buffer;

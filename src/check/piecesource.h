@@ -103,6 +103,9 @@ class CStreamSource : public CPieceSource {
 public:
     // wide: whether its pieces may go to the workers at all.
     CStreamSource(int fd, bool wide);
+    // Bytes read from the stream already (to tell its format), which come first; eof: the
+    // stream ended in them.
+    void Prefix(std::vector<char> bytes, bool eof);
 
     bool Next(SPiece& piece) override;
     // A second piece shows the input is large; a small one stays on the calling thread.
@@ -123,4 +126,5 @@ private:
     const std::vector<char>* m_pCarryFrom = nullptr;
     std::size_t m_nCarryAt = 0;
     std::size_t m_nCarry = 0;
+    std::vector<char> m_prefix;
 };

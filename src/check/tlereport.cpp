@@ -267,6 +267,12 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
         return;
     }
     const CTleModel& d = scanner.Diagnose(data, entry);
+    j["format"] = "tle";
+    // The set's number when both lines give the same one.
+    const long long catalog1 = d.CatalogNumber(1);
+    j["norad_cat_id"] = catalog1 >= 0 && catalog1 == d.CatalogNumber(2)
+                            ? nlohmann::ordered_json(catalog1)
+                            : nlohmann::ordered_json(nullptr);
     j["name"] = entry.hasName ? nlohmann::ordered_json(Utf8(data, entry.name))
                               : nlohmann::ordered_json(nullptr);
     j["name_line"] = entry.hasName ? nlohmann::ordered_json(firstLine + entry.name.index)
@@ -333,8 +339,10 @@ bool CTleReport::AddBlock(std::string& out, std::string_view source, const char*
                                      ? scanner.Diagnosis()
                                      : scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
             const std::string name = entry.hasName ? ShownName(data, entry.name) : "";
+            const long long catalog = d.CatalogNumber(1);
             if (!m_pOrbit->AddSet(out, source, firstLine + entry.line1.index, scanner.Line1(),
-                                  scanner.Line2(), name, d.CatalogNumber(1))) {
+                                  scanner.Line2(), name, catalog,
+                                  catalog == d.CatalogNumber(2) ? catalog : -1)) {
                 return false;
             }
         }

@@ -32,6 +32,15 @@ double DayOfYear(const SEpoch& epoch) {
     const int digits = epoch.nFractionDigits;
     const std::int64_t p = PowerOfTen(digits);
     if (epoch.bClock) {
+        // The same: one division of two exact numbers, so a clock time and a day's digits
+        // that name one instant give one double, and a set one orbit in either format.
+        constexpr std::int64_t kSecondsPerDay = 86400;
+        if (digits <= 9 && epoch.nDayOfYear >= 0 &&
+            epoch.nDayOfYear < kExactDoubleLimit / (kSecondsPerDay * p)) {
+            const std::int64_t seconds = epoch.nDayOfYear * kSecondsPerDay + epoch.nSecondOfDay;
+            return static_cast<double>(seconds * p + epoch.nFraction) /
+                   static_cast<double>(kSecondsPerDay * p);
+        }
         const double second =
             epoch.nSecondOfDay + static_cast<double>(epoch.nFraction) / static_cast<double>(p);
         return epoch.nDayOfYear + second / 86400.0;

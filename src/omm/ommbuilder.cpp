@@ -326,6 +326,9 @@ bool COmmSetBuilder::Missing(std::string_view keyword, SOmmPlace where, bool pro
 }
 
 void COmmSetBuilder::Finish(SOmmPlace where) {
+    if (m_bCut) {
+        return;
+    }
     // JSON and CSV have no encoding in the standard: their providers leave out the header
     // and the metadata that is the same for every TLE, and mean the values of a TLE.
     const bool provider = m_format == EOmmFormat::Json || m_format == EOmmFormat::Csv;
@@ -335,7 +338,7 @@ void COmmSetBuilder::Finish(SOmmPlace where) {
             header += header.empty() ? kKeywords[k].name : std::string(", ") + kKeywords[k].name;
         }
     }
-    if (!header.empty()) {
+    if (!header.empty() && provider) {
         Diagnose(EOmmSeverity::Note, "", where,
                  "no " + header + ", as providers write the set without a header");
     }
@@ -346,7 +349,7 @@ void COmmSetBuilder::Finish(SOmmPlace where) {
                 constant.empty() ? kKeywords[k].name : std::string(", ") + kKeywords[k].name;
         }
     }
-    if (!constant.empty()) {
+    if (!constant.empty() && provider) {
         Diagnose(EOmmSeverity::Note, "", where,
                  "no " + constant +
                      ", as providers leave out what every TLE has: read as EARTH, "

@@ -30,6 +30,9 @@ public:
     // The rules of the whole set: mandatory keywords, the theory's keywords, defaults.
     // `where` is the place a missing keyword is reported at.
     void Finish(SOmmPlace where);
+    // The text broke off inside the set (its reader said where): what it lacks is no fault
+    // of its own, so Finish asks nothing of the whole set.
+    void Cut() { m_bCut = true; }
 
     void Diagnose(EOmmSeverity severity, std::string_view keyword, SOmmPlace place,
                   std::string message);
@@ -43,4 +46,5 @@ private:
     SOmmSet& m_set;
     std::array<SOmmPlace, ommkeywords::kKeywordCount> m_places{};
     std::array<bool, ommkeywords::kKeywordCount> m_good{}; // given and read
+    bool m_bCut = false;
 };

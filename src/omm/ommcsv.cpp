@@ -83,6 +83,7 @@ void ReadCsv(std::string_view text, SOmmFile& file) {
         if (reader.Fault() != nullptr) {
             builder.Diagnose(EOmmSeverity::Error, "", places.At(reader.FaultOffset()),
                              std::string("the row is broken: ") + reader.Fault());
+            builder.Cut();
         } else if (fields.size() != columns.size()) {
             builder.Diagnose(EOmmSeverity::Error, "", start,
                              "the row has " + std::to_string(fields.size()) +

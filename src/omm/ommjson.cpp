@@ -157,6 +157,7 @@ private:
             builder.Diagnose(EOmmSeverity::Error, "", last,
                              std::string("the JSON breaks off in this set: ") +
                                  simdjson::error_message(broken));
+            builder.Cut();
         }
         builder.Finish(start);
         m_file.sets.push_back(std::move(set));

@@ -127,6 +127,7 @@ public:
             // The document ended inside a message.
             m_message->set.lastLine = Here().line;
             m_message->set.size = m_text.size() - m_message->set.offset;
+            m_message->builder.Cut();
             m_message->builder.Finish(m_message->start);
             m_file.sets.push_back(std::move(m_message->set));
             m_message.reset();

@@ -22,6 +22,10 @@ const char* Meaning(EOrbitError code) {
         return "the satellite has decayed";
     case EOrbitError::NotFinite:
         return "the model gives no finite number";
+    case EOrbitError::OtherTheory:
+        // SGP4 run on SGP4-XP's elements gives wrong positions and no error.
+        return "an SGP4-XP set (ephemeris type 4): its mean elements, BTERM and AGOM belong "
+               "to a theory this model does not run";
     }
     return "unknown error";
 }
@@ -53,6 +57,7 @@ std::string Message(const SOrbitError& error) {
     case EOrbitError::None:
     case EOrbitError::Suborbital:
     case EOrbitError::NotFinite:
+    case EOrbitError::OtherTheory:
         break;
     }
     return Meaning(error.code);

@@ -13,6 +13,7 @@ enum class EOrbitError : int {
                                // at each time (Decayed) stands in for it here
     Decayed = 6,               // the radius is below the earth's surface
     NotFinite = 7,             // not SGP4's: a time or a state that is not a finite number
+    OtherTheory = 8,           // not SGP4's: a set of SGP4-XP (ephemeris type 4)
 };
 
 // An error with the quantity that was out of range.

@@ -75,7 +75,9 @@ COrbitModel::COrbitModel(const SElements& elements) {
     m_dMeanAnomaly = elements.dMeanAnomaly * kDegree;
     const double kozaiMotion = elements.dMeanMotion / kMinutesPerRadian;
     m_dMeanMotion = kozaiMotion;
-    if (!(kozaiMotion > 0.0) || !std::isfinite(kozaiMotion)) {
+    if (elements.nEphemerisType == SElements::kSgp4Xp) {
+        m_refusal = {EOrbitError::OtherTheory, 0.0};
+    } else if (!(kozaiMotion > 0.0) || !std::isfinite(kozaiMotion)) {
         m_refusal = {std::isfinite(kozaiMotion) ? EOrbitError::MeanMotion : EOrbitError::NotFinite,
                      kozaiMotion};
     } else if (!(m_dEcc >= 0.0 && m_dEcc < 1.0)) {

@@ -31,8 +31,8 @@ public:
     explicit COrbitModel(const SElements& elements);
 
     // Elements the model cannot start from (a mean motion not above zero, an eccentricity
-    // outside 0 to below 1, a value that is not finite): it gives no orbit, no height and
-    // no state, and every Propagate fails with this error.
+    // outside 0 to below 1, a value that is not finite, an SGP4-XP set): it gives no orbit,
+    // no height and no state, and every Propagate fails with this error.
     bool IsRefused() const { return m_refusal.code != EOrbitError::None; }
     const SOrbitError& Refusal() const { return m_refusal; }
 

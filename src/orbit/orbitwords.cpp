@@ -65,6 +65,8 @@ const char* Why(const SOrbitError& error) {
         return "sub-orbital";
     case EOrbitError::NotFinite:
         return "no finite state";
+    case EOrbitError::OtherTheory:
+        return "SGP4-XP, not SGP4";
     case EOrbitError::Decayed:
     case EOrbitError::None:
         break;

@@ -1,6 +1,7 @@
 // orvanta-check --orbit: the decoded elements and the week's trial run in JSON, held to
 // python-sgp4 on the real sets, and the text warnings and notes.
 #include "checktext.h"
+#include "orbit/orbiterror.h"
 #include "peers.h"
 #include "rules/tlelines.h"
 
@@ -224,7 +225,7 @@ TEST_F(Orbit, JsonAgreesWithPythonSgp4OnTheRealSets) {
     const SRun r = Run("--orbit --format json" + files);
     ASSERT_NE(r.status, 2) << r.err;
 
-    std::size_t compared = 0, trials = 0, stops = 0;
+    std::size_t compared = 0, trials = 0, stops = 0, refused = 0;
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
         const auto j = nlohmann::json::parse(line);
@@ -240,6 +241,11 @@ TEST_F(Orbit, JsonAgreesWithPythonSgp4OnTheRealSets) {
         SCOPED_TRACE(key);
         const auto& o = j["orbit"];
         ASSERT_TRUE(o.is_object());
+        if (o["sgp4"].value("code", 0) == static_cast<int>(EOrbitError::OtherTheory)) {
+            // Ephemeris type 4 (SGP4-XP), which python-sgp4 runs as SGP4 and we refuse.
+            ++refused;
+            continue;
+        }
         const std::vector<std::string>& w = it->second;
         ASSERT_GE(w.size(), 4u);
         EXPECT_NEAR(o["semi_major_axis"].get<double>(), std::stod(w[0]) * kEarthRadiusKm, 1e-6);
@@ -259,7 +265,8 @@ TEST_F(Orbit, JsonAgreesWithPythonSgp4OnTheRealSets) {
             EXPECT_EQ(o["sgp4"]["minutes"], std::stod(w[4]));
         }
     }
-    EXPECT_EQ(compared, python.size());
+    EXPECT_EQ(compared + refused, python.size());
+    EXPECT_EQ(refused, 1u); // the one such set of the published verification run
     EXPECT_GT(trials, 5000u);
     std::printf("%zu sets compared, %zu hourly runs, %zu of them stopping\n", compared, trials,
                 stops);

@@ -58,6 +58,11 @@ TEST(Epoch, DayOfYearIsTheNearestDoubleToTheDigits) {
     }
     EXPECT_DOUBLE_EQ(elements::DayOfYear(ClockForm(2020, 64, 38081, 4264, 4)),
                      64 + 38081.4264 / 86400);
+    // One instant in both forms, one double: ISS's epoch 08264.51782528 is 12:25:40.104192.
+    EXPECT_EQ(elements::DayOfYear(ClockForm(2008, 264, 44740, 104192, 6)),
+              elements::DayOfYear(DayForm(2008, 264, 51782528, 8)));
+    EXPECT_EQ(elements::Microseconds(ClockForm(2008, 264, 44740, 104192, 6)),
+              elements::Microseconds(DayForm(2008, 264, 51782528, 8)));
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST(OrbitAgainstPython, RealSetsAgreeAtFourTimes) {
     const std::map<std::string, std::vector<double>> python = PythonStates(files);
     ASSERT_GT(python.size(), 30000u);
 
-    std::size_t compared = 0, stops = 0;
+    std::size_t compared = 0, stops = 0, refused = 0;
     for (const std::string& file : files) {
         for (const tletest::SRealPair& set : tletest::PairsOf(ReadFile(file))) {
             const auto it = python.find(file + ":" + std::to_string(set.number));
@@ -82,6 +82,13 @@ TEST(OrbitAgainstPython, RealSetsAgreeAtFourTimes) {
             SCOPED_TRACE(file + ":" + std::to_string(set.number));
             SElements elements;
             ASSERT_TRUE(tleelements::Read(set.line1, set.line2, elements));
+            if (elements.nEphemerisType == SElements::kSgp4Xp) {
+                // Ephemeris type 4 (SGP4-XP): python-sgp4 runs SGP4 on it, the model refuses.
+                SOrbitState state{};
+                EXPECT_EQ(COrbitModel(elements).Propagate(0, state), EOrbitError::OtherTheory);
+                ++refused;
+                continue;
+            }
             const std::vector<double>& want = it->second;
             ASSERT_EQ(want.size(), 3u + 4u * 7u);
             COrbitModel model(elements);
@@ -106,7 +113,8 @@ TEST(OrbitAgainstPython, RealSetsAgreeAtFourTimes) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, python.size());
+    EXPECT_EQ(compared + refused, python.size());
+    EXPECT_EQ(refused, 1u); // the one such set of the published verification run
     std::printf("%zu sets compared, %zu stops agreed\n", compared, stops);
 }
 
