@@ -1,6 +1,7 @@
 #include "dialog/orvantadlg.h"
 
 #include "afx/core/asciitwins.h"
+#include "dialog/boxwords.h"
 #include "orvanta_rc.h"
 #include "resource.h"
 
@@ -11,6 +12,7 @@ ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_EN_CHANGE(IDC_TLE, &COrvantaDlg::OnEnChangeTle)
+ON_EN_MAXTEXT(IDC_TLE, &COrvantaDlg::OnEnMaxTextTle)
 ON_WM_VSCROLL()
 ON_BN_CLICKED(IDC_CLIPBOARD, &COrvantaDlg::OnBnClickedClipboard)
 ON_BN_CLICKED(IDC_FICTIVE_ID, &COrvantaDlg::OnBnClickedFictiveId)
@@ -121,8 +123,12 @@ BOOL COrvantaDlg::OnInitDialog() {
 void COrvantaDlg::ShowCaretPosition(int nLine, int nColumn, bool bFocus) {
     CString strTitle = kTitle;
     if (bFocus) {
+        CString strBox;
+        m_editTle.GetWindowText(strBox);
+        const std::string strLine = boxwords::CaretLine(
+            {strBox.GetString(), static_cast<size_t>(strBox.GetLength())}, nLine);
         CString strWhere;
-        strWhere.Format(" - line %d, column %d", nLine, nColumn);
+        strWhere.Format(" - %s, column %d", strLine.c_str(), nColumn);
         strTitle += strWhere;
     }
     SetWindowText(strTitle);

@@ -76,11 +76,15 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // Enter in the number box applies Fictive Norad ID rather than pressing OK.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnEnChangeTle();
+    // The box's limit left part of a paste out: the status line says so.
+    void OnEnMaxTextTle();
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnBnClickedClipboard();
     void OnBnClickedFictiveId();
@@ -129,11 +133,17 @@ private:
     void ShowSavedFile(const CString& strPath, const CString& strNote);
     // The orbit line's text, colour and tooltip; an empty line for none.
     void ShowOrbitLine(const SOrbitLine& line);
-    // The caret's line and column in the title while the box has the focus.
+    // The caret's line and column in the title while the box has the focus, the line
+    // counted as the grid counts it.
     void ShowCaretPosition(int nLine, int nColumn, bool bFocus);
     // The system menu's "Copy as OMM" and its encodings; the command of one of them.
     void AppendOmmMenu(CMenu& sysMenu);
     bool OnOmmCommand(UINT nID);
+    // The status line says what the box waits for (a line not typed yet, one set of
+    // many), and forgets it once the box holds a set.
+    void ShowWhatTheBoxWaitsFor();
+    // What the intake last put on the status line.
+    CString m_strWaiting;
 
     // The edit font of IDC_TLE, created once and kept while the window lives.
     CFont m_fontTle;

@@ -57,14 +57,18 @@ void COrvantaDlg::OnBnClickedClipboard() {
     }
     CString strFromClipboard;
     std::u32string dashes;
-    if (AfxGetClipboardText(strFromClipboard, static_cast<int>(m_editTle.GetLimitText()),
-                            &dashes)) {
+    bool bCut = false;
+    if (AfxGetClipboardText(strFromClipboard, static_cast<int>(m_editTle.GetLimitText()), &dashes,
+                            &bCut)) {
         m_strTle = strFromClipboard;
         UpdateData(FALSE);
     }
     // Text set by the program raises no change notification: refresh here.
     ReadTleLines();
     ShowDashesRead(dashes);
+    if (bCut) {
+        OnEnMaxTextTle();
+    }
     Invalidate(TRUE);
 }
 

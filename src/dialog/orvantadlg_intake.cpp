@@ -62,6 +62,7 @@ bool COrvantaDlg::ReadTleLines() {
         ClearTleDate();
         ClearOrbit();
     }
+    ShowWhatTheBoxWaitsFor();
     return bResult;
 }
 

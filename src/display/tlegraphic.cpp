@@ -176,6 +176,10 @@ void DrawRuler(CDC* pDC, const GridLayout& grid, GridFonts& fonts) {
     pDC->SelectObject(&fonts.cells);
 }
 
+bool IsNotTypedYet(const CTleModel& model, int line) {
+    return model.Length(line) == 0;
+}
+
 // The frame, the ruler and the two lines; with a model, each cell in its mark's colour
 // pair, the whole cell filled even where no character is drawn (a blank, a byte from 0x80
 // up, the missing columns of a short line).
@@ -194,7 +198,9 @@ void DrawGrid(const CTleGraphic& graphic, CDC* pDC, const CRect& rcView, const c
         for (int line = 1; line <= 2; ++line) {
             const int y = line == 1 ? grid.y1 : grid.y2;
             CString str = CellText(DebugCell((line == 1 ? pszLine1 : pszLine2)[i]));
-            const EMark mark = pModel != nullptr ? pModel->Mark(line, i) : EMark::None;
+            // An empty line is nothing read yet, not a line missing every column.
+            const bool bMarked = pModel != nullptr && !IsNotTypedYet(*pModel, line);
+            const EMark mark = bMarked ? pModel->Mark(line, i) : EMark::None;
             if (pModel != nullptr && i == kColumns - 1 && pModel->Length(line) > kColumns) {
                 str += kMoreFollows;
             }
@@ -276,6 +282,11 @@ CString CTleGraphic::GetDebugTip(CDC* pDC, CRect rcView, CPoint point) const {
     const int index = (point.x - grid.X(0)) / grid.step;
     if (index >= kColumns) {
         return CString();
+    }
+    if (IsNotTypedYet(m_model, line)) {
+        CString str;
+        str.Format("line %d, column %d\nline %d not typed yet", line, index + 1, line);
+        return str;
     }
     return CString(tlemodel::CellText(m_model, line, index).c_str());
 }

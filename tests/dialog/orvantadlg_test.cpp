@@ -489,7 +489,7 @@ TEST_F(OrvantaDlgTest, TooLongTextFailsTheReadingButIsKept) {
 }
 
 // The first key a person typing a set presses: in the box it breaks the line, as Ctrl+Enter
-// does; elsewhere it still presses OK.
+// does; on OK it presses OK (in the number box it applies the fictive ID: TypingTest).
 TEST_F(OrvantaDlgTest, EnterInTheBoxBreaksTheLineElsewherePressesOk) {
     bool bOpenAfterEnter = false;
     const INT_PTR nResult = RunModal(dlg, [&] {
@@ -500,7 +500,7 @@ TEST_F(OrvantaDlgTest, EnterInTheBoxBreaksTheLineElsewherePressesOk) {
         QTest::keyClick(Tle(), Qt::Key_Return, Qt::ControlModifier);
         QTest::keyClicks(Tle(), "d");
         bOpenAfterEnter = dlg.GetSafeHwnd()->isVisible();
-        QTest::keyClick(Fictive(), Qt::Key_Return);
+        QTest::keyClick(Control(dlg, IDOK), Qt::Key_Return);
     });
     EXPECT_TRUE(bOpenAfterEnter);
     EXPECT_EQ(nResult, IDOK);

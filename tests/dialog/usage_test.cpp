@@ -184,7 +184,7 @@ TEST_P(FeedbackTest, TheStatusLineSaysWhatTheRepairDid) {
     const FeedbackCase& c = GetParam();
     RunModal(dlg, [&] {
         Paste(c.text);
-        EXPECT_EQ(Status(), "");
+        EXPECT_NE(Status(), c.status);
         if (c.nButton != 0) {
             Click(c.nButton);
         } else {
@@ -260,18 +260,24 @@ TEST_F(UsageTest, AltWithALetterPressesAButtonAndNeverTypes) {
     EXPECT_EQ(mnemonics.size(), 9);
 }
 
-// While the box has the focus the title tells the caret's line and column.
+// While the box has the focus the title tells the caret's line, counted as the grid counts
+// it, and column.
 TEST_F(UsageTest, TheTitleShowsTheCaretsLineAndColumn) {
     RunModal(dlg, [&] {
         QWidget* pWindow = dlg.GetSafeHwnd();
         Paste(kSet3);
         QTest::keyClick(Tle(), Qt::Key_Home);
-        EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor - line 3, column 1");
+        EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor - line 2, column 1");
         QTest::keyClick(Tle(), Qt::Key_Up);
         for (int i = 0; i < 36; ++i) {
             QTest::keyClick(Tle(), Qt::Key_Right);
         }
-        EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor - line 2, column 37");
+        EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor - line 1, column 37");
+        QTest::keyClick(Tle(), Qt::Key_Up);
+        EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor - name line, column 6");
+        // A set typed line by line: the line after a final line break is the next one.
+        Paste(kLine1 + "\r\n");
+        EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor - line 2, column 1");
         QTest::keyClick(Tle(), Qt::Key_Tab);
         EXPECT_EQ(pWindow->windowTitle(), "Orvanta by Velmor");
     });

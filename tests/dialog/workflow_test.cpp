@@ -190,12 +190,18 @@ std::string Collapsed(const std::string& line) {
     return out;
 }
 
-// Opens the system menu from the keyboard (Shift+F10) and chooses the item with that text,
-// going down to it with the arrow keys.
-void ChooseFromSystemMenu(const CDialog& dlg, const QString& item) {
-    guitest::WhenModal(dlg.GetSafeHwnd(), [item](QWidget* pPopup) {
+// Opens the context menu where the focus is from the keyboard (Shift+F10: the system menu,
+// or the box's with the same commands below its own) and chooses the item with that text,
+// going down to it with the arrow keys; pItems gets the menu's items.
+void ChooseFromSystemMenu(const CDialog& dlg, const QString& item, QStringList* pItems = nullptr) {
+    guitest::WhenModal(dlg.GetSafeHwnd(), [item, pItems](QWidget* pPopup) {
         auto* pMenu = qobject_cast<QMenu*>(pPopup);
         ASSERT_NE(pMenu, nullptr);
+        for (QAction* pAction : pMenu->actions()) {
+            if (pItems != nullptr) {
+                *pItems << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+            }
+        }
         for (int i = 0; i < pMenu->actions().size() &&
                         (pMenu->activeAction() == nullptr || pMenu->activeAction()->text() != item);
              ++i) {
@@ -403,17 +409,15 @@ TEST_F(WorkflowTest, CleanUpOfAWebPasteSavesPlainAscii) {
         ASSERT_EQ(dlg.m_strTle, CString(web.c_str()));
         EXPECT_FALSE(dlg.m_bValid) << "four lines are no set";
 
+        // From the box, its menu (Shift+F10 as the Menu key): the edit commands, then the
+        // dialog's own.
         QStringList items;
-        guitest::WhenModal(dlg.GetSafeHwnd(), [&](QWidget* pPopup) {
-            ASSERT_NE(pPopup, nullptr);
-            for (QAction* pAction : dynamic_cast<QMenu*>(pPopup)->actions()) {
-                items << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
-            }
-            QTest::keyClick(pPopup, Qt::Key_U);
-        });
-        QTest::keyClick(Tle(), Qt::Key_F10, Qt::ShiftModifier);
-        TRY_EXPECT_EQ(items, QStringList({"&Close", "-", "Clean &up text", "&Realign columns",
-                                          "Copy as &OMM", "-", "&About Orvanta..."}));
+        ChooseFromSystemMenu(dlg, "Clean &up text", &items);
+        TRY_EXPECT_TRUE(items.size() > 5);
+        EXPECT_TRUE(items.join('|').contains("&Paste")) << items.join('|').toStdString();
+        EXPECT_EQ(
+            items.mid(items.size() - 6),
+            QStringList({"-", "Clean &up text", "&Realign columns", "Copy as &OMM", "-", "&About Orvanta..."}));
         EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2 + "\n");
         EXPECT_TRUE(dlg.m_bValid);
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");

@@ -165,22 +165,32 @@ TEST(DebugView, CatalogMismatchMarksTheCatalogColumnsOfBothLines) {
     EXPECT_EQ(FaultCells(texts), cells);
 }
 
-TEST(DebugView, EmptyLinesShowOnlyTheNumbersButMarkEveryColumn) {
-    const auto texts = DrawDebugOf("", "");
-    for (int i = 0; i < 69; ++i) {
-        if (IsNumbered(i)) {
-            EXPECT_EQ(Cell(texts, kNumbers, i).text, std::to_string(i + 1));
+// An empty line is nothing read yet: its row stays as empty as a new display's, while a
+// short line that was read marks every column it lacks (above).
+TEST(DebugView, EmptyLinesShowOnlyTheNumbers) {
+    for (const auto& [line1, line2] :
+         {std::pair<std::string, std::string>{"", ""}, {Plain(kAo91Line1).substr(0, 60), ""}}) {
+        CTleGraphic graphic;
+        graphic.SetLines(line1.c_str(), line2.c_str());
+        CRecordingDC dc;
+        graphic.DrawDebug(&dc, kView);
+        const auto texts = TextOuts(dc);
+        for (int i = 0; i < 69; ++i) {
+            if (IsNumbered(i)) {
+                EXPECT_EQ(Cell(texts, kNumbers, i).text, std::to_string(i + 1));
+            }
+            EXPECT_EQ(Cell(texts, kLine2, i).text, "");
+            EXPECT_EQ(PairOf(Cell(texts, kLine2, i)), kNormal) << i;
+            EXPECT_EQ(PairOf(Cell(texts, kLine1, i)) == kNormal, line1.empty() || i < 60) << i;
         }
-        EXPECT_EQ(Cell(texts, kLine1, i).text, "");
-        EXPECT_EQ(Cell(texts, kLine2, i).text, "");
-        EXPECT_FALSE(PairOf(Cell(texts, kLine1, i)) == kNormal) << i;
-        EXPECT_FALSE(PairOf(Cell(texts, kLine2, i)) == kNormal) << i;
+        // Only the cells that a read line lacks are filled, none of the empty line's row.
+        const int rowsTop = Cell(texts, kLine1, 0).point.y;
+        int nFilledCells = 0;
+        for (const CRecordedOp& fill : OpsOf(dc.Ops(), CRecordedOp::Kind::FillSolidRect)) {
+            nFilledCells += fill.rect.top >= rowsTop ? 1 : 0; // not the ruler's ticks
+        }
+        EXPECT_EQ(nFilledCells, line1.empty() ? 0 : 9);
     }
-    EXPECT_EQ(PairOf(Cell(texts, kLine1, 50)), kMinusFault);
-    EXPECT_EQ(PairOf(Cell(texts, kLine1, 23)), kPointFault1);
-    EXPECT_EQ(PairOf(Cell(texts, kLine2, 1)), kBlankFault);
-    EXPECT_EQ(PairOf(Cell(texts, kLine2, 68)), kChecksumFault);
-    EXPECT_EQ(PairOf(Cell(texts, kLine2, 30)), kFieldFault);
 }
 
 struct LayoutCase {

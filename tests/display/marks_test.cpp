@@ -256,7 +256,7 @@ bool DrawsAnErrorMark(const std::string& line1, const std::string& line2) {
     return false;
 }
 
-TEST(MarksInvariant, InvalidExactlyWhenTheDebugGridDrawsAnErrorMark) {
+TEST(MarksInvariant, InvalidExactlyWhenALineIsEmptyOrTheDebugGridDrawsAnErrorMark) {
     const std::vector<tletest::SRealPair> pairs = tletest::RealPairs();
     ASSERT_FALSE(pairs.empty());
     const CTleChecker checker;
@@ -271,7 +271,10 @@ TEST(MarksInvariant, InvalidExactlyWhenTheDebugGridDrawsAnErrorMark) {
         const auto b1 = tletest::Buffer(l1);
         const auto b2 = tletest::Buffer(l2);
         const bool valid = checker.CheckTle(b1.data(), b2.data());
-        ASSERT_EQ(DrawsAnErrorMark(std::string(b1.data()), std::string(b2.data())), !valid)
+        // An empty line is nothing typed yet: invalid, though its row shows no mark.
+        const bool bNotTypedYet = b1[0] == '\0' || b2[0] == '\0';
+        ASSERT_EQ(DrawsAnErrorMark(std::string(b1.data()), std::string(b2.data())) || bNotTypedYet,
+                  !valid)
             << l1 << "\n"
             << l2;
         ++checked;

@@ -22,12 +22,14 @@ using LRESULT = std::intptr_t;
 using INT_PTR = std::intptr_t;
 
 class QIcon;
+class QWidget;
 // An icon handle: the framework keeps the icon for the life of the application object.
 using HICON = const QIcon*;
 using HCURSOR = HICON;
 
 // Window messages that reach handlers.
 constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_COMMAND = 0x0111;
@@ -37,6 +39,18 @@ constexpr UINT WM_VSCROLL = 0x0115;
 // Notification codes carried by WM_COMMAND.
 constexpr UINT BN_CLICKED = 0;
 constexpr UINT EN_CHANGE = 0x0300;
+// The box took less than was typed, pasted or dropped: its limit left the rest out.
+constexpr UINT EN_MAXTEXT = 0x0501;
+
+// Virtual keys that a dialog's PreTranslateMessage sees.
+constexpr WPARAM VK_RETURN = 0x0D;
+
+// A key on its way to the control that has the focus, before the control sees it.
+struct MSG {
+    QWidget* hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+};
 
 // Scroll codes of WM_VSCROLL.
 constexpr UINT SB_LINEUP = 0;
@@ -75,6 +89,7 @@ constexpr DWORD WS_EX_APPWINDOW = 0x40000;
 constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_READONLY = 0x0800;
 constexpr DWORD ES_WANTRETURN = 0x1000;
 constexpr DWORD ES_NUMBER = 0x2000;
 

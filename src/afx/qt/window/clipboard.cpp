@@ -21,7 +21,7 @@ void AfxSetClipboardTextUtf8(const std::string& strText) {
     QApplication::clipboard()->setText(QString::fromStdString(strText));
 }
 
-bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes) {
+bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes, bool* pCut) {
     const QMimeData* pData = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (pData == nullptr || !pData->hasText()) {
         return false;
@@ -35,6 +35,9 @@ bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashe
     text = TakeIntoBox(std::move(text), nMaxChars, &bCut, pDashes);
     if (bCut) {
         QApplication::beep();
+    }
+    if (pCut != nullptr) {
+        *pCut = bCut;
     }
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     strText = CStringFromQString(text);

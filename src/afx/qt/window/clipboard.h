@@ -8,8 +8,10 @@
 // byte per character, cut at a zero character, line breaks as CR LF, and no more than a
 // paste into an empty multi-line box of nMaxChars would take (TakeIntoBox; the rest is
 // left out with a beep, as there). False when the clipboard holds no text. pDashes (when
-// given) gains each dash or minus sign of the text read as '-'.
-bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes = nullptr);
+// given) gains each dash or minus sign of the text read as '-'; pCut (when given) tells
+// whether the limit left part of the text out.
+bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes = nullptr,
+                         bool* pCut = nullptr);
 
 // The clipboard's whole text as UTF-8, for a reader of messages longer than any box. False
 // when the clipboard holds no text.

@@ -126,3 +126,4 @@ protected:                                                                      
     {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), &afx_detail::CallVoid<memberFxn>},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_EN_MAXTEXT(id, memberFxn) ON_CONTROL(EN_MAXTEXT, id, memberFxn)

@@ -9,12 +9,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,45 @@ QSize BaseUnits(const QFont& font) {
     const int nLetters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return QSize((nLetters / 26 + 1) / 2, metrics.height());
+}
+
+// The system's own commands start at SC_SIZE; a dialog's are below.
+constexpr UINT kFirstSystemCommand = 0xF000;
+
+// The items of a menu as actions of a Qt menu, each holding its command; with bOwnOnly,
+// only the commands below the system's own (SC_...), after a separator.
+std::vector<QAction*> AddMenuItems(QMenu* pMenu, const std::vector<CMenu::Item>& items,
+                                   bool bOwnOnly) {
+    std::vector<QAction*> actions;
+    bool bSeparator = bOwnOnly;
+    for (const CMenu::Item& item : items) {
+        if (item.nFlags & MF_SEPARATOR) {
+            bSeparator = true;
+            continue;
+        }
+        const bool bPopup = (item.nFlags & MF_POPUP) != 0;
+        if (bOwnOnly && !bPopup && item.nID >= kFirstSystemCommand) {
+            continue;
+        }
+        if (bSeparator) {
+            pMenu->addSeparator();
+            bSeparator = false;
+        }
+        if (bPopup) {
+            const std::vector<QAction*> inner =
+                AddMenuItems(pMenu->addMenu(QStringFromCString(item.strText)), item.popup, false);
+            actions.insert(actions.end(), inner.begin(), inner.end());
+            continue;
+        }
+        QAction* pAction = pMenu->addAction(QStringFromCString(item.strText));
+        pAction->setData(item.nID);
+        if (item.nFlags & MF_CHECKED) {
+            pAction->setCheckable(true);
+            pAction->setChecked(true);
+        }
+        actions.push_back(pAction);
+    }
+    return actions;
 }
 
 int MulDiv(int nNumber, int nNumerator, int nDenominator) {
@@ -102,6 +143,13 @@ bool CDialog::CreateFromTemplate(const DLGTEMPLATE& dlgTemplate) {
     hooks.onContextMenu = [this](QPoint pos) { ShowSystemMenu(pos); };
     hooks.onShow = [this] { SchedulePaint(); };
     hooks.onHelp = [this] { SendMessage(WM_COMMAND, ID_HELP); };
+    hooks.onKeyDown = [this](QWidget* pControl, QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+            return false;
+        }
+        MSG msg{pControl, WM_KEYDOWN, VK_RETURN};
+        return PreTranslateMessage(&msg) != FALSE;
+    };
     m_pDialogWidget = std::make_unique<CAfxDialogWidget>(pOwner, std::move(hooks));
     CAfxDialogWidget* pDlg = m_pDialogWidget.get();
     pDlg->setObjectName(QString::number(dlgTemplate.nID));
@@ -190,6 +238,7 @@ QWidget* CDialog::CreateControl(const DLGITEMTEMPLATE& item, QWidget* pPrevious)
     }
     }
     pControl->setParent(pParent);
+    pControl->installEventFilter(m_pDialogWidget.get());
     pControl->setObjectName(QString::number(item.nID));
     if (item.pszName != nullptr) {
         pControl->setAccessibleName(QString::fromLatin1(item.pszName));
@@ -242,6 +291,10 @@ void CDialog::OnOK() {
         return;
     }
     EndDialog(IDOK);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG*) {
+    return FALSE;
 }
 
 void CDialog::OnCancel() {
@@ -330,27 +383,24 @@ void CDialog::ShowSystemMenu(QPoint globalPos) {
     }
     QMenu menu(m_pDialogWidget.get());
     menu.setObjectName(QStringLiteral("systemMenu"));
-    const std::function<void(QMenu&, const std::vector<CMenu::Item>&)> fill =
-        [&fill](QMenu& into, const std::vector<CMenu::Item>& items) {
-            for (const CMenu::Item& item : items) {
-                if (item.nFlags & MF_SEPARATOR) {
-                    into.addSeparator();
-                } else if (item.nFlags & MF_POPUP) {
-                    fill(*into.addMenu(QStringFromCString(item.strText)), item.popup);
-                } else {
-                    QAction* pAction = into.addAction(QStringFromCString(item.strText));
-                    pAction->setData(item.nID);
-                    if (item.nFlags & MF_CHECKED) {
-                        pAction->setCheckable(true);
-                        pAction->setChecked(true);
-                    }
-                }
-            }
-        };
-    fill(menu, m_pSystemMenu->Items());
+    AddMenuItems(&menu, m_pSystemMenu->Items(), false);
     QAction* pChosen = menu.exec(globalPos);
     if (pChosen != nullptr) {
         SendMessage(WM_SYSCOMMAND, pChosen->data().toUInt());
+    }
+}
+
+void CDialog::AddDialogCommands(QMenu* pMenu) {
+    if (!m_pSystemMenu) {
+        return;
+    }
+    // The system's own commands (Close) stay in the system menu: in a control's menu they
+    // would be one slip away from the edit commands.
+    const std::vector<QAction*> actions = AddMenuItems(pMenu, m_pSystemMenu->Items(), true);
+    for (QAction* pAction : actions) {
+        QObject::connect(
+            pAction, &QAction::triggered, pMenu,
+            [this, nID = pAction->data().toUInt()] { SendMessage(WM_SYSCOMMAND, nID); });
     }
 }
 

@@ -29,6 +29,9 @@ public:
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // Sees a key before the control that has the focus does (WM_KEYDOWN, the virtual key
+    // in wParam, the control in hwnd); TRUE takes it from the control.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
     void EndDialog(int nResult);
 
     // The exchange between controls and members, with its validations. A failure shows
@@ -54,6 +57,7 @@ protected:
 private:
     void OnControlNotify(int nID, UINT nCode) override;
     void OnControlScroll(QWidget* pControl, UINT nSBCode, int nPos) override;
+    void AddDialogCommands(QMenu* pMenu) override;
 
     bool CreateFromTemplate(const DLGTEMPLATE& dlgTemplate);
     QWidget* CreateControl(const DLGITEMTEMPLATE& item, QWidget* pPrevious);

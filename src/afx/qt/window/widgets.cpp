@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -66,6 +67,13 @@ void CAfxDialogWidget::reject() {
     }
 }
 
+bool CAfxDialogWidget::eventFilter(QObject* pWatched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && m_hooks.onKeyDown && pWatched->isWidgetType()) {
+        return m_hooks.onKeyDown(static_cast<QWidget*>(pWatched), static_cast<QKeyEvent*>(e));
+    }
+    return QDialog::eventFilter(pWatched, e);
+}
+
 void CAfxDialogWidget::closeEvent(QCloseEvent* e) {
     if (m_hooks.onCloseBox) {
         m_hooks.onCloseBox();
@@ -96,11 +104,15 @@ void CAfxDialogWidget::keyPressEvent(QKeyEvent* e) {
         m_hooks.onHelp();
         return;
     }
-    // Shift+F10 opens the context menu where the focus is; the Menu key comes from the
-    // platform as a context-menu event of its own.
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier && m_hooks.onContextMenu) {
+    // Shift+F10 opens the context menu where the focus is, as the Menu key does (which
+    // comes from the platform as a context-menu event of its own); a control without a
+    // menu of its own passes it on to the dialog's system menu.
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
         QWidget* pFocus = focusWidget() != nullptr ? focusWidget() : this;
-        m_hooks.onContextMenu(pFocus->mapToGlobal(pFocus->rect().center()));
+        const QPoint centre = pFocus->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, centre,
+                                    pFocus->mapToGlobal(centre));
+        QApplication::sendEvent(pFocus, &menuEvent);
         return;
     }
     QDialog::keyPressEvent(e);
@@ -237,6 +249,9 @@ void CAfxMultiEdit::InsertLimited(QString text) {
         textCursor().insertText(text);
         ensureCursorVisible();
     }
+    if (bCut && !m_bSilent) {
+        m_pSite->OnControlNotify(m_nID, EN_MAXTEXT);
+    }
 }
 
 void CAfxMultiEdit::keyPressEvent(QKeyEvent* e) {
@@ -284,6 +299,14 @@ void CAfxMultiEdit::insertFromMimeData(const QMimeData* source) {
     if (source != nullptr && source->hasText() && !(m_onPaste && m_onPaste(source->text()))) {
         InsertLimited(source->text());
     }
+}
+
+void CAfxMultiEdit::contextMenuEvent(QContextMenuEvent* e) {
+    const std::unique_ptr<QMenu> pMenu(createStandardContextMenu(e->pos()));
+    pMenu->setObjectName(QStringLiteral("editMenu"));
+    m_pSite->AddDialogCommands(pMenu.get());
+    pMenu->exec(e->globalPos());
+    e->accept();
 }
 
 // ---------------------------------------------------------------------------------------

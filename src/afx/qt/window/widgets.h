@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,13 +25,16 @@ class CAfxControlSite {
 public:
     virtual void OnControlNotify(int nID, UINT nCode) = 0;
     virtual void OnControlScroll(QWidget* pControl, UINT nSBCode, int nPos) = 0;
+    // Appends the dialog's own commands of its system menu, for a control's context menu.
+    virtual void AddDialogCommands(QMenu* pMenu) = 0;
 
 protected:
     ~CAfxControlSite() = default;
 };
 
 // The top-level window of a dialog. Escape and the close box become the dialog's
-// commands, and the background's context menu is the dialog's system menu.
+// commands, and the background's context menu is the dialog's system menu. A key meant for
+// a control goes to onKeyDown first, which may take it (the dialog's PreTranslateMessage).
 class CAfxDialogWidget : public QDialog {
 public:
     struct Hooks {
@@ -39,10 +43,12 @@ public:
         std::function<void(QPoint globalPos)> onContextMenu;
         std::function<void()> onShow;
         std::function<void()> onHelp;
+        std::function<bool(QWidget* pControl, QKeyEvent* e)> onKeyDown;
     };
     CAfxDialogWidget(QWidget* pParent, Hooks hooks);
 
     void reject() override;
+    bool eventFilter(QObject* pWatched, QEvent* e) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -63,7 +69,9 @@ QString TakeIntoBox(QString text, int nRoom, bool* pCut = nullptr,
 
 // The multi-line edit box: lines never wrap, Tab moves the focus, Enter goes to the
 // default button unless the box wants it, Ctrl+Enter breaks the line. The length
-// counts a line break as the two characters CR LF, as the exchanged text has them.
+// counts a line break as the two characters CR LF, as the exchanged text has them. Text
+// cut by the limit sends EN_MAXTEXT after what fitted went in; the context menu holds the
+// edit commands and, below them, the dialog's own.
 class CAfxMultiEdit : public QPlainTextEdit {
 public:
     CAfxMultiEdit(CAfxControlSite* pSite, int nID, DWORD style);
@@ -92,6 +100,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     int SelectedLength() const;
