@@ -41,6 +41,30 @@ const DLGTEMPLATE kAboutBox = {
     static_cast<int>(sizeof kAboutItems / sizeof kAboutItems[0]),
 };
 
+// IDD_FAULTS: every fault of the set in words, to read, select and copy.
+const DLGITEMTEMPLATE kFaultsItems[] = {
+    {IDC_FAULTS_TEXT, "IDC_FAULTS_TEXT", kEdit, "", 7, 7, 426, 166,
+     ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL |
+         WS_BORDER | WS_TABSTOP},
+    {IDCANCEL, "IDCANCEL", kButton, "Close", 383, 179, 50, 14,
+     BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+};
+
+const DLGTEMPLATE kFaultsBox = {
+    IDD_FAULTS,
+    0,
+    0,
+    440,
+    200,
+    "MS Shell Dlg",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    0,
+    "Faults",
+    kFaultsItems,
+    static_cast<int>(sizeof kFaultsItems / sizeof kFaultsItems[0]),
+};
+
 // IDD_ORVANTA_DIALOG: English (United States). The order is the tab order; the spin
 // takes the control before it as its buddy.
 const DLGITEMTEMPLATE kMainItems[] = {
@@ -98,13 +122,14 @@ const DLGTEMPLATE kMainDialog = {
     static_cast<int>(sizeof kMainItems / sizeof kMainItems[0]),
 };
 
-const DLGTEMPLATE* const kDialogs[] = {&kAboutBox, &kMainDialog};
+const DLGTEMPLATE* const kDialogs[] = {&kAboutBox, &kMainDialog, &kFaultsBox};
 
 const AFX_STRING_RESOURCE kStrings[] = {
     {IDS_ABOUTBOX, "&About Orvanta..."},
     {IDS_REALIGN, "&Realign columns"},
     {IDS_CLEANUP, "Clean &up text"},
     {IDS_COPY_OMM, "Copy as &OMM"},
+    {IDS_FAULTS, "&Explain faults\tF1"},
 };
 
 const char* const* const kMainframeImages[] = {mainframe48_xpm, mainframe32_xpm, mainframe16_xpm};

@@ -16,6 +16,9 @@
 #define IDS_REALIGN 103
 #define IDS_CLEANUP 104
 #define IDS_COPY_OMM 105
+#define IDM_FAULTS 0x0060
+#define IDD_FAULTS 110
+#define IDS_FAULTS 111
 #define IDR_MAINFRAME 128
 
 #define IDC_TLE 1000
@@ -37,3 +40,4 @@
 #define IDC_DATE 1020
 #define IDC_STATUS 1021
 #define IDC_ORBIT 1022
+#define IDC_FAULTS_TEXT 1030

@@ -13,6 +13,7 @@ ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_EN_CHANGE(IDC_TLE, &COrvantaDlg::OnEnChangeTle)
 ON_EN_MAXTEXT(IDC_TLE, &COrvantaDlg::OnEnMaxTextTle)
+ON_COMMAND(ID_HELP, &COrvantaDlg::OnExplainFaults)
 ON_WM_VSCROLL()
 ON_BN_CLICKED(IDC_CLIPBOARD, &COrvantaDlg::OnBnClickedClipboard)
 ON_BN_CLICKED(IDC_FICTIVE_ID, &COrvantaDlg::OnBnClickedFictiveId)
@@ -62,6 +63,9 @@ BOOL COrvantaDlg::OnInitDialog() {
         AfxLoadString(IDS_REALIGN, strRealignMenu);
         pSysMenu->AppendMenu(MF_STRING, IDM_REALIGN, strRealignMenu);
         AppendOmmMenu(*pSysMenu);
+        CString strFaultsMenu;
+        AfxLoadString(IDS_FAULTS, strFaultsMenu);
+        pSysMenu->AppendMenu(MF_STRING, IDM_FAULTS, strFaultsMenu);
         CString strAboutMenu;
         AfxLoadString(IDS_ABOUTBOX, strAboutMenu);
         if (!strAboutMenu.IsEmpty()) {
@@ -109,6 +113,7 @@ BOOL COrvantaDlg::OnInitDialog() {
     SetDlgItemText(IDC_HELPTEXT, strHelp);
 
     SetWindowText(kTitle);
+    NameControlsForScreenReaders();
     // Where the caret stands, while the box has the focus: fixing a column by the arrow
     // keys needs its number.
     m_editTle.SetCaretHandler(
@@ -154,6 +159,8 @@ void COrvantaDlg::OnSysCommand(UINT nID, LPARAM lParam) {
         CleanUpText();
     } else if ((nID & 0xFFF0) == IDM_REALIGN) {
         RealignColumns();
+    } else if ((nID & 0xFFF0) == IDM_FAULTS) {
+        OnExplainFaults();
     } else if (!OnOmmCommand(nID & 0xFFF0)) {
         CDialog::OnSysCommand(nID, lParam);
     }

@@ -85,6 +85,8 @@ protected:
     void OnEnChangeTle();
     // The box's limit left part of a paste out: the status line says so.
     void OnEnMaxTextTle();
+    // F1 and "Explain faults": the Faults window lists every fault in words.
+    void OnExplainFaults();
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnBnClickedClipboard();
     void OnBnClickedFictiveId();
@@ -144,6 +146,10 @@ private:
     void ShowWhatTheBoxWaitsFor();
     // What the intake last put on the status line.
     CString m_strWaiting;
+    // Every control's name and description for screen readers; the badge and the grid
+    // described in words, on every paint.
+    void NameControlsForScreenReaders();
+    void DescribeDisplays();
 
     // The edit font of IDC_TLE, created once and kept while the window lives.
     CFont m_fontTle;

@@ -31,6 +31,7 @@ void COrvantaDlg::OnPaint() {
     PaintDisplay(GetDlgItem(IDC_VERDICT), [this](CDC* pDC, CRect rcs) {
         m_graphic.DrawVerdict(pDC, rcs, m_bValid, m_strTle.GetLength());
     });
+    DescribeDisplays();
 }
 
 void COrvantaDlg::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {

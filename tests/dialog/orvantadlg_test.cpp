@@ -224,7 +224,7 @@ TEST_F(OrvantaDlgTest, SystemMenuEndsWithAboutAndOpensTheAboutBox) {
         EXPECT_TRUE(dlg.GetSafeHwnd()->isVisible());
     });
     EXPECT_EQ(items, QStringList({"&Close", "-", "Clean &up text", "&Realign columns",
-                                  "Copy as &OMM", "-", "&About Orvanta..."}));
+                                  "Copy as &OMM", "&Explain faults\tF1", "-", "&About Orvanta..."}));
     EXPECT_EQ(aboutTitle, "About Orvanta");
     EXPECT_TRUE(aboutText.contains("Orvanta Version 1.0|"));
     EXPECT_TRUE(bMainBlocked);

@@ -137,11 +137,11 @@ TEST_F(TypingTest, TheMenuKeyInTheBoxReachesTheDialogsCommands) {
         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, centre, Tle()->mapToGlobal(centre));
         QApplication::sendEvent(Tle(), &menuKey);
         TRY_EXPECT_TRUE(QApplication::activePopupWidget() == nullptr);
-        ASSERT_GT(items.size(), 5);
+        ASSERT_GT(items.size(), 6);
         EXPECT_EQ(items.first().left(5), "&Undo");
-        EXPECT_EQ(
-            items.mid(items.size() - 5),
-            QStringList({"-", "Clean &up text", "&Realign columns", "-", "&About Orvanta..."}));
+        EXPECT_EQ(items.mid(items.size() - 6),
+                  QStringList({"-", "Clean &up text", "&Realign columns", "&Explain faults\tF1",
+                               "-", "&About Orvanta..."}));
         EXPECT_FALSE(items.join('|').contains("&Close"));
         EXPECT_TRUE(dlg.m_bValid) << "realigned";
     });

@@ -252,12 +252,12 @@ TEST_F(UsageTest, AltWithALetterPressesAButtonAndNeverTypes) {
         TRY_EXPECT_TRUE(!dlg.GetSafeHwnd()->isVisible());
     });
     EXPECT_EQ(nResult, IDOK);
-    for (const char* item : {"c", "u", "r", "a"}) { // the system menu's
+    for (const char* item : {"c", "u", "r", "e", "a"}) { // the system menu's
         mnemonics << QString::fromLatin1(item);
     }
     mnemonics.sort();
     EXPECT_EQ(mnemonics.removeDuplicates(), 0) << mnemonics.join(' ').toStdString();
-    EXPECT_EQ(mnemonics.size(), 9);
+    EXPECT_EQ(mnemonics.size(), 10);
 }
 
 // While the box has the focus the title tells the caret's line, counted as the grid counts

@@ -413,11 +413,11 @@ TEST_F(WorkflowTest, CleanUpOfAWebPasteSavesPlainAscii) {
         // dialog's own.
         QStringList items;
         ChooseFromSystemMenu(dlg, "Clean &up text", &items);
-        TRY_EXPECT_TRUE(items.size() > 5);
+        TRY_EXPECT_TRUE(items.size() > 6);
         EXPECT_TRUE(items.join('|').contains("&Paste")) << items.join('|').toStdString();
-        EXPECT_EQ(
-            items.mid(items.size() - 6),
-            QStringList({"-", "Clean &up text", "&Realign columns", "Copy as &OMM", "-", "&About Orvanta..."}));
+        EXPECT_EQ(items.mid(items.size() - 7),
+                  QStringList({"-", "Clean &up text", "&Realign columns", "Copy as &OMM",
+                               "&Explain faults\tF1", "-", "&About Orvanta..."}));
         EXPECT_EQ(TleText(), "AO-91\n" + kLine1 + "\n" + kLine2 + "\n");
         EXPECT_TRUE(dlg.m_bValid);
         EXPECT_EQ(Text(dlg, IDC_DATE), "2018-jan-04 12:13:27");

@@ -240,9 +240,6 @@ QWidget* CDialog::CreateControl(const DLGITEMTEMPLATE& item, QWidget* pPrevious)
     pControl->setParent(pParent);
     pControl->installEventFilter(m_pDialogWidget.get());
     pControl->setObjectName(QString::number(item.nID));
-    if (item.pszName != nullptr) {
-        pControl->setAccessibleName(QString::fromLatin1(item.pszName));
-    }
     AfxSetWidgetID(pControl, item.nID);
     pControl->setFocusPolicy((item.style & WS_TABSTOP)           ? Qt::StrongFocus
                              : item.kind == AfxControlKind::Edit ? Qt::ClickFocus

@@ -134,6 +134,11 @@ CAfxMultiEdit::CAfxMultiEdit(CAfxControlSite* pSite, int nID, DWORD style)
     if (!(style & WS_BORDER)) {
         setFrameShape(QFrame::NoFrame);
     }
+    if (style & ES_READONLY) {
+        // Read, selected and copied by the keyboard as by the mouse.
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_bSilent) {
             m_pSite->OnControlNotify(m_nID, EN_CHANGE);
@@ -255,6 +260,14 @@ void CAfxMultiEdit::InsertLimited(QString text) {
 }
 
 void CAfxMultiEdit::keyPressEvent(QKeyEvent* e) {
+    if (isReadOnly()) {
+        if (IsEnter(e)) {
+            e->ignore();
+        } else {
+            QPlainTextEdit::keyPressEvent(e);
+        }
+        return;
+    }
     if (IsEnter(e)) {
         const bool bBreak = (e->modifiers() & Qt::ControlModifier) || (m_style & ES_WANTRETURN);
         if (!bBreak) {

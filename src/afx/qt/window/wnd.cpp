@@ -63,10 +63,31 @@ void CWnd::SetWindowText(const char* lpszString) {
         pLine->setText(text);
     } else if (auto* pLabel = dynamic_cast<QLabel*>(pWidget)) {
         pLabel->setText(text);
+        if (!pLabel->accessibleName().isEmpty() && pLabel->accessibleDescription() != text) {
+            pLabel->setAccessibleDescription(text);
+        }
     } else if (auto* pButton = dynamic_cast<QAbstractButton*>(pWidget)) {
         pButton->setText(text);
     } else if (pWidget->isWindow()) {
         pWidget->setWindowTitle(text);
+    }
+}
+
+void CWnd::SetAccessibleName(const char* lpszName) {
+    if (QWidget* pWidget = m_pWidget.data()) {
+        pWidget->setAccessibleName(QStringFromCString(lpszName));
+        if (auto* pLabel = dynamic_cast<QLabel*>(pWidget);
+            pLabel != nullptr && pLabel->accessibleDescription().isEmpty()) {
+            pLabel->setAccessibleDescription(pLabel->text());
+        }
+    }
+}
+
+void CWnd::SetAccessibleDescription(const char* lpszDescription) {
+    const QString description = QStringFromCString(lpszDescription);
+    if (QWidget* pWidget = m_pWidget.data();
+        pWidget && pWidget->accessibleDescription() != description) {
+        pWidget->setAccessibleDescription(description);
     }
 }
 

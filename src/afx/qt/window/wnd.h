@@ -32,6 +32,11 @@ public:
     virtual void SetWindowText(const char* lpszString);
     virtual void GetWindowText(CString& rString) const;
 
+    // What a screen reader says of the window: its name and a description. A static text
+    // with a name of its own describes itself by its text, whenever that changes.
+    void SetAccessibleName(const char* lpszName);
+    void SetAccessibleDescription(const char* lpszDescription);
+
     // The dialog's control of that number, or nullptr.
     CWnd* GetDlgItem(int nID) const;
     void SetDlgItemText(int nID, const char* lpszString);
