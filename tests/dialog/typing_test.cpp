@@ -115,10 +115,7 @@ TEST_F(TypingTest, EnterInTheNumberBoxAppliesTheFictiveId) {
 // from there as from the system menu.
 TEST_F(TypingTest, TheMenuKeyInTheBoxReachesTheDialogsCommands) {
     RunModal(dlg, [&] {
-        const std::string collapsed = "1 43017U 17073E 18004.50934508 .00000557 00000-0 48727-4 "
-                                      "0 9999\r\n" +
-                                      kLine2;
-        Paste(collapsed);
+        Paste(kSet2 + "   ");
         ASSERT_FALSE(dlg.m_bValid);
         QStringList items;
         guitest::WhenModal(dlg.GetSafeHwnd(), [&](QWidget* pPopup) {
@@ -126,7 +123,7 @@ TEST_F(TypingTest, TheMenuKeyInTheBoxReachesTheDialogsCommands) {
             ASSERT_NE(pMenu, nullptr);
             for (QAction* pAction : pMenu->actions()) {
                 items << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
-                if (pAction->text() == "&Realign columns") {
+                if (pAction->text() == "Clean &up text") {
                     pMenu->setActiveAction(pAction);
                 }
             }
@@ -143,7 +140,7 @@ TEST_F(TypingTest, TheMenuKeyInTheBoxReachesTheDialogsCommands) {
                   QStringList({"-", "Clean &up text", "&Realign columns", "&Explain faults\tF1",
                                "-", "&About Orvanta..."}));
         EXPECT_FALSE(items.join('|').contains("&Close"));
-        EXPECT_TRUE(dlg.m_bValid) << "realigned";
+        EXPECT_TRUE(dlg.m_bValid) << "cleaned up";
     });
 }
 
