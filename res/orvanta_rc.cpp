@@ -125,10 +125,8 @@ const DLGTEMPLATE kMainDialog = {
 const DLGTEMPLATE* const kDialogs[] = {&kAboutBox, &kMainDialog, &kFaultsBox};
 
 const AFX_STRING_RESOURCE kStrings[] = {
-    {IDS_ABOUTBOX, "&About Orvanta..."},
-    {IDS_REALIGN, "&Realign columns"},
-    {IDS_CLEANUP, "Clean &up text"},
-    {IDS_COPY_OMM, "Copy as &OMM"},
+    {IDS_ABOUTBOX, "&About Orvanta..."}, {IDS_REALIGN, "&Realign columns"},
+    {IDS_CLEANUP, "Clean &up text"},     {IDS_COPY_OMM, "Copy as &OMM"},
     {IDS_FAULTS, "&Explain faults\tF1"},
 };
 

@@ -223,8 +223,9 @@ TEST_F(OrvantaDlgTest, SystemMenuEndsWithAboutAndOpensTheAboutBox) {
         QTest::keyClick(Control(dlg, IDOK), Qt::Key_F10, Qt::ShiftModifier);
         EXPECT_TRUE(dlg.GetSafeHwnd()->isVisible());
     });
-    EXPECT_EQ(items, QStringList({"&Close", "-", "Clean &up text", "&Realign columns",
-                                  "Copy as &OMM", "&Explain faults\tF1", "-", "&About Orvanta..."}));
+    EXPECT_EQ(items,
+              QStringList({"&Close", "-", "Clean &up text", "&Realign columns", "Copy as &OMM",
+                           "&Explain faults\tF1", "-", "&About Orvanta..."}));
     EXPECT_EQ(aboutTitle, "About Orvanta");
     EXPECT_TRUE(aboutText.contains("Orvanta Version 1.0|"));
     EXPECT_TRUE(bMainBlocked);

@@ -136,9 +136,9 @@ TEST_F(TypingTest, TheMenuKeyInTheBoxReachesTheDialogsCommands) {
         TRY_EXPECT_TRUE(QApplication::activePopupWidget() == nullptr);
         ASSERT_GT(items.size(), 6);
         EXPECT_EQ(items.first().left(5), "&Undo");
-        EXPECT_EQ(items.mid(items.size() - 6),
-                  QStringList({"-", "Clean &up text", "&Realign columns", "&Explain faults\tF1",
-                               "-", "&About Orvanta..."}));
+        EXPECT_EQ(items.mid(items.size() - 7),
+                  QStringList({"-", "Clean &up text", "&Realign columns", "Copy as &OMM",
+                               "&Explain faults\tF1", "-", "&About Orvanta..."}));
         EXPECT_FALSE(items.join('|').contains("&Close"));
         EXPECT_TRUE(dlg.m_bValid) << "cleaned up";
     });
