@@ -166,6 +166,15 @@ constexpr std::string_view kSchema =
     " xsi:noNamespaceSchemaLocation=\"https://sanaregistry.org/r/ndmxml_unqualified/"
     "ndmxml-3.0.0-master-3.0.xsd\"";
 
+// The header row, written once before the first set (or alone when there is none).
+void AddCsvHeader(std::string& out) {
+    for (std::size_t k = 0; k < kCsvColumns.size(); ++k) {
+        out += k == 0 ? "" : ",";
+        out += kCsvColumns[k];
+    }
+    out += '\n';
+}
+
 } // namespace
 
 COmmWriter::COmmWriter(EOmmEncoding encoding, SOmmHeader header)
@@ -197,11 +206,7 @@ void COmmWriter::Add(const SElements& e, std::string& out) {
         break;
     case EOmmEncoding::Csv:
         if (m_nSets == 0) {
-            for (std::size_t k = 0; k < kCsvColumns.size(); ++k) {
-                out += k == 0 ? "" : ",";
-                out += kCsvColumns[k];
-            }
-            out += '\n';
+            AddCsvHeader(out);
         }
         AddCsv(e, out);
         break;
@@ -237,11 +242,7 @@ void COmmWriter::End(std::string& out) {
         break;
     case EOmmEncoding::Csv:
         if (m_nSets == 0) {
-            for (std::size_t k = 0; k < kCsvColumns.size(); ++k) {
-                out += k == 0 ? "" : ",";
-                out += kCsvColumns[k];
-            }
-            out += '\n';
+            AddCsvHeader(out);
         }
         break;
     }
