@@ -1,5 +1,5 @@
 // The orbit model over any element values and times: every answer is a state of finite
-// numbers or an error code from 1 to 7, and every call returns. The input is either two
+// numbers or a known error code (a type-4 set is refused as another theory's), and every call returns. The input is either two
 // lines (up to the first and second line feed) whose fields the element reader takes, with
 // the rest choosing the times, or, when they do not read, raw element values anywhere in
 // the ranges the reader can give.
@@ -45,7 +45,7 @@ void Check(COrbitModel& model, double minutes) {
                 std::abort();
             }
         }
-    } else if (static_cast<int>(error) < 1 || static_cast<int>(error) > 7 ||
+    } else if (error < EOrbitError::MeanEccentricity || error > EOrbitError::OtherTheory ||
                orbiterror::Message(model.LastError()).empty()) {
         std::abort();
     }
