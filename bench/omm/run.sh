@@ -5,7 +5,7 @@
 # converted either way (OMM to TLE, TLE to OMM). Runs in turns (ours, the peers, ours again ...)
 # so that other load falls on all alike, and prints the median of each and the ratios.
 #
-#   bench/omm/side_by_side.sh [-n ROUNDS]
+#   bench/omm/run.sh [-n ROUNDS]
 #
 # Ours is timed as a whole run (start, reading the file, writing its output); the peers'
 # times leave out their interpreter's start and imports. satellite.js is installed with npm
@@ -32,10 +32,11 @@ cp "$here/peer_satellite.mjs" "$peers/"
 mkdir -p "$work"
 "$exe" --to csv "$root"/tests/data/tle/celestrak-2026/*.tle "$root"/tests/data/tle/catalog-2009.tce \
     "$root"/tests/data/tle/vallado/spaceTrackTLEs_23_10_2013.txt 2>/dev/null |
-    head -n 40001 > "$work/catalog.csv" || true
+    head -n 40001 > "$work/catalog.csv" || true # head closes the pipe early
 "$exe" --to json "$work/catalog.csv" > "$work/catalog.json" 2>/dev/null
 "$exe" --to tle "$work/catalog.csv" > "$work/catalog.tle" 2>/dev/null
 records=$(($(wc -l < "$work/catalog.csv") - 1))
+[ "$records" -eq 40000 ] || { echo "the catalog has $records records, not 40000" >&2; exit 1; }
 echo "catalog: $records records; CSV $(wc -c < "$work/catalog.csv") bytes, JSON $(wc -c < "$work/catalog.json") bytes"
 
 core=$(($(nproc) - 1))
@@ -47,7 +48,15 @@ ours() {
     e=$EPOCHREALTIME
     awk -v s="$s" -v e="$e" 'BEGIN { printf "%.1f\n", (e - s) * 1000 }'
 }
-peer() { taskset -c "$core" "$@" | sed -n 's/^\([0-9.]*\) ms.*/\1/p'; }
+# One run of a peer on the core: the milliseconds it reports, once it read every record.
+peer() {
+    local said
+    said=$(taskset -c "$core" "$@")
+    case $said in
+    *" ms for $records records") echo "${said%% *}" ;;
+    *) echo "a peer read not every record: $said" >&2; exit 1 ;;
+    esac
+}
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 declare -A t
@@ -71,4 +80,6 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 echo "python-sgp4 parse_csv + Satrec / orvanta-check on the CSV:  $(ratio "${m[python_csv]}" "${m[check_csv]}")x"
 echo "satellite.js json2satrec / orvanta-check on the JSON:       $(ratio "${m[satellite_json]}" "${m[check_json]}")x"
 echo "converting CSV to TLE / checking the CSV:                   $(ratio "${m[csv_to_tle]}" "${m[check_csv]}")"
+echo "converting JSON to TLE / checking the JSON:                 $(ratio "${m[json_to_tle]}" "${m[check_json]}")"
+echo "converting TLE to CSV / checking the CSV:                   $(ratio "${m[tle_to_csv]}" "${m[check_csv]}")"
 echo "converting TLE to JSON / checking the JSON:                 $(ratio "${m[tle_to_json]}" "${m[check_json]}")"
