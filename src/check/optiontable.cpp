@@ -3,6 +3,8 @@
 // section is made from the rows and a test holds the page to them.
 #include "check/optiontable.h"
 
+#include "check/ephemerisrange.h"
+
 #include "orbit/orbitsummary.h"
 
 #include <algorithm>
@@ -355,7 +357,7 @@ The output is the same, in file order, whatever the number.
      .set =
          [](SCommandLine& s, Values v) {
              std::string why;
-             s.check.orbit.ephemeris = orbitreport::ParseRange(v[0], s.check.orbit.range, why);
+             s.check.orbit.ephemeris = ephemerisrange::Parse(v[0], s.check.orbit.range, why);
              return why;
          },
      .manual =

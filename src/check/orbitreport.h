@@ -1,5 +1,8 @@
 #pragma once
 
+#include "check/ephemerisrange.h"
+#include "check/orbitjsonwriter.h"
+#include "check/orbittextwriter.h"
 #include "check/orbittrials.h"
 #include "elements/elements.h"
 
@@ -15,24 +18,14 @@ struct SElements;
 
 // What orvanta-check says about the orbits of the sets it reads: with --orbit, the decoded
 // elements and a week's trial run (orbitsummary); with --ephemeris, the states at the times
-// asked for.
+// asked for. The report computes the summaries and the states and counts what went wrong;
+// COrbitTextWriter and COrbitJsonWriter write them.
 //
 // A set is propagated when its element fields read as numbers (tleelements::Read), whatever
-// its column faults; the faults are reported as usual, before its states. Text: one line
-// per state, "CATALOG MINUTES X Y Z VX VY VZ" (km, km/s, TEME), and where the model stops, a
-// diagnostic on the set's line 1. JSON: one "ephemeris" record per set after the set's own.
-// --orbit adds an "orbit" object to each set's JSON record; in text, a line per set (its
-// name and catalog number, period, heights, inclination, age and the week's trial), then,
-// naming the set, a warning on line 1 where the trial stops or the model refuses the
-// elements and a note for a perigee below 100 km. Warnings leave the exit status alone:
-// real decaying objects have right sets.
-
-// START:STOP:STEP in minutes from each set's epoch.
-struct SEphemerisRange {
-    double start = 0;
-    double stop = 0;
-    double step = 0;
-};
+// its column faults; the faults are reported as usual, before its states. In JSON, the
+// ephemeris comes as one record per set after the set's own, and --orbit adds an "orbit"
+// object to each set's record; in text, the summary and the states follow the set's
+// diagnostics. Warnings leave the exit status alone: real decaying objects have right sets.
 
 struct SOrbitOptions {
     bool ephemeris = false;
@@ -40,26 +33,6 @@ struct SOrbitOptions {
     bool summary = false;             // --orbit
     std::int64_t nowMicroseconds = 0; // --now, or the clock when the run starts
 };
-
-namespace orbitreport {
-
-// Most states one set may ask for, and the farthest time from the epoch: a resonant
-// deep-space orbit is integrated in 720-minute steps from its epoch, so its cost grows
-// with the time (1e8 minutes are some 190 years).
-inline constexpr std::uint64_t kMaxStates = 1000000;
-inline constexpr double kMaxMinutes = 1.0e8;
-
-// Reads "START:STOP:STEP"; on a fault returns false with what is wrong in why.
-bool ParseRange(const std::string& text, SEphemerisRange& range, std::string& why);
-
-// How many times a range gives (as a double: a huge range must not wrap); more than
-// kMaxStates is a usage error.
-double StateCount(const SEphemerisRange& range);
-
-// The times of a range: START, START + STEP, ... up to STOP, and STOP when the steps miss it.
-std::vector<double> Times(const SEphemerisRange& range);
-
-} // namespace orbitreport
 
 class COrbitReport {
 public:
@@ -107,14 +80,14 @@ public:
     bool Warned() const { return m_nTrialsStopped + m_nLowPerigees > 0; }
 
 private:
-    void AddSummaryText(std::string& out, std::string_view source, std::uint64_t line1Number,
-                        const SElements& elements, const std::string& setName);
     // The set's summary, with its trial from PrepareBlock's when there is one.
     SOrbitSummary Summary(const SElements& elements, std::uint64_t line1Number);
-    nlohmann::ordered_json SummaryJson(const SElements& elements, const SOrbitSummary& s);
-    bool AddElements(std::string& out, std::string_view source, std::uint64_t line1Number,
-                     const SElements& elements, std::string_view name, std::string_view format,
-                     long long noradCatId);
+    // Counts what --strict counts of a summary.
+    void Count(const SOrbitSummary& summary);
+    bool AddElements(const SOrbitSet& set, std::string& out, const SElements& elements);
+    template <typename TWriter>
+    bool AddStates(TWriter& writer, std::string& out, const SOrbitSet& set,
+                   const SElements& elements);
 
     SOrbitOptions m_options;
     COrbitTrials m_trials;
@@ -123,7 +96,8 @@ private:
     std::function<bool(std::string&)> m_flush;
     std::vector<double> m_times;
     bool m_bJson;
-    bool m_bQuiet;
+    COrbitTextWriter m_text;
+    COrbitJsonWriter m_json;
     std::uint64_t m_nStopped = 0;
     std::uint64_t m_nTrialsStopped = 0;
     std::uint64_t m_nLowPerigees = 0;
