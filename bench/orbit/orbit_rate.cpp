@@ -1,6 +1,8 @@
 // Propagations per second of the orbit model on one thread: every set of the files is set
 // up and propagated at each time of the range, pass after pass, for at least the seconds
-// asked; a set's setup counts in the time, as it does for the peers.
+// asked; a set's setup counts in the time, as it does for the peers. The seconds are the
+// process's CPU time, which other processes on a loaded machine disturb far less than
+// the wall clock's; the wall clock's rate is printed beside it.
 //
 //   orbit_rate [--batch] START:STOP:STEP SECONDS FILE...
 //
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
 
     using Clock = std::chrono::steady_clock;
     const auto begin = Clock::now();
+    const std::clock_t cpuBegin = std::clock();
     std::uint64_t propagations = 0;
     double checksum = 0;
     double elapsed = 0;
@@ -94,13 +98,14 @@ int main(int argc, char** argv) {
                 ++propagations;
             }
         }
-        elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+        elapsed = static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
     } while (elapsed < seconds);
-    std::printf("orvanta%s %zu sets, %zu times, %llu propagations in %.3f s: %.0f per second "
-                "(checksum %.3f)\n",
+    const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
+    std::printf("orvanta%s %zu sets, %zu times, %llu propagations in %.3f s of CPU: %.0f per "
+                "second (wall %.3f s, checksum %.3f)\n",
                 batch ? (std::string(" batch ") + batchpath::Name(batchpath::InForce())).c_str()
                       : "",
                 sets.size(), times.size(), static_cast<unsigned long long>(propagations), elapsed,
-                static_cast<double>(propagations) / elapsed, checksum);
+                static_cast<double>(propagations) / elapsed, wall, checksum);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Propagations per second of satellite.js (its JavaScript sgp4) on one thread, the same
-// work as orbit_rate: every set set up and propagated at each time, pass after pass.
+// work as orbit_rate: every set set up and propagated at each time, pass after pass, timed
+// by the process's CPU time as orbit_rate is.
 //
 //   node rate.mjs START:STOP:STEP SECONDS FILE...
 import { readFileSync } from 'node:fs';
@@ -21,7 +22,11 @@ const times = [];
 for (let t = start; t <= stop + 1e-9; t += step) {
     times.push(t);
 }
-const begin = process.hrtime.bigint();
+const cpuSeconds = () => {
+    const { user, system } = process.cpuUsage();
+    return (user + system) / 1e6;
+};
+const begin = cpuSeconds();
 let propagations = 0;
 let checksum = 0;
 let elapsed = 0;
@@ -36,8 +41,8 @@ do {
             ++propagations;
         }
     }
-    elapsed = Number(process.hrtime.bigint() - begin) / 1e9;
+    elapsed = cpuSeconds() - begin;
 } while (elapsed < seconds);
 console.log(`satellite.js ${sets.length} sets, ${times.length} times, ${propagations} ` +
-            `propagations in ${elapsed.toFixed(3)} s: ${(propagations / elapsed).toFixed(0)} ` +
+            `propagations in ${elapsed.toFixed(3)} s of CPU: ${(propagations / elapsed).toFixed(0)} ` +
             `per second (checksum ${checksum.toFixed(3)})`);

@@ -1,5 +1,6 @@
 """Propagations per second of python-sgp4 (Debian's python3-sgp4) on one thread, the same
-work as orbit_rate: every set set up and propagated at each time, pass after pass.
+work as orbit_rate: every set set up and propagated at each time, pass after pass, timed
+by the process's CPU time as orbit_rate is.
 
     /usr/bin/python3 rate.py START:STOP:STEP SECONDS FILE...
 """
@@ -22,7 +23,7 @@ t = start
 while t <= stop + 1e-9:
     times.append(t)
     t += step
-begin = time.perf_counter()
+begin = time.process_time()
 propagations = 0
 checksum = 0.0
 while True:
@@ -33,9 +34,9 @@ while True:
             if e == 0:
                 checksum += r[0]
             propagations += 1
-    elapsed = time.perf_counter() - begin
+    elapsed = time.process_time() - begin
     if elapsed >= seconds:
         break
-print('python-sgp4 %d sets, %d times, %d propagations in %.3f s: %.0f per second '
+print('python-sgp4 %d sets, %d times, %d propagations in %.3f s of CPU: %.0f per second '
       '(checksum %.3f)' % (len(sets), len(times), propagations, elapsed,
                            propagations / elapsed, checksum))

@@ -4,7 +4,8 @@
 # satellite.js (npm, its JavaScript sgp4) and python-sgp4 (Debian's python3-sgp4), on the
 # same sets and times, in turns (ours, batch, satellite.js, python-sgp4, again ...) so that
 # other load falls on all alike; prints each round's rates, the median of each and the
-# ratios of the medians. Debian's python-sgp4 is its pure-Python form (no compiled array
+# ratios of the medians; each counts its own process's CPU time, which other load disturbs
+# far less than the wall clock. Debian's python-sgp4 is its pure-Python form (no compiled array
 # API to measure).
 #
 #   bench/orbit/run.sh [-r START:STOP:STEP] [-s SECONDS] [-n ROUNDS] [FILE...]

@@ -2,12 +2,14 @@
 
 // The batch propagator's kernel, written once over a vector of W doubles (one set per
 // lane) and compiled for each instruction set by the files that include it with their
-// Ops: load and store, the lanes' maths (sin, cos, atan2, pow from the C library's vector
-// functions), trunc and sqrt. The equations are COrbitModel's, block by block; where a
+// Ops: load and store, sin, cos and pow from the C library's vector functions (lanemath.h
+// does the sines and cosines but of huge angles), trunc, sqrt, fused multiply-add and
+// whether any lane of a mask is set. The equations are COrbitModel's, block by block; where a
 // lane's set takes another branch, both are computed and the lane keeps its own.
 // Deep-space lanes take the lunar-solar terms and the resonance from their CDeepSpace.
 
 #include "orbit/lanegroup.h"
+#include "orbit/lanemath.h"
 #include "orbit/wgs72.h"
 
 namespace lanekernel {
@@ -15,25 +17,18 @@ namespace lanekernel {
 template <class Ops> struct CKernel {
     using V = typename Ops::V;
     using M = typename Ops::M; // a lane mask: all ones or zero
+    using Math = lanemath::CMath<Ops>;
     static constexpr int W = Ops::kWidth;
 
     static V Splat(double x) { return V{} + x; }
     static V Select(M m, V a, V b) { return m ? a : b; }
-    static V Abs(V x) { return Select(x < 0.0, -x, x); }
-    static bool Any(M m) {
-        for (int i = 0; i < W; ++i) {
-            if (m[i] != 0) {
-                return true;
-            }
-        }
-        return false;
-    }
+    static V Abs(V x) { return Math::Abs(x); }
 
-    // std::fmod(x, 2 pi) exactly: x - q 2 pi is a double, which one fused multiply-add
-    // gives, and a quotient that rounding put one off is set right.
+    // std::fmod(x, 2 pi): x - q 2 pi is a double, which one fused multiply-add gives, and
+    // a quotient that rounding put one off is set right.
     static V ModTwoPi(V x) {
         const V y = Splat(wgs72::kTwoPi);
-        const V q = Ops::Trunc(x / y);
+        const V q = Ops::Trunc(x * (1.0 / wgs72::kTwoPi));
         V r = Ops::Fma(-q, y, x);
         const M positive = x >= 0.0;
         r = Select(positive && r < 0.0, r + y, r);
@@ -81,7 +76,9 @@ template <class Ops> struct CKernel {
             // The higher-order drag terms of a perigee above 220 km.
             const M full = L(g.fullDrag) != 0.0;
             const V dArg = L(g.argDragCoef) * t;
-            const V dm = 1.0 + L(g.eta) * Ops::Cos(meanAnomalyDf);
+            V sinMean, cosMean;
+            Math::SinCos(meanAnomalyDf, sinMean, cosMean);
+            const V dm = 1.0 + L(g.eta) * cosMean;
             const V dMean = L(g.meanAnomalyDragCoef) * (dm * dm * dm - L(g.delta0));
             const V fullMean = meanAnomalyDf + (dArg + dMean);
             meanAnomaly = Select(full, fullMean, meanAnomaly);
@@ -89,8 +86,9 @@ template <class Ops> struct CKernel {
             const V t3 = t2 * t;
             const V t4 = t3 * t;
             tempA = Select(full, tempA - L(g.d2) * t2 - L(g.d3) * t3 - L(g.d4) * t4, tempA);
-            tempE =
-                Select(full, tempE + bstar * L(g.c5) * (Ops::Sin(fullMean) - L(g.sinM0)), tempE);
+            // sin of the mean anomaly with drag: a turn of the one without.
+            Math::Turn(sinMean, cosMean, fullMean - meanAnomalyDf);
+            tempE = Select(full, tempE + bstar * L(g.c5) * (sinMean - L(g.sinM0)), tempE);
             tempL = Select(full, tempL + L(g.t3) * t3 + t4 * (L(g.t4) + t * L(g.t5)), tempL);
         }
         if (g.deepSpace) {
@@ -115,7 +113,8 @@ template <class Ops> struct CKernel {
         const V axis =
             g.deepSpace ? Ops::Pow(kXke / meanMotion, Splat(2.0 / 3.0)) : L(g.semiMajorAxis);
         const V am = axis * tempA * tempA;
-        const V nm = kXke / (am * Ops::Sqrt(am));
+        const V sqrtAm = Ops::Sqrt(am);
+        const V perAxisPow15 = 1.0 / (am * sqrtAm); // the mean motion over kXke
         V em = ecc - tempE;
         errors.Mark(em >= 1.0 || em < -0.001, 1, em);
         em = Select(em < 1.0e-6, Splat(1.0e-6), em);
@@ -149,8 +148,7 @@ template <class Ops> struct CKernel {
             raan = Select(negative, raan + kPi, raan);
             arg = Select(negative, arg - kPi, arg);
             errors.Mark(ecc < 0.0 || ecc > 1.0, 3, ecc);
-            sinI = Ops::Sin(inc);
-            cosI = Ops::Cos(inc);
+            Math::SinCos(inc, sinI, cosI);
             ayCoef = -0.5 * kJ3OverJ2 * sinI;
             // The J3 longitude factor divides by 1 + cos(i), kept off zero.
             constexpr double kTinyOnePlusCos = 1.5e-12;
@@ -166,53 +164,74 @@ template <class Ops> struct CKernel {
         // Long-period periodics (SGP4: axN, ayNL, L_L), then Kepler's equation for the
         // eccentric longitude, Newton's method with steps of at most 0.95 rad.
         const V ep = ecc;
-        const V axn = ep * Ops::Cos(arg);
+        V sinArg, cosArg;
+        Math::SinCos(arg, sinArg, cosArg);
+        const V axn = ep * cosArg;
         V temp = 1.0 / (am * (1.0 - ep * ep));
-        const V ayn = ep * Ops::Sin(arg) + temp * ayCoef;
+        const V ayn = ep * sinArg + temp * ayCoef;
         const V xl = meanAnomaly + arg + raan + temp * longitudeCoef * axn;
         const V u = ModTwoPi(xl - raan);
         V eo1 = u;
+        V sinEo1, cosEo1;
+        Math::SinCos(eo1, sinEo1, cosEo1);
         M active = Splat(0.0) == Splat(0.0); // all lanes, as the first step is always taken
-        for (int k = 0; k < 10 && Any(active); ++k) {
-            const V s = Ops::Sin(eo1), c = Ops::Cos(eo1);
-            V step = (u - ayn * c + axn * s - eo1) / (1.0 - c * axn - s * ayn);
+        for (int k = 0; k < 10; ++k) {
+            V step = (u - ayn * cosEo1 + axn * sinEo1 - eo1) / (1.0 - cosEo1 * axn - sinEo1 * ayn);
             step = Select(Abs(step) >= 0.95, Select(step > 0.0, Splat(0.95), Splat(-0.95)), step);
             eo1 = Select(active, eo1 + step, eo1);
-            active = active && Abs(step) >= 1.0e-12;
+            const M going = active && Abs(step) >= 1.0e-12;
+            if (!Ops::Any(going)) {
+                // The lanes that stepped last moved by less than 1e-12 rad: their sine and
+                // cosine turn by it to first order (the next term is below 1e-24), as good
+                // as the model's own sine of the solution.
+                const V h = Select(active, step, Splat(0.0));
+                const V turnedSin = Ops::Fma(cosEo1, h, sinEo1);
+                cosEo1 = Ops::Fma(-sinEo1, h, cosEo1);
+                sinEo1 = turnedSin;
+                break;
+            }
+            active = going;
+            // As the model: the state from the solution, not from the guess before the
+            // last step.
+            Math::SinCos(eo1, sinEo1, cosEo1);
         }
-        // As the model: the state from the solution, not the guess before the last step.
-        const V sinEo1 = Ops::Sin(eo1), cosEo1 = Ops::Cos(eo1);
 
-        // Short-period periodics (SGP4: r, r dot, r f dot, u, and their corrections).
+        // Short-period periodics (SGP4: r, r dot, r f dot, u, and their corrections); the
+        // divisions by r, p and a^1.5 are each one reciprocal.
         const V ecosE = axn * cosEo1 + ayn * sinEo1;
         const V esinE = axn * sinEo1 - ayn * cosEo1;
         const V el2 = axn * axn + ayn * ayn;
         const V pl = am * (1.0 - el2);
         errors.Mark(pl < 0.0, 4, pl);
         const V rl = am * (1.0 - ecosE);
-        const V rdotl = Ops::Sqrt(am) * esinE / rl;
-        const V rvdotl = Ops::Sqrt(pl) / rl;
+        const V perRl = 1.0 / rl;
+        const V rdotl = sqrtAm * esinE * perRl;
+        const V rvdotl = Ops::Sqrt(pl) * perRl;
         const V betal = Ops::Sqrt(1.0 - el2);
         temp = esinE / (1.0 + betal);
-        const V sinu = am / rl * (sinEo1 - ayn - axn * temp);
-        const V cosu = am / rl * (cosEo1 - axn + ayn * temp);
-        V su = Ops::Atan2(sinu, cosu);
+        const V amOverRl = am * perRl;
+        // sin u and cos u of the argument of latitude: a unit vector whatever E is.
+        const V sinu = amOverRl * (sinEo1 - ayn - axn * temp);
+        const V cosu = amOverRl * (cosEo1 - axn + ayn * temp);
         const V sin2u = (cosu + cosu) * sinu;
         const V cos2u = 1.0 - 2.0 * sinu * sinu;
         temp = 1.0 / pl;
         const V temp1 = 0.5 * kJ2 * temp;
         const V temp2 = temp1 * temp;
         const V mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
-        su = su - 0.25 * temp2 * x7thm1 * sin2u;
-        const V xnode = raan + 1.5 * temp2 * cosI * sin2u;
-        const V xinc = inc + 1.5 * temp2 * cosI * sinI * cos2u;
-        const V mvt = rdotl - nm * temp1 * x1mth2 * sin2u / kXke;
-        const V rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / kXke;
+        const V mvt = rdotl - perAxisPow15 * temp1 * x1mth2 * sin2u;
+        const V rvdot = rvdotl + perAxisPow15 * temp1 * (x1mth2 * cos2u + 1.5 * con41);
 
-        // Orientation vectors (SGP4: M, N, U, V) and the state in km and km/s.
-        const V sinSu = Ops::Sin(su), cosSu = Ops::Cos(su);
-        const V sinNode = Ops::Sin(xnode), cosNode = Ops::Cos(xnode);
-        const V sinInc = Ops::Sin(xinc), cosInc = Ops::Cos(xinc);
+        // Orientation vectors (SGP4: M, N, U, V) and the state in km and km/s. u, the node
+        // and the inclination move by their short-period corrections, small angles that
+        // turn the sines and cosines already known.
+        V sinSu = sinu, cosSu = cosu;
+        Math::Turn(sinSu, cosSu, -(0.25 * temp2 * x7thm1 * sin2u));
+        V sinNode, cosNode;
+        Math::SinCos(raan, sinNode, cosNode);
+        Math::Turn(sinNode, cosNode, 1.5 * temp2 * cosI * sin2u);
+        V sinInc = sinI, cosInc = cosI;
+        Math::Turn(sinInc, cosInc, 1.5 * temp2 * cosI * sinI * cos2u);
         const V xmx = -sinNode * cosInc;
         const V xmy = cosNode * cosInc;
         const V ux = xmx * sinSu + cosNode * cosSu;

@@ -12,7 +12,6 @@
 extern "C" {
 __m512d _ZGVeN8v_sin(__m512d x);
 __m512d _ZGVeN8v_cos(__m512d x);
-__m512d _ZGVeN8vv_atan2(__m512d y, __m512d x);
 __m512d _ZGVeN8vv_pow(__m512d x, __m512d y);
 }
 
@@ -30,8 +29,8 @@ struct SAvx512Ops {
     static void Store(double* p, V v) { std::memcpy(p, &v, sizeof v); }
     static V Sin(V x) { return V(_ZGVeN8v_sin(__m512d(x))); }
     static V Cos(V x) { return V(_ZGVeN8v_cos(__m512d(x))); }
-    static V Atan2(V y, V x) { return V(_ZGVeN8vv_atan2(__m512d(y), __m512d(x))); }
     static V Pow(V x, V y) { return V(_ZGVeN8vv_pow(__m512d(x), __m512d(y))); }
+    static bool Any(M m) { return _mm512_test_epi64_mask(__m512i(m), __m512i(m)) != 0; }
     static V Sqrt(V x) { return V(_mm512_sqrt_pd(__m512d(x))); }
     static V Trunc(V x) {
         return V(_mm512_roundscale_pd(__m512d(x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
