@@ -167,6 +167,9 @@ void CBatchPropagator::AddGroups(const std::vector<std::size_t>& sets, bool deep
             g.x1mth2[k] = m.m_dSinI2;
             g.x7thm1[k] = m.m_dSevenCos2Minus1;
             g.fullDrag[k] = m.HasFullDrag() ? 1.0 : 0.0;
+            if (deepSpace) {
+                m.m_deep.ToLane(g, k);
+            }
         }
     }
 }

@@ -1,26 +1,25 @@
 #include "orbit/deepspace.h"
 
+#include "orbit/lanegroup.h"
 #include "orbit/wgs72.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
+using namespace deepspace;
 using wgs72::kPi;
 using wgs72::kTwoPi;
 
-// The sun's and the moon's fixed terms (Spacetrack Report #3, DEEP).
-constexpr double kSunEcc = 0.01675;
-constexpr double kMoonEcc = 0.05490;
+// The sun's and the moon's further fixed terms (Spacetrack Report #3, DEEP).
 constexpr double kSunStrength = 2.9864797e-6;
 constexpr double kMoonStrength = 4.7968065e-7;
-constexpr double kSunMeanMotion = 1.19459e-5; // rad/min
-constexpr double kMoonMeanMotion = 1.5835218e-4;
 constexpr double kSinEclipticObliquity = 0.39785416;
 constexpr double kCosEclipticObliquity = 0.91744867;
 constexpr double kCosSunPerigee = 0.1945905;
 constexpr double kSinSunPerigee = -0.98088458;
-constexpr double kEarthRotation = 4.37526908801129966e-3; // rad/min
 // Below this inclination (3 degrees) or as close to 180 degrees, the node's lunar-solar
 // rate is left out: it divides by the inclination's sine.
 constexpr double kLowInclination = 5.2359877e-2;
@@ -306,7 +305,6 @@ CDeepSpace::SRates CDeepSpace::Rates(const SStep& step) const {
     SRates rates{};
     rates.lambda = step.motion + m_dLambdaRateFix;
     if (m_resonance == EResonance::Synchronous) {
-        constexpr double kPhase1 = 0.13130908, kPhase2 = 2.8843198, kPhase3 = 0.37448087;
         rates.motion = m_d1 * std::sin(lambda - kPhase1) +
                        m_d2 * std::sin(2.0 * (lambda - kPhase2)) +
                        m_d3 * std::sin(3.0 * (lambda - kPhase3));
@@ -316,8 +314,7 @@ CDeepSpace::SRates CDeepSpace::Rates(const SStep& step) const {
             rates.lambda;
         return rates;
     }
-    constexpr double g22 = 5.7686396, g32 = 0.95240898, g44 = 1.8014998, g52 = 1.0508330,
-                     g54 = 4.4108898;
+    constexpr double g22 = kG22, g32 = kG32, g44 = kG44, g52 = kG52, g54 = kG54;
     const double w = m_epoch.argPerigee + m_epoch.argPerigeeRate * step.time;
     const double w2 = w + w;
     const double l2 = lambda + lambda;
@@ -375,20 +372,9 @@ const CDeepSpace::SStep& CDeepSpace::StepAt(bool after, std::size_t index) {
     return side.cached[index % kBlock];
 }
 
-void CDeepSpace::ApplySecular(double t, SMeanElements& mean) {
-    mean.eccentricity += m_dEccRate * t;
-    mean.inclination += m_dIncRate * t;
-    mean.argPerigee += m_dArgPerigeeRate * t;
-    mean.raan += m_dRaanRate * t;
-    mean.meanAnomaly += m_dMeanAnomalyRate * t;
-    if (m_resonance == EResonance::None) {
-        return;
-    }
-
-    // The resonant longitude and the mean motion (Spacetrack Report #3, DEEP, the
-    // resonance integrator), integrated from the epoch in steps of 720 minutes to the last whole
-    // step before t, then carried to t by the step's rates. The step is the first on t's side whose
-    // distance to t is below a step, as a start from the epoch stepping out until then finds it.
+const CDeepSpace::SStep& CDeepSpace::ResonanceStep(double t) {
+    // The step is the first on t's side whose distance to t is below a step, as a start from
+    // the epoch stepping out until then finds it.
     constexpr double kStep = 720.0;
     const bool after = t > 0.0;
     const double direction = after ? 1.0 : -1.0;
@@ -402,7 +388,23 @@ void CDeepSpace::ApplySecular(double t, SMeanElements& mean) {
     while (!(std::fabs(t - stepTime(index)) < kStep)) {
         ++index;
     }
-    const SStep& step = StepAt(after, index);
+    return StepAt(after, index);
+}
+
+void CDeepSpace::ApplySecular(double t, SMeanElements& mean) {
+    mean.eccentricity += m_dEccRate * t;
+    mean.inclination += m_dIncRate * t;
+    mean.argPerigee += m_dArgPerigeeRate * t;
+    mean.raan += m_dRaanRate * t;
+    mean.meanAnomaly += m_dMeanAnomalyRate * t;
+    if (m_resonance == EResonance::None) {
+        return;
+    }
+
+    // The resonant longitude and the mean motion (Spacetrack Report #3, DEEP, the
+    // resonance integrator), integrated from the epoch in steps of 720 minutes to the last whole
+    // step before t, then carried to t by the step's rates.
+    const SStep& step = ResonanceStep(t);
     const SRates rates = Rates(step);
     const double rest = t - step.time;
     const double n = step.motion + rates.motion * rest + rates.motionAccel * rest * rest * 0.5;
@@ -464,4 +466,33 @@ void CDeepSpace::ApplyPeriodic(double t, SMeanElements& mean) const {
     mean.raan = newNode;
     mean.meanAnomaly += dl;
     mean.argPerigee = longitude - mean.meanAnomaly - cosI * newNode;
+}
+
+void CDeepSpace::ToLane(lanegroup::SGroup& group, int lane) const {
+    lanegroup::SDeepLanes& d = group.deepLanes;
+    d.eccRate[lane] = m_dEccRate;
+    d.incRate[lane] = m_dIncRate;
+    d.meanAnomalyRate[lane] = m_dMeanAnomalyRate;
+    d.argRate[lane] = m_dArgPerigeeRate;
+    d.raanRate[lane] = m_dRaanRate;
+    for (const auto& [from, to] : {std::pair{&m_sun, &d.sun}, std::pair{&m_moon, &d.moon}}) {
+        to->e2[lane] = from->e2, to->e3[lane] = from->e3, to->i2[lane] = from->i2;
+        to->i3[lane] = from->i3, to->l2[lane] = from->l2, to->l3[lane] = from->l3;
+        to->l4[lane] = from->l4, to->gh2[lane] = from->gh2, to->gh3[lane] = from->gh3;
+        to->gh4[lane] = from->gh4, to->h2[lane] = from->h2, to->h3[lane] = from->h3;
+        to->meanLongitude[lane] = from->meanLongitude;
+    }
+    d.resonance[lane] = static_cast<double>(m_resonance);
+    d.lambdaRateFix[lane] = m_dLambdaRateFix;
+    const double coefs[] = {m_d1,    m_d2,    m_d3,    m_d2201, m_d2211, m_d3210, m_d3222,
+                            m_d4410, m_d4422, m_d5220, m_d5232, m_d5421, m_d5433};
+    for (std::size_t k = 0; k < std::size(coefs); ++k) {
+        d.resonanceCoef[k][lane] = coefs[k];
+    }
+    d.epochArg[lane] = m_epoch.argPerigee;
+    d.epochArgRate[lane] = m_epoch.argPerigeeRate;
+    d.siderealTime[lane] = m_epoch.siderealTime;
+    d.epochMeanMotion[lane] = m_epoch.meanMotion;
+    group.anyResonance = group.anyResonance || m_resonance != EResonance::None;
+    group.anyHalfDay = group.anyHalfDay || m_resonance == EResonance::HalfDay;
 }

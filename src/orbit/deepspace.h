@@ -25,6 +25,20 @@ struct SDeepSpaceEpoch {
     double raanRate;
 };
 
+// The fixed terms that the propagation uses (Spacetrack Report #3, DEEP): the sun's and the
+// moon's eccentricities and mean motions, the earth's rotation, and the phases of the
+// resonance terms (24-hour: J22, J31, J33; 12-hour: the G of each term).
+namespace deepspace {
+inline constexpr double kSunEcc = 0.01675;
+inline constexpr double kMoonEcc = 0.05490;
+inline constexpr double kSunMeanMotion = 1.19459e-5; // rad/min
+inline constexpr double kMoonMeanMotion = 1.5835218e-4;
+inline constexpr double kEarthRotation = 4.37526908801129966e-3; // rad/min
+inline constexpr double kPhase1 = 0.13130908, kPhase2 = 2.8843198, kPhase3 = 0.37448087;
+inline constexpr double kG22 = 5.7686396, kG32 = 0.95240898, kG44 = 1.8014998, kG52 = 1.0508330,
+                        kG54 = 4.4108898;
+} // namespace deepspace
+
 // Mean elements as the propagation carries them through the deep-space terms.
 struct SMeanElements {
     double eccentricity;
@@ -34,6 +48,10 @@ struct SMeanElements {
     double meanAnomaly;
     double meanMotion;
 };
+
+namespace lanegroup {
+struct SGroup;
+}
 
 class CDeepSpace {
 public:
@@ -45,22 +63,30 @@ public:
     // Adds the lunar-solar long-period terms (on eccentricity, inclination and the angles).
     void ApplyPeriodic(double minutes, SMeanElements& mean) const;
 
-private:
     enum class EResonance { None, Synchronous, HalfDay };
+    EResonance Resonance() const { return m_resonance; }
 
+    // One whole step of the resonance integrator: the resonant longitude and the mean
+    // motion at a multiple of 720 minutes from the epoch.
+    struct SStep {
+        double time;
+        double lambda;
+        double motion;
+    };
+    // The step that ApplySecular carries to minutes from the epoch; a resonant orbit's.
+    const SStep& ResonanceStep(double minutes);
+
+    // Lays its constants into lane of a batch propagator's group.
+    void ToLane(lanegroup::SGroup& group, int lane) const;
+
+private:
     struct SBodyTerms {
         // Long-period coefficients, as the periodic terms use them.
         double e2, e3, i2, i3, l2, l3, l4, gh2, gh3, gh4, h2, h3;
         double meanLongitude; // the body's mean anomaly at the epoch, radians
     };
 
-    // One whole step of the resonance integrator: the resonant longitude and the mean
-    // motion at a multiple of 720 minutes from the epoch, and their rates there.
-    struct SStep {
-        double time;
-        double lambda;
-        double motion;
-    };
+    // The integrator's rates at a step.
     struct SRates {
         double lambda;      // d lambda / dt
         double motion;      // d n / dt

@@ -11,12 +11,36 @@ namespace lanegroup {
 
 inline constexpr int kLanes = 8;
 
+// A perturbing body's long-period coefficients (CDeepSpace's), over the lanes.
+struct SBodyLanes {
+    alignas(64) double e2[kLanes], e3[kLanes], i2[kLanes], i3[kLanes], l2[kLanes], l3[kLanes],
+        l4[kLanes], gh2[kLanes], gh3[kLanes], gh4[kLanes], h2[kLanes], h3[kLanes];
+    alignas(64) double meanLongitude[kLanes];
+};
+
+// The deep-space constants of the lanes (CDeepSpace's): the lunar-solar secular rates and
+// periodic terms, and the resonance's.
+struct SDeepLanes {
+    alignas(64) double eccRate[kLanes], incRate[kLanes],
+        meanAnomalyRate[kLanes], argRate[kLanes], raanRate[kLanes];
+    SBodyLanes sun, moon;
+    alignas(64) double resonance[kLanes]; // CDeepSpace::EResonance
+    alignas(64) double lambdaRateFix[kLanes];
+    // d1, d2, d3 of the 24-hour orbit, then d2201 ... d5433 of the 12-hour one.
+    alignas(64) double resonanceCoef[13][kLanes];
+    alignas(64) double epochArg[kLanes], epochArgRate[kLanes], siderealTime[kLanes],
+        epochMeanMotion[kLanes];
+};
+
 struct SGroup {
     int count = 0;
     bool deepSpace = false; // all lanes near earth, or all deep space
     bool anyFullDrag = false;
-    // Deep space: each lane's lunar-solar terms and resonance integrator.
+    bool anyResonance = false;
+    bool anyHalfDay = false;
+    // Deep space: each lane's resonance integrator, whose whole steps it caches.
     CDeepSpace* deep[kLanes] = {};
+    SDeepLanes deepLanes;
 
     // Mean elements at the epoch, radians and radians per minute.
     alignas(64) double ecc[kLanes];

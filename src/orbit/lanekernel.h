@@ -6,8 +6,9 @@
 // does the sines and cosines but of huge angles), trunc, sqrt, fused multiply-add and
 // whether any lane of a mask is set. The equations are COrbitModel's, block by block; where a
 // lane's set takes another branch, both are computed and the lane keeps its own.
-// Deep-space lanes take the lunar-solar terms and the resonance from their CDeepSpace.
+// Deep-space lanes take the lunar-solar terms and the resonance from lanedeepspace.h.
 
+#include "orbit/lanedeepspace.h"
 #include "orbit/lanegroup.h"
 #include "orbit/lanemath.h"
 #include "orbit/wgs72.h"
@@ -18,25 +19,12 @@ template <class Ops> struct CKernel {
     using V = typename Ops::V;
     using M = typename Ops::M; // a lane mask: all ones or zero
     using Math = lanemath::CMath<Ops>;
+    using Deep = CDeepLanes<Ops>;
     static constexpr int W = Ops::kWidth;
 
     static V Splat(double x) { return V{} + x; }
     static V Select(M m, V a, V b) { return m ? a : b; }
     static V Abs(V x) { return Math::Abs(x); }
-
-    // std::fmod(x, 2 pi): x - q 2 pi is a double, which one fused multiply-add gives, and
-    // a quotient that rounding put one off is set right.
-    static V ModTwoPi(V x) {
-        const V y = Splat(wgs72::kTwoPi);
-        const V q = Ops::Trunc(x * (1.0 / wgs72::kTwoPi));
-        V r = Ops::Fma(-q, y, x);
-        const M positive = x >= 0.0;
-        r = Select(positive && r < 0.0, r + y, r);
-        r = Select(positive && r >= y, r - y, r);
-        r = Select(!positive && r > 0.0, r - y, r);
-        r = Select(!positive && r <= -y, r + y, r);
-        return r;
-    }
 
     // The lanes' first error: a lane that failed keeps its code and value.
     struct SErrors {
@@ -91,20 +79,13 @@ template <class Ops> struct CKernel {
             tempE = Select(full, tempE + bstar * L(g.c5) * (sinMean - L(g.sinM0)), tempE);
             tempL = Select(full, tempL + L(g.t3) * t3 + t4 * (L(g.t4) + t * L(g.t5)), tempL);
         }
+        typename Deep::SMean mean{ecc, inc, raan, arg, meanAnomaly, meanMotion};
         if (g.deepSpace) {
             // Deep space: the lunar-solar secular rates and the resonance (SDP4, DEEP's
-            // secular part), lane by lane.
-            alignas(64) double e[W], i[W], o[W], w[W], m[W], n[W];
-            Ops::Store(e, ecc), Ops::Store(i, inc), Ops::Store(o, raan), Ops::Store(w, arg);
-            Ops::Store(m, meanAnomaly), Ops::Store(n, meanMotion);
-            for (int k = 0; k < W; ++k) {
-                SMeanElements mean{e[k], i[k], o[k], w[k], m[k], n[k]};
-                g.deep[first + k]->ApplySecular(time, mean);
-                e[k] = mean.eccentricity, i[k] = mean.inclination, o[k] = mean.raan;
-                w[k] = mean.argPerigee, m[k] = mean.meanAnomaly, n[k] = mean.meanMotion;
-            }
-            ecc = Ops::Load(e), inc = Ops::Load(i), raan = Ops::Load(o), arg = Ops::Load(w);
-            meanAnomaly = Ops::Load(m), meanMotion = Ops::Load(n);
+            // secular part).
+            Deep::ApplySecular(g, first, time, mean);
+            ecc = mean.ecc, inc = mean.inc, raan = mean.raan, arg = mean.arg;
+            meanAnomaly = mean.meanAnomaly, meanMotion = mean.meanMotion;
         }
         errors.Mark(meanMotion <= 0.0, 2, meanMotion);
 
@@ -119,10 +100,10 @@ template <class Ops> struct CKernel {
         errors.Mark(em >= 1.0 || em < -0.001, 1, em);
         em = Select(em < 1.0e-6, Splat(1.0e-6), em);
         meanAnomaly = meanAnomaly + L(g.meanMotion) * tempL;
-        const V longitude = ModTwoPi(meanAnomaly + arg + raan);
-        raan = ModTwoPi(raan);
-        arg = ModTwoPi(arg);
-        meanAnomaly = ModTwoPi(longitude - arg - raan);
+        const V longitude = Math::ModTwoPi(meanAnomaly + arg + raan);
+        raan = Math::ModTwoPi(raan);
+        arg = Math::ModTwoPi(arg);
+        meanAnomaly = Math::ModTwoPi(longitude - arg - raan);
         ecc = em;
 
         V longitudeCoef = L(g.longitudeCoef);
@@ -130,25 +111,18 @@ template <class Ops> struct CKernel {
         V con41 = L(g.con41), x1mth2 = L(g.x1mth2), x7thm1 = L(g.x7thm1);
         V sinI = L(g.sinI), cosI = L(g.cosI);
         if (g.deepSpace) {
-            // The lunar-solar long-period terms (DEEP's periodic part), lane by lane; a
-            // negative inclination is the same plane seen from the other side.
-            alignas(64) double e[W], i[W], o[W], w[W], m[W];
-            Ops::Store(e, ecc), Ops::Store(i, inc), Ops::Store(o, raan), Ops::Store(w, arg);
-            Ops::Store(m, meanAnomaly);
-            for (int k = 0; k < W; ++k) {
-                SMeanElements mean{e[k], i[k], o[k], w[k], m[k], 0.0};
-                g.deep[first + k]->ApplyPeriodic(time, mean);
-                e[k] = mean.eccentricity, i[k] = mean.inclination, o[k] = mean.raan;
-                w[k] = mean.argPerigee, m[k] = mean.meanAnomaly;
-            }
-            ecc = Ops::Load(e), inc = Ops::Load(i), raan = Ops::Load(o), arg = Ops::Load(w);
-            meanAnomaly = Ops::Load(m);
+            // The lunar-solar long-period terms (DEEP's periodic part); a negative
+            // inclination is the same plane seen from the other side.
+            mean = {ecc, inc, raan, arg, meanAnomaly, meanMotion};
+            Deep::ApplyPeriodic(g, first, time, mean, sinI, cosI);
+            ecc = mean.ecc, inc = mean.inc, raan = mean.raan, arg = mean.arg;
+            meanAnomaly = mean.meanAnomaly;
             const M negative = inc < 0.0;
             inc = Select(negative, -inc, inc);
             raan = Select(negative, raan + kPi, raan);
             arg = Select(negative, arg - kPi, arg);
+            sinI = Select(negative, -sinI, sinI);
             errors.Mark(ecc < 0.0 || ecc > 1.0, 3, ecc);
-            Math::SinCos(inc, sinI, cosI);
             ayCoef = -0.5 * kJ3OverJ2 * sinI;
             // The J3 longitude factor divides by 1 + cos(i), kept off zero.
             constexpr double kTinyOnePlusCos = 1.5e-12;
@@ -170,7 +144,7 @@ template <class Ops> struct CKernel {
         V temp = 1.0 / (am * (1.0 - ep * ep));
         const V ayn = ep * sinArg + temp * ayCoef;
         const V xl = meanAnomaly + arg + raan + temp * longitudeCoef * axn;
-        const V u = ModTwoPi(xl - raan);
+        const V u = Math::ModTwoPi(xl - raan);
         V eo1 = u;
         V sinEo1, cosEo1;
         Math::SinCos(eo1, sinEo1, cosEo1);

@@ -9,6 +9,7 @@
 extern "C" {
 __m256d _ZGVdN4v_sin(__m256d x);
 __m256d _ZGVdN4v_cos(__m256d x);
+__m256d _ZGVdN4vv_atan2(__m256d y, __m256d x);
 __m256d _ZGVdN4vv_pow(__m256d x, __m256d y);
 }
 
@@ -26,6 +27,7 @@ struct SAvx2Ops {
     static void Store(double* p, V v) { std::memcpy(p, &v, sizeof v); }
     static V Sin(V x) { return V(_ZGVdN4v_sin(__m256d(x))); }
     static V Cos(V x) { return V(_ZGVdN4v_cos(__m256d(x))); }
+    static V Atan2(V y, V x) { return V(_ZGVdN4vv_atan2(__m256d(y), __m256d(x))); }
     static V Pow(V x, V y) { return V(_ZGVdN4vv_pow(__m256d(x), __m256d(y))); }
     static bool Any(M m) { return _mm256_movemask_pd(__m256d(m)) != 0; }
     static V Sqrt(V x) { return V(_mm256_sqrt_pd(__m256d(x))); }

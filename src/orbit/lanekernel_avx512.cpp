@@ -3,8 +3,9 @@
 #include "orbit/lanekernel.h"
 
 // GCC 12's AVX-512 headers start their masked forms from an undefined register, which
-// -Wuninitialized reports where they are inlined.
+// -Wuninitialized and -Wmaybe-uninitialized report where they are inlined.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 extern "C" {
 __m512d _ZGVeN8v_sin(__m512d x);
 __m512d _ZGVeN8v_cos(__m512d x);
+__m512d _ZGVeN8vv_atan2(__m512d y, __m512d x);
 __m512d _ZGVeN8vv_pow(__m512d x, __m512d y);
 }
 
@@ -29,6 +31,7 @@ struct SAvx512Ops {
     static void Store(double* p, V v) { std::memcpy(p, &v, sizeof v); }
     static V Sin(V x) { return V(_ZGVeN8v_sin(__m512d(x))); }
     static V Cos(V x) { return V(_ZGVeN8v_cos(__m512d(x))); }
+    static V Atan2(V y, V x) { return V(_ZGVeN8vv_atan2(__m512d(y), __m512d(x))); }
     static V Pow(V x, V y) { return V(_ZGVeN8vv_pow(__m512d(x), __m512d(y))); }
     static bool Any(M m) { return _mm512_test_epi64_mask(__m512i(m), __m512i(m)) != 0; }
     static V Sqrt(V x) { return V(_mm512_sqrt_pd(__m512d(x))); }

@@ -5,6 +5,8 @@
 // to be small turns a sine and cosine already known instead of starting afresh. Within about
 // a unit in the last place of the C library's; the agreement test holds them to it.
 
+#include "orbit/wgs72.h"
+
 namespace lanemath {
 
 template <class Ops> struct CMath {
@@ -12,7 +14,22 @@ template <class Ops> struct CMath {
     using M = typename Ops::M;
 
     static V Splat(double x) { return V{} + x; }
+    static V Sel(M m, V a, V b) { return m ? a : b; }
     static V Abs(V x) { return V(M(x) & 0x7fffffffffffffffLL); }
+
+    // std::fmod(x, 2 pi): x - q 2 pi is a double, which one fused multiply-add gives, and
+    // a quotient that rounding put one off is set right.
+    static V ModTwoPi(V x) {
+        const V y = Splat(wgs72::kTwoPi);
+        const V q = Ops::Trunc(x * (1.0 / wgs72::kTwoPi));
+        V r = Ops::Fma(-q, y, x);
+        const M positive = x >= 0.0;
+        r = Sel(positive && r < 0.0, r + y, r);
+        r = Sel(positive && r >= y, r - y, r);
+        r = Sel(!positive && r > 0.0, r - y, r);
+        r = Sel(!positive && r <= -y, r + y, r);
+        return r;
+    }
 
     // Arguments past this go to the C library's vector functions: the reduction below keeps
     // a unit in the last place up to about 2^30 quarter turns, far past any orbit's angle.
