@@ -24,6 +24,8 @@
 // - A line one or a few characters too short or too long whose rest, moved back by that
 //   many columns, holds every column rule gets one Shift fault where the move starts, in
 //   place of the length and column faults that the move explains (`ExplainShift`).
+// - The diagnosis is tlemodel.cpp, the shift and pad explanation tlemodelshift.cpp, the
+//   grid's marks tlemodelmarks.cpp and the words tlemodelwords.cpp.
 // - Faults come out line by line, each line's in column order. Nothing is allocated: the
 //   list is bounded, so the model can judge every set of a large file. Columns and lengths
 //   are 64-bit, since a line's length comes from the input.
