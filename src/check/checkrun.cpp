@@ -356,6 +356,7 @@ bool CRun::ProcessOmm(const std::string& name, int fd, bool regular, std::uint64
         if (size > ommread::kMaxTextBytes) {
             return tooLarge();
         }
+        text.reserve(static_cast<std::size_t>(size) + ommread::kJsonPadding);
         text.assign(head.begin(), head.end());
         text.resize(static_cast<std::size_t>(size));
         const off_t at = lseek(fd, 0, SEEK_CUR);
@@ -385,11 +386,21 @@ bool CRun::ProcessOmm(const std::string& name, int fd, bool regular, std::uint64
             text.append(buffer.data(), static_cast<std::size_t>(n));
         }
     }
-    const SOmmFile file = ommread::Read(text, name, format);
-    if (!m_ommReport.Add(m_text, name, text, file, m_fileTotals)) {
+    text.reserve(text.size() + ommread::kJsonPadding);
+    // Each set is reported as it is read; after a failed write the rest are only read.
+    bool written = true;
+    m_ommReport.Begin(name, text);
+    const SOmmFile file = ommread::Read(
+        text, name, format,
+        [&](SOmmSet& set, const SOmmFile& sofar) {
+            written = written && m_ommReport.AddSet(m_text, set, sofar, m_fileTotals);
+        },
+        text.capacity() - text.size());
+    if (!written) {
         m_text.clear();
         return false;
     }
+    m_ommReport.End(m_text, file, m_fileTotals);
     if (m_fileTotals.sets == 0) {
         ++m_fileTotals.noSets;
         m_report.AddNoSets(m_text, name);

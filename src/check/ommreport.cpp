@@ -83,90 +83,117 @@ void COmmReport::AddDiagnostic(std::string& out, std::string_view source, std::s
     out += "^\n";
 }
 
-bool COmmReport::Add(std::string& out, std::string_view source, std::string_view text,
-                     const SOmmFile& file, STotals& totals) {
+void COmmReport::Begin(std::string_view source, std::string_view text) {
+    m_source = source;
+    m_text = text;
     m_lineStarts.clear();
-    const char* format = ommread::FormatName(file.format);
-    // The file's own faults, then each set, in the order of their lines.
-    std::size_t nextFault = 0;
-    std::vector<const SOmmDiagnostic*> faults;
-    for (const SOmmDiagnostic& d : file.diagnostics) {
-        faults.push_back(&d);
-        (d.severity == EOmmSeverity::Error ? totals.orphans : totals.strays) += 1;
-    }
-    std::stable_sort(
-        faults.begin(), faults.end(),
-        [](const SOmmDiagnostic* a, const SOmmDiagnostic* b) { return a->line < b->line; });
-    const auto fileFaultsBefore = [&](std::uint64_t line) {
-        for (; nextFault < faults.size() && faults[nextFault]->line < line; ++nextFault) {
-            const SOmmDiagnostic& d = *faults[nextFault];
-            if (m_bJson) {
-                nlohmann::ordered_json j;
-                j["type"] = "file-fault";
-                j["source"] = std::string(source);
-                j["format"] = format;
-                out += Dump(Fault(d, std::move(j)));
-                out += '\n';
-            } else if (!m_bQuiet) {
-                AddDiagnostic(out, source, text, d);
-            }
+    m_fileFaultsTaken = 0;
+    m_pendingFaults.clear();
+}
+
+void COmmReport::FileFaultsBefore(std::string& out, const SOmmFile& file, std::uint64_t line,
+                                  STotals& totals) {
+    // The faults found since the last set join those waiting, in the order of their lines.
+    if (m_fileFaultsTaken < file.diagnostics.size()) {
+        for (; m_fileFaultsTaken < file.diagnostics.size(); ++m_fileFaultsTaken) {
+            const SOmmDiagnostic& d = file.diagnostics[m_fileFaultsTaken];
+            m_pendingFaults.push_back(d);
+            (d.severity == EOmmSeverity::Error ? totals.orphans : totals.strays) += 1;
         }
-    };
-    for (const SOmmSet& set : file.sets) {
-        fileFaultsBefore(set.firstLine);
-        const bool valid = !set.HasErrors();
-        ++totals.sets;
-        totals.valid += valid ? 1 : 0;
-        totals.noted += valid && !set.diagnostics.empty() ? 1 : 0;
-        std::vector<const SOmmDiagnostic*> found;
+        std::stable_sort(
+            m_pendingFaults.begin(), m_pendingFaults.end(),
+            [](const SOmmDiagnostic& a, const SOmmDiagnostic& b) { return a.line < b.line; });
+    }
+    std::size_t shown = 0;
+    for (; shown < m_pendingFaults.size() && m_pendingFaults[shown].line < line; ++shown) {
+        const SOmmDiagnostic& d = m_pendingFaults[shown];
+        if (m_bJson) {
+            nlohmann::ordered_json j;
+            j["type"] = "file-fault";
+            j["source"] = std::string(m_source);
+            j["format"] = ommread::FormatName(file.format);
+            out += Dump(Fault(d, std::move(j)));
+            out += '\n';
+        } else if (!m_bQuiet) {
+            AddDiagnostic(out, m_source, m_text, d);
+        }
+    }
+    m_pendingFaults.erase(m_pendingFaults.begin(),
+                          m_pendingFaults.begin() + static_cast<std::ptrdiff_t>(shown));
+}
+
+bool COmmReport::AddSet(std::string& out, const SOmmSet& set, const SOmmFile& file,
+                        STotals& totals) {
+    const std::string_view source = m_source;
+    const char* format = ommread::FormatName(file.format);
+    FileFaultsBefore(out, file, set.firstLine, totals);
+    const bool valid = !set.HasErrors();
+    ++totals.sets;
+    totals.valid += valid ? 1 : 0;
+    totals.noted += valid && !set.diagnostics.empty() ? 1 : 0;
+    // The set's diagnostics in the order of their lines, when they are shown.
+    std::vector<const SOmmDiagnostic*> found;
+    if (m_bJson || !m_bQuiet) {
         for (const SOmmDiagnostic& d : set.diagnostics) {
             found.push_back(&d);
         }
         std::stable_sort(
             found.begin(), found.end(),
             [](const SOmmDiagnostic* a, const SOmmDiagnostic* b) { return a->line < b->line; });
-        const SElements& e = set.elements;
-        const bool orbit = m_pOrbit != nullptr && valid && RunsTheory(set);
-        if (m_bJson) {
-            nlohmann::ordered_json j;
-            j["type"] = "set";
-            j["source"] = std::string(source);
-            j["format"] = format;
-            j["norad_cat_id"] = e.nCatalogNumber >= 0 ? nlohmann::ordered_json(e.nCatalogNumber)
-                                                      : nlohmann::ordered_json(nullptr);
-            j["name"] = set.Find("OBJECT_NAME") != nullptr ? nlohmann::ordered_json(e.strName)
-                                                           : nlohmann::ordered_json(nullptr);
-            j["line"] = set.firstLine;
-            j["last_line"] = set.lastLine;
-            j["valid"] = valid;
-            j["epoch"] = set.Find("EPOCH") != nullptr && e.epoch.nYear != 0
-                             ? nlohmann::ordered_json(
-                                   orbitsummary::IsoTime(orbitsummary::EpochMicroseconds(e)))
-                             : nlohmann::ordered_json(nullptr);
-            nlohmann::ordered_json list = nlohmann::ordered_json::array();
-            for (const SOmmDiagnostic* d : found) {
-                list.push_back(Fault(*d));
-            }
-            j["faults"] = std::move(list);
-            if (m_pOrbit != nullptr && m_pOrbit->HasSummary()) {
-                j["orbit"] = orbit ? m_pOrbit->SummaryJson(e) : nullptr;
-            }
-            out += Dump(j);
-            out += '\n';
-        } else if (!m_bQuiet) {
-            for (const SOmmDiagnostic* d : found) {
-                AddDiagnostic(out, source, text, *d);
-            }
+    }
+    const SElements& e = set.elements;
+    const bool orbit = m_pOrbit != nullptr && valid && RunsTheory(set);
+    if (m_bJson) {
+        nlohmann::ordered_json j;
+        j["type"] = "set";
+        j["source"] = std::string(source);
+        j["format"] = format;
+        j["norad_cat_id"] = e.nCatalogNumber >= 0 ? nlohmann::ordered_json(e.nCatalogNumber)
+                                                  : nlohmann::ordered_json(nullptr);
+        j["name"] = set.Has("OBJECT_NAME") ? nlohmann::ordered_json(e.strName)
+                                           : nlohmann::ordered_json(nullptr);
+        j["line"] = set.firstLine;
+        j["last_line"] = set.lastLine;
+        j["valid"] = valid;
+        j["epoch"] =
+            set.Has("EPOCH") && e.epoch.nYear != 0
+                ? nlohmann::ordered_json(orbitsummary::IsoTime(orbitsummary::EpochMicroseconds(e)))
+                : nlohmann::ordered_json(nullptr);
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const SOmmDiagnostic* d : found) {
+            list.push_back(Fault(*d));
         }
-        if (orbit && m_pOrbit->AddsToSets() &&
-            !m_pOrbit->AddSet(out, source, set.firstLine, e, tlelinetext::EscapeControls(e.strName),
-                              format, e.nCatalogNumber)) {
-            return false;
+        j["faults"] = std::move(list);
+        if (m_pOrbit != nullptr && m_pOrbit->HasSummary()) {
+            j["orbit"] = orbit ? m_pOrbit->SummaryJson(e) : nullptr;
         }
-        if (m_flush && !m_flush(out)) {
+        out += Dump(j);
+        out += '\n';
+    } else if (!m_bQuiet) {
+        for (const SOmmDiagnostic* d : found) {
+            AddDiagnostic(out, source, m_text, *d);
+        }
+    }
+    if (orbit && m_pOrbit->AddsToSets() &&
+        !m_pOrbit->AddSet(out, source, set.firstLine, e, tlelinetext::EscapeControls(e.strName),
+                          format, e.nCatalogNumber)) {
+        return false;
+    }
+    return !m_flush || m_flush(out);
+}
+
+void COmmReport::End(std::string& out, const SOmmFile& file, STotals& totals) {
+    FileFaultsBefore(out, file, UINT64_MAX, totals);
+}
+
+bool COmmReport::Add(std::string& out, std::string_view source, std::string_view text,
+                     const SOmmFile& file, STotals& totals) {
+    Begin(source, text);
+    for (const SOmmSet& set : file.sets) {
+        if (!AddSet(out, set, file, totals)) {
             return false;
         }
     }
-    fileFaultsBefore(UINT64_MAX);
+    End(out, file, totals);
     return true;
 }

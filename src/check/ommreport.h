@@ -32,9 +32,19 @@ public:
     bool Add(std::string& out, std::string_view source, std::string_view text, const SOmmFile& file,
              STotals& totals);
 
+    // The same set by set, as a reader hands them over (SOmmFile::onSet): Begin, AddSet for
+    // each set with the file as read so far, End once the file is read. source and text
+    // must outlive the report of the file.
+    void Begin(std::string_view source, std::string_view text);
+    bool AddSet(std::string& out, const SOmmSet& set, const SOmmFile& file, STotals& totals);
+    void End(std::string& out, const SOmmFile& file, STotals& totals);
+
 private:
     void AddDiagnostic(std::string& out, std::string_view source, std::string_view text,
                        const SOmmDiagnostic& d);
+    // The file's faults on lines before `line`, and counts those found since the last call.
+    void FileFaultsBefore(std::string& out, const SOmmFile& file, std::uint64_t line,
+                          STotals& totals);
 
     bool m_bJson;
     bool m_bQuiet;
@@ -43,4 +53,8 @@ private:
     std::function<bool(std::string&)> m_flush;
     // Where the lines of the file being reported start, found as far as asked.
     std::vector<std::size_t> m_lineStarts;
+    std::string_view m_source;
+    std::string_view m_text;
+    std::size_t m_fileFaultsTaken = 0;           // of the file's diagnostics
+    std::vector<SOmmDiagnostic> m_pendingFaults; // taken, not reported yet
 };

@@ -62,8 +62,10 @@ bool CCsvReader::Next(std::vector<SCsvField>& fields) {
                 }
             }
         } else {
-            const std::size_t end = m_text.find_first_of(",\n", m_at);
-            std::size_t stop = end == std::string_view::npos ? n : end;
+            std::size_t stop = m_at;
+            while (stop < n && m_text[stop] != ',' && m_text[stop] != '\n') {
+                ++stop;
+            }
             m_at = stop;
             if (stop > field.offset && m_text[stop - 1] == '\r' &&
                 (stop == n || m_text[stop] == '\n')) {

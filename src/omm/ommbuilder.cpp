@@ -2,6 +2,7 @@
 
 #include "omm/ommvalue.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +43,19 @@ constexpr int kBterm = IndexOf("BTERM");
 constexpr int kMeanMotionDot = IndexOf("MEAN_MOTION_DOT");
 constexpr int kMeanMotionDDot = IndexOf("MEAN_MOTION_DDOT");
 constexpr int kAgom = IndexOf("AGOM");
+
+// The keywords whose values go into the elements record, and so are not kept as text.
+constexpr std::array<bool, ommkeywords::kKeywordCount> HeldByElements() {
+    std::array<bool, ommkeywords::kKeywordCount> held{};
+    for (const int k :
+         {kObjectName, kObjectId, kEpoch, kMeanMotion, kEccentricity, kInclination, kRaan,
+          kArgPericenter, kMeanAnomaly, kEphemerisType, kClassification, kCatalog, kElementSet,
+          kRevolution, kBstar, kBterm, kMeanMotionDot, kMeanMotionDDot, kAgom}) {
+        held[static_cast<std::size_t>(k)] = true;
+    }
+    return held;
+}
+constexpr std::array<bool, ommkeywords::kKeywordCount> kHeldByElements = HeldByElements();
 
 // A value quoted in a message: at most 40 bytes of it.
 std::string Quoted(std::string_view value) {
@@ -97,7 +111,12 @@ void COmmSetBuilder::Diagnose(EOmmSeverity severity, std::string_view keyword, S
 int COmmSetBuilder::Add(std::string_view keyword, std::string_view value,
                         std::optional<std::string_view> unit, SOmmPlace valuePlace,
                         SOmmPlace unitPlace) {
-    const int index = IndexOf(keyword);
+    return Add(IndexOf(keyword), keyword, value, unit, valuePlace, unitPlace);
+}
+
+int COmmSetBuilder::Add(int index, std::string_view keyword, std::string_view value,
+                        std::optional<std::string_view> unit, SOmmPlace valuePlace,
+                        SOmmPlace unitPlace) {
     const bool userDefined = index < 0 && keyword.size() > ommkeywords::kUserDefinedPrefix.size() &&
                              keyword.substr(0, ommkeywords::kUserDefinedPrefix.size()) ==
                                  ommkeywords::kUserDefinedPrefix;
@@ -105,11 +124,14 @@ int COmmSetBuilder::Add(std::string_view keyword, std::string_view value,
         Diagnose(EOmmSeverity::Error, keyword, valuePlace, "is no keyword of an OMM");
         return -1;
     }
-    m_set.values.push_back(
-        {std::string(keyword), std::string(value), valuePlace.line, valuePlace.column});
+    if (userDefined || !kHeldByElements[static_cast<std::size_t>(index)]) {
+        m_set.values.push_back(
+            {std::string(keyword), std::string(value), valuePlace.line, valuePlace.column});
+    }
     if (userDefined) {
         return -1;
     }
+    m_set.given.set(static_cast<std::size_t>(index));
     const SKeyword& k = kKeywords[index];
     if (index != kComment) {
         SOmmPlace& first = m_places[static_cast<std::size_t>(index)];
@@ -314,13 +336,12 @@ void COmmSetBuilder::Store(int index, double number, std::int64_t integer, std::
     }
 }
 
-bool COmmSetBuilder::Missing(std::string_view keyword, SOmmPlace where, bool providerMay) {
-    const int index = IndexOf(keyword);
+bool COmmSetBuilder::Missing(int index, SOmmPlace where, bool providerMay) {
     if (Has(index)) {
         return false;
     }
     if (!providerMay) {
-        Diagnose(EOmmSeverity::Error, keyword, where, "is missing");
+        Diagnose(EOmmSeverity::Error, kKeywords[index].name, where, "is missing");
     }
     return true;
 }
@@ -332,33 +353,30 @@ void COmmSetBuilder::Finish(SOmmPlace where) {
     // JSON and CSV have no encoding in the standard: their providers leave out the header
     // and the metadata that is the same for every TLE, and mean the values of a TLE.
     const bool provider = m_format == EOmmFormat::Json || m_format == EOmmFormat::Csv;
-    std::string header;
-    for (const int k : {kVersion, kCreationDate, kOriginator}) {
-        if (Missing(kKeywords[k].name, where, provider)) {
-            header += header.empty() ? kKeywords[k].name : std::string(", ") + kKeywords[k].name;
+    // Each group's missing keywords, "no A, B" and why, in one note.
+    const auto group = [&](std::initializer_list<int> keywords, std::string_view why) {
+        std::string words;
+        for (const int k : keywords) {
+            if (Missing(k, where, provider) && provider) {
+                if (words.empty()) {
+                    words.reserve(160);
+                }
+                words += words.empty() ? "no " : ", ";
+                words += kKeywords[k].name;
+            }
         }
-    }
-    if (!header.empty() && provider) {
-        Diagnose(EOmmSeverity::Note, "", where,
-                 "no " + header + ", as providers write the set without a header");
-    }
-    std::string constant;
-    for (const int k : {kCenterName, kRefFrame, kTimeSystem, kTheory}) {
-        if (Missing(kKeywords[k].name, where, provider)) {
-            constant +=
-                constant.empty() ? kKeywords[k].name : std::string(", ") + kKeywords[k].name;
+        if (!words.empty()) {
+            words += why;
+            Diagnose(EOmmSeverity::Note, "", where, std::move(words));
         }
-    }
-    if (!constant.empty() && provider) {
-        Diagnose(EOmmSeverity::Note, "", where,
-                 "no " + constant +
-                     ", as providers leave out what every TLE has: read as EARTH, "
-                     "TEME, UTC and SGP4");
-    }
+    };
+    group({kVersion, kCreationDate, kOriginator}, ", as providers write the set without a header");
+    group({kCenterName, kRefFrame, kTimeSystem, kTheory},
+          ", as providers leave out what every TLE has: read as EARTH, TEME, UTC and SGP4");
     for (int k = 0; k < ommkeywords::kKeywordCount; ++k) {
         if (kKeywords[k].need == ENeed::Mandatory && kKeywords[k].block != EBlock::Header &&
             k != kCenterName && k != kRefFrame && k != kTimeSystem && k != kTheory) {
-            Missing(kKeywords[k].name, where, false);
+            Missing(k, where, false);
         }
     }
 
@@ -410,7 +428,7 @@ void COmmSetBuilder::Finish(SOmmPlace where) {
         const ENeed need = kKeywords[k].need;
         if (need == ENeed::Sgp4Family || (need == ENeed::Sgp4 && theory == ETheory::Sgp4) ||
             (need == ENeed::Sgp4Xp && theory == ETheory::Sgp4Xp)) {
-            Missing(kKeywords[k].name, where, false);
+            Missing(k, where, false);
         }
     }
     if (Has(kSemiMajorAxis)) {

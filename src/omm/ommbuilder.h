@@ -24,6 +24,9 @@ public:
     // written with it (none: not given). Returns the keyword's index in the table, or -1.
     int Add(std::string_view keyword, std::string_view value, std::optional<std::string_view> unit,
             SOmmPlace valuePlace, SOmmPlace unitPlace);
+    // The same for a keyword its reader has looked up already (index: IndexOf(keyword)).
+    int Add(int index, std::string_view keyword, std::string_view value,
+            std::optional<std::string_view> unit, SOmmPlace valuePlace, SOmmPlace unitPlace);
     // Whether the set has the keyword (by its index in the table) already.
     bool Has(int index) const { return m_places[static_cast<std::size_t>(index)].line != 0; }
 
@@ -40,7 +43,7 @@ public:
 private:
     void Value(const ommkeywords::SKeyword& k, int index, std::string_view value, SOmmPlace place);
     void Store(int index, double number, std::int64_t integer, std::string_view text);
-    bool Missing(std::string_view keyword, SOmmPlace where, bool providerMay);
+    bool Missing(int index, SOmmPlace where, bool providerMay);
 
     EOmmFormat m_format;
     SOmmSet& m_set;

@@ -37,6 +37,8 @@ void ReadCsv(std::string_view text, SOmmFile& file) {
     }
     struct SColumn {
         std::string name; // empty for a column the table does not know
+        int index = -1;   // in the keyword table; -1 for a user-defined keyword
+        bool maybeEmpty = false;
     };
     std::vector<SColumn> columns;
     for (const SCsvField& f : fields) {
@@ -48,7 +50,11 @@ void ReadCsv(std::string_view text, SOmmFile& file) {
                 known.clear();
             }
         }
-        columns.push_back({known});
+        const int index = ommkeywords::IndexOf(known);
+        columns.push_back(
+            {known, index,
+             index >= 0 && (known == "OBJECT_ID" ||
+                            ommkeywords::kKeywords[index].type == ommkeywords::EType::Text)});
     }
     while (reader.Next(fields)) {
         SOmmSet set;
@@ -58,16 +64,12 @@ void ReadCsv(std::string_view text, SOmmFile& file) {
         set.offset = reader.RowOffset();
         set.size = reader.RowEnd() - reader.RowOffset();
         for (std::size_t k = 0; k < fields.size() && k < columns.size(); ++k) {
-            const std::string& name = columns[k].name;
-            const std::string_view value = Trimmed(fields[k].text, " ");
-            if (name.empty()) {
+            const SColumn& column = columns[k];
+            if (column.name.empty()) {
                 continue;
             }
-            const int index = ommkeywords::IndexOf(name);
-            const bool maybeEmpty =
-                index >= 0 && (name == "OBJECT_ID" ||
-                               ommkeywords::kKeywords[index].type == ommkeywords::EType::Text);
-            if (value.empty() && !maybeEmpty) {
+            const std::string_view value = Trimmed(fields[k].text, " ");
+            if (value.empty() && !column.maybeEmpty) {
                 continue;
             }
             const std::size_t lead =
@@ -75,7 +77,7 @@ void ReadCsv(std::string_view text, SOmmFile& file) {
                     ? 0
                     : static_cast<std::size_t>(value.data() - fields[k].text.data());
             const bool quoted = fields[k].offset < text.size() && text[fields[k].offset] == '"';
-            builder.Add(name, value, std::nullopt,
+            builder.Add(column.index, column.name, value, std::nullopt,
                         places.At(fields[k].offset + (quoted ? 0 : lead)), {});
         }
         const SOmmPlace last = places.At(reader.RowEnd() > 0 ? reader.RowEnd() - 1 : 0);
@@ -90,7 +92,7 @@ void ReadCsv(std::string_view text, SOmmFile& file) {
                                  " fields, the header " + std::to_string(columns.size()));
         }
         builder.Finish(start);
-        file.sets.push_back(std::move(set));
+        file.Keep(std::move(set));
     }
 }
 

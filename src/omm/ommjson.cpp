@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <deque>
 #include <string>
 
 namespace {
@@ -10,8 +11,16 @@ namespace od = simdjson::ondemand;
 
 class CJsonReader {
 public:
-    CJsonReader(std::string_view text, SOmmFile& file)
-        : m_text(text), m_file(file), m_places(text), m_padded(text.data(), text.size()) {}
+    CJsonReader(std::string_view text, std::size_t padding, SOmmFile& file)
+        : m_text(text), m_file(file), m_places(text) {
+        if (padding >= simdjson::SIMDJSON_PADDING) {
+            m_padded =
+                simdjson::padded_string_view(text.data(), text.size(), text.size() + padding);
+        } else {
+            m_copy = simdjson::padded_string(text.data(), text.size());
+            m_padded = m_copy;
+        }
+    }
 
     void Run() {
         od::document& doc = m_doc;
@@ -100,6 +109,7 @@ private:
     bool Set(od::object& object, const char* at) {
         SOmmSet set;
         COmmSetBuilder builder(EOmmFormat::Json, set);
+        m_keys.clear();
         const SOmmPlace start = Place(at);
         set.firstLine = start.line;
         set.offset = static_cast<std::size_t>(at - m_padded.data());
@@ -114,9 +124,10 @@ private:
             }
             const char* valueAt = Location(value);
             m_last = valueAt != nullptr ? valueAt : m_last;
-            const bool known = ommkeywords::IndexOf(key) >= 0 ||
-                               key.substr(0, ommkeywords::kUserDefinedPrefix.size()) ==
-                                   ommkeywords::kUserDefinedPrefix;
+            const int index = ommkeywords::IndexOf(key);
+            const bool known =
+                index >= 0 || key.substr(0, ommkeywords::kUserDefinedPrefix.size()) ==
+                                  ommkeywords::kUserDefinedPrefix;
             od::json_type type{};
             if ((broken = value.type().get(type)) != simdjson::SUCCESS) {
                 break;
@@ -124,7 +135,10 @@ private:
             if (!known) {
                 continue; // other keys are legal: providers add their own
             }
-            const std::string name(key);
+            // The key stands in the parser's buffer, which reading the value may reuse.
+            const std::string_view name =
+                index >= 0 ? ommkeywords::detail::kNames[static_cast<std::size_t>(index)]
+                           : m_keys.emplace_back(key);
             std::string_view text;
             switch (type) {
             case od::json_type::string:
@@ -143,8 +157,8 @@ private:
             if (broken != simdjson::SUCCESS) {
                 break;
             }
-            builder.Add(name, ommreaders::Trimmed(text, " \t\r\n"), std::nullopt, Place(valueAt),
-                        {});
+            builder.Add(index, name, ommreaders::Trimmed(text, " \t\r\n"), std::nullopt,
+                        Place(valueAt), {});
         }
         // The document stands at the token after the object (or past its end).
         const char* end = broken == simdjson::SUCCESS ? Location(m_doc) : nullptr;
@@ -160,25 +174,28 @@ private:
             builder.Cut();
         }
         builder.Finish(start);
-        m_file.sets.push_back(std::move(set));
+        m_file.Keep(std::move(set));
         return broken == simdjson::SUCCESS;
     }
 
     std::string_view m_text;
     SOmmFile& m_file;
     ommreaders::CPlaces m_places;
-    simdjson::padded_string m_padded;
+    simdjson::padded_string m_copy; // when the caller holds no padding
+    simdjson::padded_string_view m_padded;
     od::parser m_parser;
     od::document m_doc;
     const char* m_last = nullptr;
+    std::deque<std::string> m_keys; // user-defined keys, held while their set is read
 };
 
 } // namespace
 
 namespace ommreaders {
 
-void ReadJson(std::string_view text, SOmmFile& file) {
-    CJsonReader(text, file).Run();
+void ReadJson(std::string_view text, std::size_t padding, SOmmFile& file) {
+    static_assert(ommread::kJsonPadding >= simdjson::SIMDJSON_PADDING);
+    CJsonReader(text, padding, file).Run();
 }
 
 } // namespace ommreaders

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -182,18 +185,61 @@ inline constexpr SKeyword kKeywords[] = {
 };
 
 inline constexpr int kKeywordCount = static_cast<int>(std::size(kKeywords));
+static_assert(kKeywordCount <= 127);
 
 // User-defined keywords: this prefix and any name after it, in their own block at the end.
 inline constexpr std::string_view kUserDefinedPrefix = "USER_DEFINED_";
 
+namespace detail {
+
+// The readers look up every keyword they meet: a hash table of the names, made at compile
+// time, finds one with a single comparison where a walk through the table takes dozens.
+inline constexpr std::size_t kSlots = 256; // a power of two, over three times the names
+
+constexpr std::size_t Hash(std::string_view name) {
+    std::uint32_t h = 2166136261u; // FNV-1a
+    for (const char c : name) {
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return h & (kSlots - 1);
+}
+
+constexpr std::array<std::string_view, kKeywordCount> Names() {
+    std::array<std::string_view, kKeywordCount> names{};
+    for (int k = 0; k < kKeywordCount; ++k) {
+        names[static_cast<std::size_t>(k)] = kKeywords[k].name;
+    }
+    return names;
+}
+inline constexpr std::array<std::string_view, kKeywordCount> kNames = Names();
+
+// Each slot holds a keyword's index, or -1; a name's run of slots starts at its hash.
+constexpr std::array<std::int8_t, kSlots> Slots() {
+    std::array<std::int8_t, kSlots> table{};
+    for (auto& slot : table) {
+        slot = -1;
+    }
+    for (int k = 0; k < kKeywordCount; ++k) {
+        std::size_t at = Hash(kNames[static_cast<std::size_t>(k)]);
+        while (table[at] >= 0) {
+            at = (at + 1) & (kSlots - 1);
+        }
+        table[at] = static_cast<std::int8_t>(k);
+    }
+    return table;
+}
+inline constexpr std::array<std::int8_t, kSlots> kSlotTable = Slots();
+
+} // namespace detail
+
 // The index of a keyword in the table, or -1.
 constexpr int IndexOf(std::string_view name) {
-    for (int k = 0; k < kKeywordCount; ++k) {
-        if (name == kKeywords[k].name) {
+    for (std::size_t at = detail::Hash(name);; at = (at + 1) & (detail::kSlots - 1)) {
+        const int k = detail::kSlotTable[at];
+        if (k < 0 || detail::kNames[static_cast<std::size_t>(k)] == name) {
             return k;
         }
     }
-    return -1;
 }
 
 constexpr const SKeyword& KeywordNamed(std::string_view name) {

@@ -81,7 +81,7 @@ private:
             return;
         }
         m_message->builder.Finish(m_message->start);
-        m_file.sets.push_back(std::move(m_message->set));
+        m_file.Keep(std::move(m_message->set));
         m_message.reset();
     }
 

@@ -2,6 +2,8 @@
 
 #include "omm/ommreaders.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -54,6 +56,19 @@ const SOmmValue* SOmmSet::Find(std::string_view keyword) const {
     return nullptr;
 }
 
+void SOmmFile::Keep(SOmmSet&& set) {
+    if (onSet) {
+        onSet(set, *this);
+    } else {
+        sets.push_back(std::move(set));
+    }
+}
+
+bool SOmmSet::Has(std::string_view keyword) const {
+    const int index = ommkeywords::IndexOf(keyword);
+    return index >= 0 && given[static_cast<std::size_t>(index)];
+}
+
 namespace ommreaders {
 
 std::string_view Trimmed(std::string_view text, std::string_view blanks) {
@@ -77,11 +92,16 @@ SOmmPlace CPlaces::At(std::size_t offset) {
             offset == 0 ? std::string_view::npos : m_text.rfind('\n', offset - 1);
         m_lineStart = before == std::string_view::npos ? 0 : before + 1;
         m_offset = offset;
+        m_nextBreak = 0;
     }
-    for (std::size_t k = m_text.find('\n', m_offset); k != std::string_view::npos && k < offset;
-         k = m_text.find('\n', k + 1)) {
+    // Most places asked fall on the line of the last one: its end is looked for once.
+    if (m_nextBreak <= m_offset) {
+        m_nextBreak = std::min(m_text.find('\n', m_offset), m_text.size());
+    }
+    while (m_nextBreak < offset) {
         ++m_line;
-        m_lineStart = k + 1;
+        m_lineStart = m_nextBreak + 1;
+        m_nextBreak = std::min(m_text.find('\n', m_lineStart), m_text.size());
     }
     m_offset = offset;
     return {m_line, offset - m_lineStart + 1};
@@ -117,9 +137,15 @@ std::optional<EOmmFormat> Detect(std::string_view text) {
 }
 
 SOmmFile Read(std::string_view text, std::string_view fileName, EOmmFormat format) {
+    return Read(text, fileName, format, nullptr);
+}
+
+SOmmFile Read(std::string_view text, std::string_view fileName, EOmmFormat format,
+              std::function<void(SOmmSet& set, const SOmmFile& file)> onSet, std::size_t padding) {
     (void)fileName;
     SOmmFile file;
     file.format = format;
+    file.onSet = std::move(onSet);
     switch (format) {
     case EOmmFormat::Kvn:
         ommreaders::ReadKvn(text, file);
@@ -128,7 +154,7 @@ SOmmFile Read(std::string_view text, std::string_view fileName, EOmmFormat forma
         ommreaders::ReadXml(text, file);
         break;
     case EOmmFormat::Json:
-        ommreaders::ReadJson(text, file);
+        ommreaders::ReadJson(text, padding, file);
         break;
     case EOmmFormat::Csv:
         ommreaders::ReadCsv(text, file);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "elements/elements.h"
+#include "omm/ommkeywords.h"
 
+#include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +29,8 @@ struct SOmmDiagnostic {
     std::string message;      // words that follow the keyword, or a whole sentence
 };
 
-// A keyword as the message gives it, in the message's order, for writers that carry a
-// message's other keywords over (comments, GM, covariance, user-defined parameters).
+// A keyword as the message gives it, for writers that carry a message's other keywords over
+// (comments, header, metadata, GM, covariance, user-defined parameters).
 struct SOmmValue {
     std::string keyword;
     std::string text;
@@ -38,16 +41,21 @@ struct SOmmValue {
 struct SOmmSet {
     EOmmFormat format = EOmmFormat::Kvn;
     SElements elements;
+    // The keywords the elements record does not hold, in the message's order. A catalog's
+    // set gives little else, so it costs no copies of what the elements hold already.
     std::vector<SOmmValue> values;
-    std::uint64_t firstLine = 0; // the lines the set spans, from 1
+    std::bitset<ommkeywords::kKeywordCount> given; // the table's keywords the set gives
+    std::uint64_t firstLine = 0;                   // the lines the set spans, from 1
     std::uint64_t lastLine = 0;
     std::size_t offset = 0; // and its bytes in the text
     std::size_t size = 0;
     std::vector<SOmmDiagnostic> diagnostics;
 
     bool HasErrors() const;
-    // The value a keyword was given, or null.
+    // The value a keyword was given, or null (also for the keywords the elements hold).
     const SOmmValue* Find(std::string_view keyword) const;
+    // Whether the set gives a keyword of the table, whatever its value.
+    bool Has(std::string_view keyword) const;
 };
 
 struct SOmmFile {
@@ -56,6 +64,11 @@ struct SOmmFile {
     // Faults of the text rather than of one set: a document that does not parse or is cut
     // off, a CSV header row, a KVN line outside every message.
     std::vector<SOmmDiagnostic> diagnostics;
+
+    // When given, each set goes here as soon as it is read (the file's faults found so far
+    // in diagnostics) instead of into sets: a catalog is checked without holding it whole.
+    std::function<void(SOmmSet& set, const SOmmFile& file)> onSet;
+    void Keep(SOmmSet&& set);
 };
 
 namespace ommread {
@@ -72,6 +85,15 @@ std::optional<EOmmFormat> Detect(std::string_view text);
 SOmmFile Read(std::string_view text, std::string_view fileName);
 // The same in a known encoding.
 SOmmFile Read(std::string_view text, std::string_view fileName, EOmmFormat format);
+// The bytes past a text's end that a caller holding them readable lets the JSON reader
+// parse the text where it stands, not in a padded copy.
+inline constexpr std::size_t kJsonPadding = 64;
+
+// The same, each set handed to onSet as it is read (see SOmmFile::onSet). padding: how
+// many bytes past the text's end may be read (never written).
+SOmmFile Read(std::string_view text, std::string_view fileName, EOmmFormat format,
+              std::function<void(SOmmSet& set, const SOmmFile& file)> onSet,
+              std::size_t padding = 0);
 
 const char* FormatName(EOmmFormat format);       // "kvn", "xml", "json", "csv"
 const char* SeverityName(EOmmSeverity severity); // "error", "warning", "note"

@@ -10,7 +10,7 @@ namespace ommreaders {
 
 void ReadKvn(std::string_view text, SOmmFile& file);
 void ReadXml(std::string_view text, SOmmFile& file);
-void ReadJson(std::string_view text, SOmmFile& file);
+void ReadJson(std::string_view text, std::size_t padding, SOmmFile& file);
 void ReadCsv(std::string_view text, SOmmFile& file);
 
 // The text without these bytes at either end.
@@ -27,6 +27,7 @@ private:
     std::string_view m_text;
     std::size_t m_offset = 0;
     std::size_t m_lineStart = 0;
+    std::size_t m_nextBreak = 0; // the first line break at or after m_offset, once found
     std::uint64_t m_line = 1;
 };
 

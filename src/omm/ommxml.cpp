@@ -129,7 +129,7 @@ public:
             m_message->set.size = m_text.size() - m_message->set.offset;
             m_message->builder.Cut();
             m_message->builder.Finish(m_message->start);
-            m_file.sets.push_back(std::move(m_message->set));
+            m_file.Keep(std::move(m_message->set));
             m_message.reset();
         }
     }
@@ -297,7 +297,7 @@ private:
             m_message->set.lastLine = here.line;
             m_message->set.size = end - m_message->set.offset;
             m_message->builder.Finish(m_message->start);
-            m_file.sets.push_back(std::move(m_message->set));
+            m_file.Keep(std::move(m_message->set));
             m_message.reset();
         }
     }
