@@ -47,6 +47,12 @@ std::string CreationDate(long long microseconds) {
 // takes (a conversion holds its input whole).
 bool ReadAll(int fd, std::string& text) {
     text.clear();
+    // A file's size is known: it is read into room for it and the JSON reader's padding.
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<std::uint64_t>(st.st_size) <= ommread::kMaxTextBytes) {
+        text.reserve(static_cast<std::size_t>(st.st_size) + ommread::kJsonPadding);
+    }
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -84,7 +90,7 @@ private:
     }
     void File(const std::string& path);
     void Tle(const std::string& name, const std::string& text);
-    void Omm(const std::string& name, const std::string& text);
+    void Omm(const std::string& name, const std::string& text, EOmmFormat format);
     void Diagnostic(const std::string& name, const SOmmDiagnostic& d);
     // One set read from its source, at its line: written, or refused with the reason.
     void Set(const std::string& name, std::uint64_t line, const SElements& elements);
@@ -105,6 +111,8 @@ private:
     CTleReport m_report;
     CTleScanner m_scanner;
     COmmWriter m_omm;
+    tlewriter::STle m_tle;
+    SElements m_elements; // the last set written as a TLE, its room kept for the next
     std::string m_text;
     std::uint64_t m_nRead = 0;
     std::uint64_t m_nWritten = 0;
@@ -120,35 +128,35 @@ void CConvert::Set(const std::string& name, std::uint64_t line, const SElements&
         ++m_nWritten;
         return;
     }
-    tlewriter::STle tle;
+    tlewriter::STle& tle = m_tle;
     tlewriter::SOptions options;
     options.nFictiveId = m_options.fictiveId;
-    const std::string where = name + ":" + std::to_string(line) + ": ";
+    const auto where = [&] { return name + ":" + std::to_string(line) + ": "; };
     if (!tlewriter::Write(elements, options, tle)) {
         std::string words = tle.strError + ": not converted";
         if (tle.refusal == tlewriter::ERefusal::CatalogTooLarge) {
             words += "; --fictive-id N writes it as 98000 + N";
         }
-        std::fprintf(m_err, "%serror: %s\n", where.c_str(),
+        std::fprintf(m_err, "%serror: %s\n", where().c_str(),
                      tlelinetext::EscapeControls(words).c_str());
         return;
     }
-    m_text += tlewriter::Text(tle);
+    tlewriter::AppendText(tle, m_text);
     ++m_nWritten;
-    const std::string rounding = tleconversion::RoundingWords(tle, elements);
-    if (tle.notes.empty() && rounding.empty()) {
+    if (tle.notes.empty() && tle.roundings.empty()) {
         return;
     }
     ++m_nNoted;
     if (m_options.quiet) {
-        return;
+        return; // nor is the shift the rounding makes worked out
     }
     for (const std::string& note : tle.notes) {
-        std::fprintf(m_err, "%snote: %s\n", where.c_str(),
+        std::fprintf(m_err, "%snote: %s\n", where().c_str(),
                      tlelinetext::EscapeControls(note).c_str());
     }
+    const std::string rounding = tleconversion::RoundingWords(tle, elements);
     if (!rounding.empty()) {
-        std::fprintf(m_err, "%snote: %s\n", where.c_str(),
+        std::fprintf(m_err, "%snote: %s\n", where().c_str(),
                      tlelinetext::EscapeControls(rounding).c_str());
     }
 }
@@ -169,21 +177,25 @@ void CConvert::Tle(const std::string& name, const std::string& text) {
             ++m_nRead;
             continue;
         }
-        m_scanner.Diagnose(text.data(), entry, CTleModel::EDepth::Verdict);
-        SElements elements;
-        if (!tleelements::Read(m_scanner.Line1(), m_scanner.Line2(), elements)) {
+        // The scan gave the verdict: only the lines' text is wanted.
+        m_scanner.DecodeLines(text.data(), entry);
+        if (!tleelements::Read(m_scanner.Line1(), m_scanner.Line2(), m_elements)) {
             ++m_nRead;
             continue;
         }
+        m_elements.strName.clear();
         if (entry.hasName) {
-            elements.strName.assign(text.data() + entry.name.offset, entry.name.length);
+            m_elements.strName.assign(text.data() + entry.name.offset, entry.name.length);
         }
-        Set(name, 1 + (entry.hasName ? entry.name.index : entry.line1.index), elements);
+        Set(name, 1 + (entry.hasName ? entry.name.index : entry.line1.index), m_elements);
         if (m_text.size() > kFlushBytes && !Flush()) {
             return;
         }
     }
-    // What is not converted, in the check's words.
+    // What is not converted, and the notes of what is, in the check's words.
+    std::erase_if(result.entries, [](const SScanEntry& e) {
+        return e.kind == EEntryKind::Set && e.valid && !e.noted;
+    });
     std::string report;
     m_report.AddBlock(report, name, text.data(), 1, result, m_scanner);
     if (!report.empty()) {
@@ -203,29 +215,40 @@ void CConvert::Diagnostic(const std::string& name, const SOmmDiagnostic& d) {
 
 // The sets of an OMM text: each without errors converted, each other one diagnosed and left
 // out. Notes and warnings on a set that is read are the check's business, not repeated here.
-void CConvert::Omm(const std::string& name, const std::string& text) {
-    const SOmmFile file = ommread::Read(text, name);
-    for (const SOmmDiagnostic& d : file.diagnostics) {
-        if (d.severity == EOmmSeverity::Error) {
-            ++m_nOutside;
-            Diagnostic(name, d);
-        }
-    }
-    for (const SOmmSet& set : file.sets) {
-        if (set.HasErrors()) {
-            ++m_nRead;
-            for (const SOmmDiagnostic& d : set.diagnostics) {
-                if (d.severity == EOmmSeverity::Error) {
-                    Diagnostic(name, d);
-                }
+void CConvert::Omm(const std::string& name, const std::string& text, EOmmFormat format) {
+    // Each set as it is read; after a failed write the rest are only read.
+    bool written = true;
+    std::size_t faultsShown = 0; // of the file's own, each where the reading found it
+    const auto fileFaults = [&](const SOmmFile& file) {
+        for (; faultsShown < file.diagnostics.size(); ++faultsShown) {
+            const SOmmDiagnostic& d = file.diagnostics[faultsShown];
+            if (d.severity == EOmmSeverity::Error) {
+                ++m_nOutside;
+                Diagnostic(name, d);
             }
-            continue;
         }
-        Set(name, set.firstLine, set.elements);
-        if (m_text.size() > kFlushBytes && !Flush()) {
-            return;
-        }
-    }
+    };
+    const SOmmFile file = ommread::Read(
+        text, name, format,
+        [&](SOmmSet& set, const SOmmFile& sofar) {
+            fileFaults(sofar);
+            if (!written) {
+                return;
+            }
+            if (set.HasErrors()) {
+                ++m_nRead;
+                for (const SOmmDiagnostic& d : set.diagnostics) {
+                    if (d.severity == EOmmSeverity::Error) {
+                        Diagnostic(name, d);
+                    }
+                }
+                return;
+            }
+            Set(name, set.firstLine, set.elements);
+            written = m_text.size() <= kFlushBytes || Flush();
+        },
+        text.capacity() - text.size());
+    fileFaults(file);
 }
 
 void CConvert::File(const std::string& path) {
@@ -250,8 +273,9 @@ void CConvert::File(const std::string& path) {
         text.erase(0, tlelinetext::kBom.size());
     }
     const std::uint64_t before = m_nRead;
-    if (ommread::Detect(text).has_value()) {
-        Omm(name, text);
+    if (const std::optional<EOmmFormat> format = ommread::Detect(text)) {
+        text.reserve(text.size() + ommread::kJsonPadding);
+        Omm(name, text, *format);
     } else {
         Tle(name, text);
     }

@@ -121,10 +121,14 @@ void SScanResult::Clear() {
 
 const CTleModel& CTleScanner::Diagnose(const char* data, const SScanEntry& entry,
                                        CTleModel::EDepth depth) {
-    m_line1 = tlelinetext::Decode({data + entry.line1.offset, entry.line1.length}, m_scratch1);
-    m_line2 = tlelinetext::Decode({data + entry.line2.offset, entry.line2.length}, m_scratch2);
+    DecodeLines(data, entry);
     m_diagnosis.Diagnose(m_line1, m_line2, depth);
     return m_diagnosis;
+}
+
+void CTleScanner::DecodeLines(const char* data, const SScanEntry& entry) {
+    m_line1 = tlelinetext::Decode({data + entry.line1.offset, entry.line1.length}, m_scratch1);
+    m_line2 = tlelinetext::Decode({data + entry.line2.offset, entry.line2.length}, m_scratch2);
 }
 
 void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResult& result,
@@ -212,6 +216,7 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
             p = SkipLineEnd(data, size, eol2);
             const CTleModel& d = Diagnose(data, e, CTleModel::EDepth::Verdict);
             e.valid = d.IsValid();
+            e.noted = e.valid && d.Count() > 0;
             ++result.sets;
             result.valid += e.valid ? 1 : 0;
             result.noted += e.valid && d.Count() > 0 ? 1 : 0;

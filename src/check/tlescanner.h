@@ -46,6 +46,7 @@ struct SScanEntry {
     EEntryKind kind = EEntryKind::Set;
     bool hasName = false;
     bool valid = false;
+    bool noted = false; // a valid set with a note or a warning
     SLineRef name;
     SLineRef line1; // the line itself for the other kinds
     SLineRef line2;
@@ -90,6 +91,9 @@ public:
     // as deep as depth asks: the scan wants the verdict, a report the whole).
     const CTleModel& Diagnose(const char* data, const SScanEntry& entry,
                               CTleModel::EDepth depth = CTleModel::EDepth::Full);
+
+    // Only the decoding of Diagnose, for a set whose verdict the scan gave: Line1, Line2.
+    void DecodeLines(const char* data, const SScanEntry& entry);
 
     // The last Diagnose's, as deep as it was asked.
     const CTleModel& Diagnosis() const { return m_diagnosis; }

@@ -4,6 +4,7 @@
 #include "elements/elementtext.h"
 #include "rules/tlefields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,18 @@ std::int64_t PowerOfTen(int n) {
         p *= 10;
     }
     return p;
+}
+
+// `value` (not below zero) in at least `width` digits, `pad` before it: printf's "%05lld"
+// or "%5lld" without its format parsing, which a catalog's conversion pays for per field.
+void AppendNumber(std::string& out, long long value, int width, char pad = '0') {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto count = static_cast<int>(end - digits);
+    if (count < width) {
+        out.append(static_cast<std::size_t>(width - count), pad);
+    }
+    out.append(digits, end);
 }
 
 int DaysInYear(int year) {
@@ -60,10 +73,10 @@ public:
         }
         const auto units = static_cast<long long>(std::fabs(scaled));
         const long long unit = PowerOfTen(decimals);
-        char text[40];
-        std::snprintf(text, sizeof text, "%s%lld.%0*lld", scaled < 0 ? "-" : "", units / unit,
-                      decimals, units % unit);
-        field = text;
+        field.assign(scaled < 0 ? "-" : "");
+        AppendNumber(field, units / unit, 1);
+        field += '.';
+        AppendNumber(field, units % unit, decimals);
         written = ReadBack(field);
         Rounded(keyword, value, written);
         if (pointFirst && field.compare(0, 2, "0.") == 0) {
@@ -81,8 +94,9 @@ public:
         char digits[24] = "00000";
         int exponent = 0;
         if (value != 0) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.4e", std::fabs(value));
+            char text[32] = {};
+            std::to_chars(text, text + sizeof text - 1, std::fabs(value),
+                          std::chars_format::scientific, 4); // "1.2345e-05"
             exponent = std::atoi(text + 7) + 1;
             digits[0] = text[0];
             for (int k = 0; k < 4; ++k) {
@@ -96,7 +110,9 @@ public:
             if (exponent < -9) {
                 // Below 0.1e-9 the mantissa loses its leading digits.
                 const long long small = std::llround(std::fabs(value) * 1e14);
-                std::snprintf(digits, sizeof digits, "%05lld", small);
+                std::string five;
+                AppendNumber(five, small, 5);
+                five.copy(digits, std::min(five.size(), sizeof digits - 1));
                 exponent = -9;
             }
         }
@@ -221,23 +237,50 @@ public:
                               " cannot be written in a TLE: its two-digit year holds 1957 "
                               "to 2056");
         }
-        char text[64];
-        std::snprintf(text, sizeof text, "%02d%03lld.%08lld", year % 100,
-                      static_cast<long long>(day), static_cast<long long>(units));
-        field = text;
+        field.clear();
+        AppendNumber(field, year % 100, 2);
+        AppendNumber(field, day, 3);
+        field += '.';
+        AppendNumber(field, units, 8);
         SEpoch& w = m_tle.written.epoch;
         w = {};
         w.nYear = year;
         w.nDayOfYear = static_cast<int>(day);
         w.nFraction = units;
         w.nFractionDigits = 8;
-        const std::string given = elementtext::Epoch(e);
-        const std::string held = elementtext::Epoch(w);
-        if (given.substr(0, given.find_last_not_of('0') + 1) !=
-            held.substr(0, held.find_last_not_of('0') + 1)) {
-            m_tle.roundings.push_back({"EPOCH", given, held});
+        if (!SameInstant(e, w)) {
+            m_tle.roundings.push_back({"EPOCH", elementtext::Epoch(e), elementtext::Epoch(w)});
         }
         return true;
+    }
+
+    // Whether the epoch written is the one given, exactly: worked out in integers where
+    // that is plain, else from both written out to the digits an OMM gives them.
+    static bool SameInstant(const SEpoch& given, const SEpoch& held) {
+        if (given.nYear == held.nYear && given.nDayOfYear == held.nDayOfYear) {
+            if (!given.bClock && given.nFractionDigits <= 8) {
+                return given.nFraction * PowerOfTen(8 - given.nFractionDigits) == held.nFraction;
+            }
+            if (given.bClock) {
+                // A hundred-millionth of a day is 864 us: the same instant has no digit of
+                // the second past the sixth.
+                std::int64_t micro = given.nFraction;
+                const int digits = given.nFractionDigits;
+                if (digits > 6) {
+                    const std::int64_t p = PowerOfTen(digits - 6);
+                    if (micro % p != 0) {
+                        return false;
+                    }
+                    micro /= p;
+                } else {
+                    micro *= PowerOfTen(6 - digits);
+                }
+                return given.nSecondOfDay * std::int64_t{1000000} + micro == held.nFraction * 864;
+            }
+        }
+        const std::string a = elementtext::Epoch(given);
+        const std::string b = elementtext::Epoch(held);
+        return a.substr(0, a.find_last_not_of('0') + 1) == b.substr(0, b.find_last_not_of('0') + 1);
     }
 
     bool Write(const tlewriter::SOptions& options);
@@ -298,9 +341,7 @@ bool CWriter::Write(const tlewriter::SOptions& options) {
     std::string& line1 = m_tle.strLine1;
     line1 = "1 " + catalog + m_in.cClassification + ' ' + Designator() + ' ' + epoch + ' ' + ndot +
             ' ' + nddot + ' ' + drag + ' ' + static_cast<char>('0' + m_in.nEphemerisType) + ' ';
-    char number[24];
-    std::snprintf(number, sizeof number, "%4lld", static_cast<long long>(elset));
-    line1 += number;
+    AppendNumber(line1, elset, 4, ' ');
     AppendChecksum(line1);
 
     // Angles as a TLE writes them: 0 to 360 (OMM allows -360 up to 360), the inclination
@@ -344,9 +385,8 @@ bool CWriter::Write(const tlewriter::SOptions& options) {
                                                 elementtext::Number(m_in.dEccentricity) +
                                                 " cannot be written in a TLE (below 1)");
     }
-    std::snprintf(number, sizeof number, "%07lld", ecc);
-    eccentricity = number;
-    w.dEccentricity = ReadBack(std::string("0.") + number);
+    AppendNumber(eccentricity, ecc, 7);
+    w.dEccentricity = ReadBack("0." + eccentricity);
     Rounded("ECCENTRICITY", m_in.dEccentricity, w.dEccentricity);
     if (w.dMeanMotion <= 0) {
         return Refuse(ERefusal::Unwritable, "MEAN_MOTION " + elementtext::Number(m_in.dMeanMotion) +
@@ -368,9 +408,9 @@ bool CWriter::Write(const tlewriter::SOptions& options) {
     w.nRevolutionNumber = revolution;
 
     std::string& line2 = m_tle.strLine2;
-    std::snprintf(number, sizeof number, "%5lld", static_cast<long long>(revolution));
     line2 = "2 " + catalog + ' ' + inclination + ' ' + raan + ' ' + eccentricity + ' ' +
-            argPerigee + ' ' + meanAnomaly + ' ' + meanMotion + number;
+            argPerigee + ' ' + meanAnomaly + ' ' + meanMotion;
+    AppendNumber(line2, revolution, 5, ' ');
     AppendChecksum(line2);
 
     // The name line as the set gives it, blanks at its end left out; an OMM's UNKNOWN, the
@@ -390,13 +430,12 @@ bool CWriter::Write(const tlewriter::SOptions& options) {
 namespace tlewriter {
 
 std::string CatalogField(std::int64_t number) {
-    char field[24];
+    std::string field;
     if (number < 100000) {
-        std::snprintf(field, sizeof field, "%05lld", static_cast<long long>(number));
+        AppendNumber(field, number, 5);
     } else {
-        std::snprintf(field, sizeof field, "%c%04lld",
-                      tlefields::kAlpha5Letters[number / 10000 - 10],
-                      static_cast<long long>(number % 10000));
+        field += tlefields::kAlpha5Letters[number / 10000 - 10];
+        AppendNumber(field, number % 10000, 4);
     }
     return field;
 }
@@ -414,10 +453,19 @@ bool Write(const SElements& elements, const SOptions& options, STle& tle) {
 
 std::string Text(const STle& tle) {
     std::string text;
+    AppendText(tle, text);
+    return text;
+}
+
+void AppendText(const STle& tle, std::string& out) {
     if (!tle.strName.empty()) {
-        text += tle.strName + '\n';
+        out += tle.strName;
+        out += '\n';
     }
-    return text + tle.strLine1 + '\n' + tle.strLine2 + '\n';
+    out += tle.strLine1;
+    out += '\n';
+    out += tle.strLine2;
+    out += '\n';
 }
 
 } // namespace tlewriter

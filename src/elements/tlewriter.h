@@ -61,5 +61,7 @@ inline constexpr std::int64_t kMaxAlpha5 = 339999;
 
 // The whole text: the name line (if any) and both element lines, each ended by '\n'.
 std::string Text(const STle& tle);
+// The same, after what out holds.
+void AppendText(const STle& tle, std::string& out);
 
 } // namespace tlewriter
