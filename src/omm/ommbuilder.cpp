@@ -57,6 +57,44 @@ constexpr std::array<bool, ommkeywords::kKeywordCount> HeldByElements() {
 }
 constexpr std::array<bool, ommkeywords::kKeywordCount> kHeldByElements = HeldByElements();
 
+// The keywords of the table that meet a test, in its order: Finish asks after a few of
+// them for every set, not after the whole table.
+class CKeywordList {
+public:
+    template <typename FTest> constexpr explicit CKeywordList(FTest test) {
+        for (int k = 0; k < ommkeywords::kKeywordCount; ++k) {
+            if (test(kKeywords[k], k)) {
+                m_at[m_count++] = k;
+            }
+        }
+    }
+    constexpr const int* begin() const { return m_at.data(); }
+    constexpr const int* end() const { return m_at.data() + m_count; }
+
+private:
+    std::array<int, ommkeywords::kKeywordCount> m_at{};
+    std::size_t m_count = 0;
+};
+
+// The mandatory keywords past the header, but for the metadata every TLE has (providers
+// leave it out).
+constexpr CKeywordList kMandatoryBody([](const SKeyword& k, int index) {
+    return k.need == ENeed::Mandatory && k.block != EBlock::Header && index != kCenterName &&
+           index != kRefFrame && index != kTimeSystem && index != kTheory;
+});
+
+// The keywords of each theory of the TLE: its own, and all it must have.
+constexpr struct {
+    CKeywordList sgp4{[](const SKeyword& k, int) { return k.need == ENeed::Sgp4; }};
+    CKeywordList sgp4Xp{[](const SKeyword& k, int) { return k.need == ENeed::Sgp4Xp; }};
+    CKeywordList wanted{[](const SKeyword& k, int) {
+        return k.need == ENeed::Sgp4Family || k.need == ENeed::Sgp4;
+    }};
+    CKeywordList wantedXp{[](const SKeyword& k, int) {
+        return k.need == ENeed::Sgp4Family || k.need == ENeed::Sgp4Xp;
+    }};
+} kNeeds;
+
 // A value quoted in a message: at most 40 bytes of it.
 std::string Quoted(std::string_view value) {
     if (value.size() > 40) {
@@ -100,6 +138,9 @@ ETheory TheoryOf(std::string_view text) {
 
 COmmSetBuilder::COmmSetBuilder(EOmmFormat format, SOmmSet& set) : m_format(format), m_set(set) {
     m_set.format = format;
+    // A provider's set has two notes (no header, no constant metadata): room for them and
+    // a fault or two at once.
+    m_set.diagnostics.reserve(4);
 }
 
 void COmmSetBuilder::Diagnose(EOmmSeverity severity, std::string_view keyword, SOmmPlace place,
@@ -153,7 +194,7 @@ int COmmSetBuilder::Add(int index, std::string_view keyword, std::string_view va
 }
 
 void COmmSetBuilder::Value(const SKeyword& k, int index, std::string_view value, SOmmPlace place) {
-    const std::string_view name = k.name;
+    const std::string_view name = ommkeywords::NameOf(index);
     if (value.empty() && k.type != EType::Text) {
         if (index == kObjectId) {
             Diagnose(EOmmSeverity::Note, name, place,
@@ -373,11 +414,8 @@ void COmmSetBuilder::Finish(SOmmPlace where) {
     group({kVersion, kCreationDate, kOriginator}, ", as providers write the set without a header");
     group({kCenterName, kRefFrame, kTimeSystem, kTheory},
           ", as providers leave out what every TLE has: read as EARTH, TEME, UTC and SGP4");
-    for (int k = 0; k < ommkeywords::kKeywordCount; ++k) {
-        if (kKeywords[k].need == ENeed::Mandatory && kKeywords[k].block != EBlock::Header &&
-            k != kCenterName && k != kRefFrame && k != kTimeSystem && k != kTheory) {
-            Missing(k, where, false);
-        }
+    for (const int k : kMandatoryBody) {
+        Missing(k, where, false);
     }
 
     // The theory: as written, or SGP4 where a provider leaves it out; an ephemeris type of
@@ -413,23 +451,16 @@ void COmmSetBuilder::Finish(SOmmPlace where) {
         return;
     }
 
-    for (int k = 0; k < ommkeywords::kKeywordCount; ++k) {
-        const ENeed need = kKeywords[k].need;
-        const bool foreign = (need == ENeed::Sgp4 && theory == ETheory::Sgp4Xp) ||
-                             (need == ENeed::Sgp4Xp && theory == ETheory::Sgp4);
-        if (foreign && Has(k)) {
+    for (const int k : theory == ETheory::Sgp4Xp ? kNeeds.sgp4 : kNeeds.sgp4Xp) {
+        if (Has(k)) {
             Diagnose(EOmmSeverity::Error, kKeywords[k].name, m_places[static_cast<std::size_t>(k)],
                      theory == ETheory::Sgp4Xp
                          ? "belongs to SGP4: an SGP4-XP set gives BTERM and AGOM"
                          : "belongs to SGP4-XP: an SGP4 set gives BSTAR and MEAN_MOTION_DDOT");
         }
     }
-    for (int k = 0; k < ommkeywords::kKeywordCount; ++k) {
-        const ENeed need = kKeywords[k].need;
-        if (need == ENeed::Sgp4Family || (need == ENeed::Sgp4 && theory == ETheory::Sgp4) ||
-            (need == ENeed::Sgp4Xp && theory == ETheory::Sgp4Xp)) {
-            Missing(k, where, false);
-        }
+    for (const int k : theory == ETheory::Sgp4Xp ? kNeeds.wantedXp : kNeeds.wanted) {
+        Missing(k, where, false);
     }
     if (Has(kSemiMajorAxis)) {
         Diagnose(EOmmSeverity::Error, "SEMI_MAJOR_AXIS", m_places[kSemiMajorAxis],

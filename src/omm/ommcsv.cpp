@@ -56,6 +56,7 @@ void ReadCsv(std::string_view text, SOmmFile& file) {
              index >= 0 && (known == "OBJECT_ID" ||
                             ommkeywords::kKeywords[index].type == ommkeywords::EType::Text)});
     }
+    fields.reserve(columns.size() + 1);
     while (reader.Next(fields)) {
         SOmmSet set;
         COmmSetBuilder builder(EOmmFormat::Csv, set);

@@ -137,8 +137,7 @@ private:
             }
             // The key stands in the parser's buffer, which reading the value may reuse.
             const std::string_view name =
-                index >= 0 ? ommkeywords::detail::kNames[static_cast<std::size_t>(index)]
-                           : m_keys.emplace_back(key);
+                index >= 0 ? ommkeywords::NameOf(index) : m_keys.emplace_back(key);
             std::string_view text;
             switch (type) {
             case od::json_type::string:

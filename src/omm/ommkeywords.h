@@ -232,6 +232,11 @@ inline constexpr std::array<std::int8_t, kSlots> kSlotTable = Slots();
 
 } // namespace detail
 
+// The name of the keyword at an index of the table, its length known.
+constexpr std::string_view NameOf(int index) {
+    return detail::kNames[static_cast<std::size_t>(index)];
+}
+
 // The index of a keyword in the table, or -1.
 constexpr int IndexOf(std::string_view name) {
     for (std::size_t at = detail::Hash(name);; at = (at + 1) & (detail::kSlots - 1)) {

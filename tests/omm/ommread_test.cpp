@@ -87,6 +87,56 @@ TEST(OmmRead, TheStandardsExamplesReadWithoutFault) {
     EXPECT_EQ(goes.sets[0].Find("GM")->text, "398600.8");
 }
 
+// Handed over as they are read, the sets are those a whole read gives, each with the
+// file's faults found before it; a set keeps as text only what its elements do not hold.
+TEST(OmmRead, SetsHandedOverAsReadAreThoseOfAWholeRead) {
+    const std::string kvn = ReadFile(kData + "/ccsds/omm_g9.kvn");
+    const std::string texts[] = {
+        ReadFile(kData + "/ccsds/ndm_g21.xml"),
+        ReadFile(kData + "/sample_omm.csv"),
+        "NORAD_CAT_ID,OBJECT_NAME\n1,A\n2,B\n",
+        "[{\"NORAD_CAT_ID\": 1}, {\"NORAD_CAT_ID\": 2}, 7]",
+        "CCSDS_OMM_VERS = 3.0\nstray line\n" + kvn.substr(kvn.find('\n') + 1),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const SOmmFile whole = ommread::Read(text, "whole");
+        std::vector<std::uint64_t> lines;
+        std::vector<std::size_t> faultsBefore;
+        std::string faults;
+        const SOmmFile streamed = ommread::Read(
+            text, "streamed", *ommread::Detect(text), [&](SOmmSet& set, const SOmmFile& sofar) {
+                lines.push_back(set.firstLine);
+                faultsBefore.push_back(sofar.diagnostics.size());
+                for (const SOmmDiagnostic& d : set.diagnostics) {
+                    faults += d.keyword + " " + d.message + "\n";
+                }
+            });
+        EXPECT_TRUE(streamed.sets.empty());
+        ASSERT_EQ(lines.size(), whole.sets.size());
+        std::string wholeFaults;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(lines[k], whole.sets[k].firstLine);
+            std::size_t before = 0;
+            while (before < whole.diagnostics.size() &&
+                   whole.diagnostics[before].line < whole.sets[k].firstLine) {
+                ++before;
+            }
+            EXPECT_EQ(faultsBefore[k], before);
+            for (const SOmmDiagnostic& d : whole.sets[k].diagnostics) {
+                wholeFaults += d.keyword + " " + d.message + "\n";
+            }
+        }
+        EXPECT_EQ(faults, wholeFaults);
+        EXPECT_EQ(streamed.diagnostics.size(), whole.diagnostics.size());
+    }
+    const SOmmSet goes = ommread::Read(kvn, "g9").sets.at(0);
+    EXPECT_TRUE(goes.Has("OBJECT_NAME"));
+    EXPECT_EQ(goes.Find("OBJECT_NAME"), nullptr); // in the elements
+    EXPECT_FALSE(goes.Has("BTERM"));
+    EXPECT_EQ(goes.Find("CENTER_NAME")->text, "EARTH");
+}
+
 // The provider samples read, each habit with a note and no error: a bare point, no
 // header and no constant metadata (CSV), https in the schema-instance namespace and an
 // empty header (XML).
