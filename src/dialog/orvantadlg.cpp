@@ -20,6 +20,7 @@ ON_BN_CLICKED(IDC_FICTIVE_ID, &COrvantaDlg::OnBnClickedFictiveId)
 ON_BN_CLICKED(IDC_CHECKSUM, &COrvantaDlg::OnBnClickedChecksum)
 ON_BN_CLICKED(IDC_SAVE, &COrvantaDlg::OnBnClickedSave)
 ON_BN_CLICKED(IDOK, &COrvantaDlg::OnBnClickedOk)
+ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 namespace {
@@ -122,6 +123,10 @@ BOOL COrvantaDlg::OnInitDialog() {
     m_editTle.SetPasteHandler(
         [this](const std::string& strText) { return TakeOmm(strText, "Paste"); });
 
+    DragAcceptFiles();
+    if (!m_strOpenFile.empty()) {
+        OpenFile(m_strOpenFile, "Open");
+    }
     return TRUE;
 }
 

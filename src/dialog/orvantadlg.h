@@ -73,6 +73,15 @@ public:
     // the profile keeps for the menu's next showing. False when there is no valid set.
     bool CopyAsOmm(EOmmEncoding encoding);
 
+    // A file's first set into the box (a TLE, or an OMM message in any encoding), as the
+    // command line's file and a dropped file bring it; the status line names the file and
+    // says which set came, or why none did (the file unread, with the system's reason, or
+    // holding no set). pszCommand names what brought it ("Open", "Drop").
+    bool OpenFile(const std::string& strPath, const char* pszCommand);
+    // The same for a text (UTF-8): its first set into the box, the box unchanged when it
+    // holds none; strWhat begins the status line.
+    bool TakeText(const std::string& strUtf8, const CString& strWhat);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -93,6 +102,8 @@ protected:
     void OnBnClickedChecksum();
     void OnBnClickedSave();
     void OnBnClickedOk();
+    // Files or text dropped on the dialog: the first file's first set, or the text's.
+    void OnDropFiles(HDROP hDropInfo);
 
     DECLARE_MESSAGE_MAP()
 
@@ -113,6 +124,9 @@ public:
 
     // The set as the last intake found it in m_strTle.
     tleset::SSet m_set;
+
+    // The file the command line names, read into the box as the dialog opens.
+    std::string m_strOpenFile;
 
     // The clock that a set's age is counted to: microseconds from 1970-01-01 UTC.
     std::function<std::int64_t()> m_fnNow;

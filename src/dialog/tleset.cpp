@@ -36,4 +36,42 @@ SSet FindSet(std::string_view text) {
     return set;
 }
 
+namespace {
+
+bool Begins(std::string_view line, char number) {
+    return line.size() >= 2 && line[0] == number && line[1] == ' ';
+}
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+} // namespace
+
+bool FindFirstSet(std::string_view text, SFirstSet& found) {
+    const std::vector<SLine> lines = Lines(text);
+    found = SFirstSet{};
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string_view line1 = TextOf(text, lines[i]);
+        const std::string_view line2 = TextOf(text, lines[i + 1]);
+        if (!Begins(line1, '1') || !Begins(line2, '2')) {
+            continue;
+        }
+        if (++found.nSets == 1) {
+            std::size_t first = i;
+            if (i > 0) {
+                const std::string_view name = TextOf(text, lines[i - 1]);
+                if (!IsBlank(name) && !Begins(name, '1') && !Begins(name, '2')) {
+                    first = i - 1;
+                    found.strText = std::string(name) + "\r\n";
+                }
+            }
+            found.strText += std::string(line1) + "\r\n" + std::string(line2);
+            found.nFirstLine = static_cast<int>(first) + 1;
+        }
+        ++i;
+    }
+    return found.nSets > 0;
+}
+
 } // namespace tleset

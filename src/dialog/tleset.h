@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,16 @@ struct SSet {
 std::vector<SLine> Lines(std::string_view text);
 
 SSet FindSet(std::string_view text);
+
+// The first set of a text that may hold many (a file, a drop): a line that begins with "1 "
+// and the next line, which begins with "2 ", with the line before them as the set's name
+// when it holds text and is no element line.
+struct SFirstSet {
+    std::string strText; // the set's lines, each but the last ended by CR LF
+    int nFirstLine = 0;  // its first line in the text, from 1
+    int nSets = 0;       // the sets of the whole text, found the same way
+};
+bool FindFirstSet(std::string_view text, SFirstSet& found);
 
 inline std::string_view TextOf(std::string_view text, SLine line) {
     return text.substr(line.begin, line.length);

@@ -42,6 +42,36 @@ const std::string kLine1WrongSum = kLine1.substr(0, 68) + "4";
 const std::string kNoSetMessage =
     "The TLE box must hold two element lines, with or without a name line before them.";
 
+// The standard's own example (CCSDS 502.0-B-3, annex G): KVN, a day-of-year epoch.
+const std::string kGoes9Kvn = "CCSDS_OMM_VERS = 3.0\n"
+                              "CREATION_DATE = 2020-065T16:00:00\n"
+                              "ORIGINATOR = NOAA\n"
+                              "OBJECT_NAME = GOES 9\n"
+                              "OBJECT_ID = 1995-025A\n"
+                              "CENTER_NAME = EARTH\n"
+                              "REF_FRAME = TEME\n"
+                              "TIME_SYSTEM = UTC\n"
+                              "MEAN_ELEMENT_THEORY = SGP4\n"
+                              "EPOCH = 2020-064T10:34:41.4264\n"
+                              "MEAN_MOTION = 1.00273272 [rev/day]\n"
+                              "ECCENTRICITY = 0.0005013\n"
+                              "INCLINATION = 3.0539 [deg]\n"
+                              "RA_OF_ASC_NODE = 81.7939 [deg]\n"
+                              "ARG_OF_PERICENTER = 249.2363 [deg]\n"
+                              "MEAN_ANOMALY = 150.1602 [deg]\n"
+                              "EPHEMERIS_TYPE = 0\n"
+                              "CLASSIFICATION_TYPE = U\n"
+                              "NORAD_CAT_ID = 23581\n"
+                              "ELEMENT_SET_NO = 0925\n"
+                              "REV_AT_EPOCH = 4316\n"
+                              "BSTAR = 0.0001 [1/ER]\n"
+                              "MEAN_MOTION_DOT = -0.00000113 [rev/day**2]\n"
+                              "MEAN_MOTION_DDOT = 0.0 [rev/day**3]\n";
+const std::string kGoes9Line1 =
+    "1 23581U 95025A   20064.44075725 -.00000113  00000+0  10000-3 0  9254";
+const std::string kGoes9Line2 =
+    "2 23581   3.0539  81.7939 0005013 249.2363 150.1602  1.00273272 43169";
+
 constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr QRgb kBlue = qRgb(0, 0, 255);
 

@@ -35,6 +35,7 @@ constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_VSCROLL = 0x0115;
+constexpr UINT WM_DROPFILES = 0x0233;
 
 // Notification codes carried by WM_COMMAND.
 constexpr UINT BN_CLICKED = 0;

@@ -21,12 +21,10 @@ void AfxSetClipboardTextUtf8(const std::string& strText) {
     QApplication::clipboard()->setText(QString::fromStdString(strText));
 }
 
-bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes, bool* pCut) {
-    const QMimeData* pData = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (pData == nullptr || !pData->hasText()) {
-        return false;
-    }
-    QString text = pData->text();
+namespace {
+
+void TakeForBox(QString text, CString& strText, int nMaxChars, std::u32string* pDashes,
+                bool* pCut) {
     if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0) {
         text.truncate(zero);
     }
@@ -41,5 +39,20 @@ bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashe
     }
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     strText = CStringFromQString(text);
+}
+
+} // namespace
+
+void AfxTextForBox(const std::string& strUtf8, CString& strText, int nMaxChars,
+                   std::u32string* pDashes, bool* pCut) {
+    TakeForBox(QString::fromStdString(strUtf8), strText, nMaxChars, pDashes, pCut);
+}
+
+bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes, bool* pCut) {
+    const QMimeData* pData = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (pData == nullptr || !pData->hasText()) {
+        return false;
+    }
+    TakeForBox(pData->text(), strText, nMaxChars, pDashes, pCut);
     return true;
 }

@@ -13,6 +13,11 @@
 bool AfxGetClipboardText(CString& strText, int nMaxChars, std::u32string* pDashes = nullptr,
                          bool* pCut = nullptr);
 
+// A text (UTF-8) as the framework's single-byte text, taken as AfxGetClipboardText takes
+// the clipboard's: for text that comes from elsewhere (a file, a drop).
+void AfxTextForBox(const std::string& strUtf8, CString& strText, int nMaxChars,
+                   std::u32string* pDashes = nullptr, bool* pCut = nullptr);
+
 // The clipboard's whole text as UTF-8, for a reader of messages longer than any box. False
 // when the clipboard holds no text.
 bool AfxGetClipboardTextUtf8(std::string& strText);

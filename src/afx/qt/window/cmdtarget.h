@@ -1,6 +1,7 @@
 #pragma once
 
 #include "afx/qt/window/afxdefs.h"
+#include "afx/qt/window/dropfiles.h"
 
 #include <type_traits>
 
@@ -10,13 +11,15 @@ class CScrollBar;
 
 // One message on its way to a handler. For WM_COMMAND, wParam is the control number
 // and nCode the notification; for WM_VSCROLL, wParam is the scroll code, lParam the
-// full position and pScrollBar the notifying control.
+// full position and pScrollBar the notifying control; for WM_DROPFILES, hDrop what was
+// dropped.
 struct AfxMessage {
     UINT message = 0;
     UINT nCode = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     CScrollBar* pScrollBar = nullptr;
+    HDROP hDrop = nullptr;
     LRESULT lResult = 0;
 };
 
@@ -89,6 +92,13 @@ template <auto Pmf> void CallScroll(CCmdTarget* p, AfxMessage& msg) {
                                msg.pScrollBar);
 }
 
+template <auto Pmf> void CallDropFiles(CCmdTarget* p, AfxMessage& msg) {
+    using T = ClassOf<Pmf>;
+    static_assert(std::is_same_v<decltype(Pmf), void (T::*)(HDROP)>,
+                  "handler must be void(HDROP hDropInfo)");
+    (static_cast<T*>(p)->*Pmf)(msg.hDrop);
+}
+
 } // namespace afx_detail
 
 #define DECLARE_MESSAGE_MAP()                                                                      \
@@ -120,6 +130,7 @@ protected:                                                                      
 #define ON_WM_QUERYDRAGICON()                                                                      \
     {WM_QUERYDRAGICON, 0, 0, &afx_detail::CallQueryDragIcon<&ThisClass::OnQueryDragIcon>},
 #define ON_WM_VSCROLL() {WM_VSCROLL, 0, 0, &afx_detail::CallScroll<&ThisClass::OnVScroll>},
+#define ON_WM_DROPFILES() {WM_DROPFILES, 0, 0, &afx_detail::CallDropFiles<&ThisClass::OnDropFiles>},
 #define ON_COMMAND(id, memberFxn)                                                                  \
     {WM_COMMAND, 0, static_cast<UINT>(id), &afx_detail::CallVoid<memberFxn>},
 #define ON_CONTROL(code, id, memberFxn)                                                            \

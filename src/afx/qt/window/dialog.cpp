@@ -150,6 +150,12 @@ bool CDialog::CreateFromTemplate(const DLGTEMPLATE& dlgTemplate) {
         MSG msg{pControl, WM_KEYDOWN, VK_RETURN};
         return PreTranslateMessage(&msg) != FALSE;
     };
+    hooks.onDrop = [this](const AfxDropData& drop) {
+        AfxMessage msg;
+        msg.message = WM_DROPFILES;
+        msg.hDrop = &drop;
+        DispatchMessage(msg);
+    };
     m_pDialogWidget = std::make_unique<CAfxDialogWidget>(pOwner, std::move(hooks));
     CAfxDialogWidget* pDlg = m_pDialogWidget.get();
     pDlg->setObjectName(QString::number(dlgTemplate.nID));

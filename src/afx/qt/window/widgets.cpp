@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -17,6 +19,7 @@
 #include <QStyleOption>
 #include <QTextBlock>
 #include <QToolTip>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -48,6 +51,17 @@ QString NormaliseBreaks(QString text) {
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
+}
+
+// The local files among the dropped addresses.
+std::vector<std::string> LocalFiles(const QMimeData* pData) {
+    std::vector<std::string> files;
+    for (const QUrl& url : pData->urls()) {
+        if (url.isLocalFile()) {
+            files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        }
+    }
+    return files;
 }
 
 int BreakCount(const QString& text) {
@@ -116,6 +130,29 @@ void CAfxDialogWidget::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void CAfxDialogWidget::dragEnterEvent(QDragEnterEvent* e) {
+    const QMimeData* pData = e->mimeData();
+    if (m_hooks.onDrop && (!LocalFiles(pData).empty() || pData->hasText())) {
+        e->acceptProposedAction();
+    }
+}
+
+void CAfxDialogWidget::dragMoveEvent(QDragMoveEvent* e) {
+    e->acceptProposedAction();
+}
+
+void CAfxDialogWidget::dropEvent(QDropEvent* e) {
+    AfxDropData drop;
+    drop.files = LocalFiles(e->mimeData());
+    if (drop.files.empty()) {
+        drop.strText = e->mimeData()->text().toStdString();
+    }
+    e->acceptProposedAction();
+    if (m_hooks.onDrop) {
+        m_hooks.onDrop(drop);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -306,6 +343,10 @@ void CAfxMultiEdit::inputMethodEvent(QInputMethodEvent* e) {
     QPlainTextEdit::inputMethodEvent(&rest);
     InsertLimited(committed);
     e->accept();
+}
+
+bool CAfxMultiEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return LocalFiles(source).empty() && QPlainTextEdit::canInsertFromMimeData(source);
 }
 
 void CAfxMultiEdit::insertFromMimeData(const QMimeData* source) {

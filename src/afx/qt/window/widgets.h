@@ -4,6 +4,7 @@
 // dialog code reaches them only through the control objects (CEdit, CStatic, ...).
 
 #include "afx/qt/window/afxdefs.h"
+#include "afx/qt/window/dropfiles.h"
 
 #include <QDialog>
 #include <QImage>
@@ -35,6 +36,8 @@ protected:
 // The top-level window of a dialog. Escape and the close box become the dialog's
 // commands, and the background's context menu is the dialog's system menu. A key meant for
 // a control goes to onKeyDown first, which may take it (the dialog's PreTranslateMessage).
+// With drops accepted, local files or text dropped anywhere on it but into the box go to
+// onDrop.
 class CAfxDialogWidget : public QDialog {
 public:
     struct Hooks {
@@ -44,6 +47,7 @@ public:
         std::function<void()> onShow;
         std::function<void()> onHelp;
         std::function<bool(QWidget* pControl, QKeyEvent* e)> onKeyDown;
+        std::function<void(const AfxDropData& drop)> onDrop;
     };
     CAfxDialogWidget(QWidget* pParent, Hooks hooks);
 
@@ -55,6 +59,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     Hooks m_hooks;
@@ -99,6 +106,8 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    // Files dropped on the box are the dialog's to open, not text to insert.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 

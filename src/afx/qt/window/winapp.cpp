@@ -75,6 +75,10 @@ CWinApp* AfxGetApp() {
     return g_pApp;
 }
 
+bool CWinApp::AnswerCommandLine(int, char**, int&) {
+    return false;
+}
+
 BOOL CWinApp::InitInstance() {
     return TRUE;
 }
@@ -173,11 +177,14 @@ BOOL AfxWinInit() {
 }
 
 int AfxWinMain(int argc, char** argv) {
+    CWinApp* pApp = AfxGetApp();
+    if (int nExitCode = 0; pApp != nullptr && pApp->AnswerCommandLine(argc, argv, nExitCode)) {
+        return nExitCode;
+    }
     QApplication application(argc, argv);
     if (!AfxWinInit()) {
         return -1;
     }
-    CWinApp* pApp = AfxGetApp();
     if (!pApp->InitInstance()) {
         return pApp->ExitInstance();
     }

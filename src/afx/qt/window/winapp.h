@@ -19,6 +19,10 @@ public:
     explicit CWinApp(const char* lpszAppName = nullptr);
     ~CWinApp() override;
 
+    // The command line, read before any window or display is opened: what only prints
+    // (help, the version) is answered here, and nExitCode ends the program; false lets the
+    // program start. The arguments are the process's, Qt's own options among them.
+    virtual bool AnswerCommandLine(int argc, char** argv, int& nExitCode);
     virtual BOOL InitInstance();
     virtual int ExitInstance();
 

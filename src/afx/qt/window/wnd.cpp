@@ -193,6 +193,12 @@ void CWnd::SetIcon(HICON hIcon, BOOL) {
     }
 }
 
+void CWnd::DragAcceptFiles(BOOL bAccept) {
+    if (m_pWidget) {
+        m_pWidget->setAcceptDrops(bAccept != FALSE);
+    }
+}
+
 CDC* CWnd::GetDC() {
     return nullptr;
 }

@@ -53,6 +53,9 @@ public:
     CWnd* SetFocus();
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
     void SetIcon(HICON hIcon, BOOL bBigIcon);
+    // Files and text dropped on the window come as WM_DROPFILES (only a dialog's window
+    // delivers them).
+    void DragAcceptFiles(BOOL bAccept = TRUE);
 
     // A drawing surface for the client area, and its release. The base window has none;
     // the display statics provide theirs.
