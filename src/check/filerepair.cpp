@@ -1,5 +1,6 @@
 #include "check/filerepair.h"
 
+#include "check/optionnames.h"
 #include "check/tlelinetext.h"
 #include "rules/tlecleanup.h"
 #include "rules/tlefields.h"
@@ -163,7 +164,7 @@ bool CTleRepairer::Realign(const char* data, const SScanEntry& entry) {
         }
         return out;
     };
-    tlerealign::SResult result = tlerealign::Realign(m_work1, m_work2, show);
+    tlerealign::SResult result = tlerealign::Realign(m_work1, m_work2, kOptionNames, show);
     if (result.IsRealigned()) {
         m_realigned1 = std::move(result.line1);
         m_realigned2 = std::move(result.line2);

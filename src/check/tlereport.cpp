@@ -1,6 +1,7 @@
 #include "check/tlereport.h"
 
 #include "afx/core/cp1252.h"
+#include "check/optionnames.h"
 #include "check/tlelinetext.h"
 #include "rules/tledate.h"
 
@@ -235,7 +236,7 @@ void CTleReport::AddTextEntry(std::string& out, std::string_view source, const c
         out += LineLocation(source, firstLine + ref.index, f.column);
         out += tlemodel::SeverityName(f.severity);
         out += ": ";
-        out += tlemodel::FaultMessage(f);
+        out += tlemodel::FaultMessage(f, kOptionNames);
         out += '\n';
         if (m_bSource) {
             AppendSource(out, lines[f.line - 1], f.column, f.last);
@@ -308,7 +309,7 @@ void CTleReport::AddJsonEntry(std::string& out, std::string_view source, const c
         o["last_column"] = f.last;
         o["severity"] = tlemodel::SeverityName(f.severity);
         o["kind"] = tlemodel::KindName(f.kind);
-        o["message"] = tlemodel::FaultMessage(f);
+        o["message"] = tlemodel::FaultMessage(f, kOptionNames);
         faults.push_back(std::move(o));
     }
     j["faults"] = std::move(faults);

@@ -1,5 +1,7 @@
 #include "dialog/faultwords.h"
 
+#include "display/dialogcommands.h"
+
 #include <iterator>
 
 namespace faultwords {
@@ -72,7 +74,7 @@ std::string List(const CTleModel& model) {
         if (NotTypedYet(model, f.line) && !tlemodel::OnBothLines(f.kind)) {
             continue;
         }
-        const std::string message = tlemodel::FaultMessage(f, tlemodel::EReader::Dialog);
+        const std::string message = tlemodel::FaultMessage(f, kDialogCommands);
         text += Where(f) + ": " + tlemodel::SeverityName(f.severity) + ": " + message;
         const SHelp& help = kHelp[static_cast<size_t>(f.kind)];
         const char* how = f.severity == ESeverity::Note ? help.note : help.error;

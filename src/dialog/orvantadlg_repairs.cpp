@@ -1,5 +1,6 @@
 #include "dialog/orvantadlg.h"
 
+#include "display/dialogcommands.h"
 #include "rules/tlecleanup.h"
 #include "rules/tlemodel.h"
 #include "rules/tlerealign.h"
@@ -146,8 +147,8 @@ bool COrvantaDlg::RealignColumns() {
         return false;
     }
     const std::string_view text = TleText();
-    const tlerealign::SResult result =
-        tlerealign::Realign(tleset::TextOf(text, m_set.line1), tleset::TextOf(text, m_set.line2));
+    const tlerealign::SResult result = tlerealign::Realign(
+        tleset::TextOf(text, m_set.line1), tleset::TextOf(text, m_set.line2), kDialogCommands);
     if (!result.IsRealigned()) {
         if (result.outcome == tlerealign::EOutcome::AlreadyValid) {
             ShowFeedback("Realign columns: the set is valid; nothing to move");

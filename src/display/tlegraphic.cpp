@@ -1,5 +1,7 @@
 #include "display/tlegraphic.h"
 
+#include "display/dialogcommands.h"
+
 #include "afx/core/dc.h"
 #include "afx/core/font.h"
 
@@ -288,7 +290,7 @@ CString CTleGraphic::GetDebugTip(CDC* pDC, CRect rcView, CPoint point) const {
         str.Format("line %d, column %d\nline %d not typed yet", line, index + 1, line);
         return str;
     }
-    return CString(tlemodel::CellText(m_model, line, index).c_str());
+    return CString(tlemodel::CellText(m_model, line, index, kDialogCommands).c_str());
 }
 
 CRect CTleGraphic::GetCellRect(CDC* pDC, CRect rcView, int line, int index) const {

@@ -181,8 +181,13 @@ inline std::int64_t LastCell(const STleFault& f) {
     return f.last < CTleModel::kColumns ? f.last : CTleModel::kColumns;
 }
 
-// Who reads the words: the command line names its options, the dialog its commands.
-enum class EReader : std::uint8_t { CommandLine, Dialog };
+// The front end's names of the repairs that the words send the reader to: the command line
+// passes its options, the dialog its commands.
+struct SCommandNames {
+    const char* realignHint;  // "try --realign", "Realign columns puts it back"
+    const char* fixBlanks;    // "--fix-blanks", "Clean up text"
+    const char* fixChecksums; // "--fix-checksums", "Check Sum"
+};
 
 // The verdict on a pair: no error in its model.
 inline bool IsValidPair(std::string_view line1, std::string_view line2) {
@@ -192,10 +197,10 @@ inline bool IsValidPair(std::string_view line1, std::string_view line2) {
 }
 
 // The words of one fault, without its location ("column 33 wants a blank, found '1'").
-std::string FaultMessage(const STleFault& fault, EReader reader = EReader::CommandLine);
+std::string FaultMessage(const STleFault& fault, const SCommandNames& names);
 
 // What a grid cell says when asked: its column, its field and every fault there in the
 // words orvanta-check prints, one per line ("error: column 27: 'O' in ...").
-std::string CellText(const CTleModel& model, int line, int index);
+std::string CellText(const CTleModel& model, int line, int index, const SCommandNames& names);
 
 } // namespace tlemodel

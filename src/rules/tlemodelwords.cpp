@@ -64,32 +64,27 @@ std::string FieldNames(std::uint64_t fields) {
     return names;
 }
 
-std::string PadHint(const STleFault& f, tlemodel::EReader reader);
+std::string PadHint(const STleFault& f, const tlemodel::SCommandNames& names);
 
-std::string LengthMessage(const STleFault& f, tlemodel::EReader reader) {
-    const bool cli = reader == tlemodel::EReader::CommandLine;
+std::string LengthMessage(const STleFault& f, const tlemodel::SCommandNames& names) {
     std::string text = Printf("line %d is %lld characters long, wants 69", f.line, f.value);
     if (f.other == 1) {
-        text += Printf(": blanks follow column 69, which %s removes",
-                       cli ? "--fix-blanks" : "Clean up text");
+        text += Printf(": blanks follow column 69, which %s removes", names.fixBlanks);
     }
-    text += PadHint(f, reader);
+    text += PadHint(f, names);
     if (f.other == 2) {
-        text += Printf(", or only its checksum digit is missing (%s adds it)",
-                       cli ? "--fix-checksums" : "Check Sum");
+        text += Printf(", or only its checksum digit is missing (%s adds it)", names.fixChecksums);
     } else if (f.other == 3) {
         text += Printf(", or only its checksum digit is missing (%s cannot tell which, and "
                        "leaves it)",
-                       cli ? "--fix-checksums" : "Check Sum");
+                       names.fixChecksums);
     }
     return text;
 }
 
-std::string CollapsedMessage(const STleFault& f, tlemodel::EReader reader) {
+std::string CollapsedMessage(const STleFault& f, const tlemodel::SCommandNames& names) {
     return Printf("line %d looks collapsed (%lld characters, every run of blanks one blank); %s",
-                  f.line, f.value,
-                  reader == tlemodel::EReader::CommandLine ? "try --realign"
-                                                           : "Realign columns puts it back");
+                  f.line, f.value, names.realignHint);
 }
 
 std::string MoreMessage(const STleFault& f) {
@@ -144,7 +139,7 @@ std::string ShiftMessage(const STleFault& f) {
 }
 
 // Where the blanks a line lacks or has too many may lie, and which repair puts them back.
-std::string PadHint(const STleFault& f, tlemodel::EReader reader) {
+std::string PadHint(const STleFault& f, const tlemodel::SCommandNames& names) {
     if (f.fields == 0) {
         return "";
     }
@@ -154,13 +149,11 @@ std::string PadHint(const STleFault& f, tlemodel::EReader reader) {
     return Printf(": %s %s in the pad of %s; %s", off == 1 ? "a blank" : "blanks",
                   missing ? (off == 1 ? "is missing" : "are missing")
                           : (off == 1 ? "is extra" : "are extra"),
-                  FieldNames(f.fields).c_str(),
-                  reader == tlemodel::EReader::CommandLine ? "try --realign"
-                                                           : "Realign columns puts it back");
+                  FieldNames(f.fields).c_str(), names.realignHint);
 }
 
-std::string ShiftWithPads(const STleFault& f, tlemodel::EReader reader) {
-    return ShiftMessage(f) + PadHint(f, reader);
+std::string ShiftWithPads(const STleFault& f, const tlemodel::SCommandNames& names) {
+    return ShiftMessage(f) + PadHint(f, names);
 }
 
 // A catalog number as its columns hold it: above 99999 only the Alpha-5 form can, so its
@@ -219,28 +212,28 @@ struct SKind {
     EMark mark1; // the mark on line 1's cells
     EMark mark2; // on line 2's
     bool bothLines;
-    std::string (*message)(const STleFault&, tlemodel::EReader);
+    std::string (*message)(const STleFault&, const tlemodel::SCommandNames&);
 };
 
-// A message whose words are the same for every reader.
+// A message that names no repair.
 template <std::string (*kMessage)(const STleFault&)>
-std::string ForEveryReader(const STleFault& f, tlemodel::EReader /*reader*/) {
+std::string NamingNoRepair(const STleFault& f, const tlemodel::SCommandNames& /*names*/) {
     return kMessage(f);
 }
 
 constexpr SKind kKinds[] = {
     {"length", EMark::Field, EMark::Field, false, LengthMessage},
-    {"line-number", EMark::Field, EMark::Field, false, ForEveryReader<LineNumberMessage>},
-    {"zero-byte", EMark::Field, EMark::Field, false, ForEveryReader<NulByteMessage>},
-    {"blank", EMark::Blank, EMark::Blank, false, ForEveryReader<BlankMessage>},
-    {"point", EMark::Point1, EMark::Point2, false, ForEveryReader<PointMessage>},
-    {"exponent-sign", EMark::Sign, EMark::Sign, false, ForEveryReader<SignMessage>},
-    {"checksum", EMark::Checksum, EMark::Checksum, false, ForEveryReader<ChecksumMessage>},
-    {"catalog-number", EMark::Field, EMark::Field, true, ForEveryReader<CatalogMessage>},
-    {"field", EMark::Field, EMark::Field, false, ForEveryReader<FieldMessage>},
+    {"line-number", EMark::Field, EMark::Field, false, NamingNoRepair<LineNumberMessage>},
+    {"zero-byte", EMark::Field, EMark::Field, false, NamingNoRepair<NulByteMessage>},
+    {"blank", EMark::Blank, EMark::Blank, false, NamingNoRepair<BlankMessage>},
+    {"point", EMark::Point1, EMark::Point2, false, NamingNoRepair<PointMessage>},
+    {"exponent-sign", EMark::Sign, EMark::Sign, false, NamingNoRepair<SignMessage>},
+    {"checksum", EMark::Checksum, EMark::Checksum, false, NamingNoRepair<ChecksumMessage>},
+    {"catalog-number", EMark::Field, EMark::Field, true, NamingNoRepair<CatalogMessage>},
+    {"field", EMark::Field, EMark::Field, false, NamingNoRepair<FieldMessage>},
     {"shift", EMark::Field, EMark::Field, false, ShiftWithPads},
     {"collapsed", EMark::Field, EMark::Field, false, CollapsedMessage},
-    {"more-faults", EMark::Field, EMark::Field, false, ForEveryReader<MoreMessage>},
+    {"more-faults", EMark::Field, EMark::Field, false, NamingNoRepair<MoreMessage>},
 };
 static_assert(std::size(kKinds) == static_cast<size_t>(ETleFault::More) + 1,
               "every fault kind has its row");
@@ -282,8 +275,8 @@ bool OnBothLines(ETleFault kind) {
     return KindOf(kind).bothLines;
 }
 
-std::string FaultMessage(const STleFault& fault, EReader reader) {
-    return KindOf(fault.kind).message(fault, reader);
+std::string FaultMessage(const STleFault& fault, const SCommandNames& names) {
+    return KindOf(fault.kind).message(fault, names);
 }
 
 namespace {
@@ -291,7 +284,8 @@ namespace {
 // The cause of a marked cell that no fault covers: the shift before it, which moved it
 // ("moved by the character missing before column 9"), or the line's length or collapse,
 // which left it empty or out of place. Empty when there is none.
-std::string LineCause(const CTleModel& model, int line, std::int64_t column) {
+std::string LineCause(const CTleModel& model, int line, std::int64_t column,
+                      const SCommandNames& names) {
     for (const STleFault& f : model) {
         if (f.kind != ETleFault::Shift || f.line != line || f.column > column) {
             continue;
@@ -308,7 +302,7 @@ std::string LineCause(const CTleModel& model, int line, std::int64_t column) {
     }
     for (const STleFault& f : model) {
         if ((f.kind == ETleFault::Length || f.kind == ETleFault::Collapsed) && f.line == line) {
-            return std::string(SeverityName(f.severity)) + ": " + FaultMessage(f, EReader::Dialog);
+            return std::string(SeverityName(f.severity)) + ": " + FaultMessage(f, names);
         }
     }
     return {};
@@ -316,7 +310,7 @@ std::string LineCause(const CTleModel& model, int line, std::int64_t column) {
 
 } // namespace
 
-std::string CellText(const CTleModel& model, int line, int index) {
+std::string CellText(const CTleModel& model, int line, int index, const SCommandNames& names) {
     const std::int64_t column = index + 1;
     const tlefields::SField* field = CTleModel::FieldAt(line, column);
     std::string text = "line " + std::to_string(line) + ", column " + std::to_string(column);
@@ -330,12 +324,12 @@ std::string CellText(const CTleModel& model, int line, int index) {
             text += '\n';
             text += SeverityName(f.severity);
             text += ": ";
-            text += FaultMessage(f, EReader::Dialog);
+            text += FaultMessage(f, names);
         }
     }
     // Every coloured cell says why.
     if (model.Mark(line, index) != EMark::None && text.find('\n') == std::string::npos) {
-        const std::string cause = LineCause(model, line, column);
+        const std::string cause = LineCause(model, line, column, names);
         text += cause.empty() ? "" : "\n" + cause;
     }
     return text;

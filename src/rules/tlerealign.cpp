@@ -431,13 +431,14 @@ std::string NoFitReason(int line, const SInput& in, const CLayouts& search, cons
 }
 
 // Why a pair of lines breaks a rule: its first error, in the model's words.
-std::string InvalidReason(std::string_view line1, std::string_view line2, int* line) {
+std::string InvalidReason(std::string_view line1, std::string_view line2,
+                          const tlemodel::SCommandNames& names, int* line) {
     CTleModel model;
     model.Diagnose(line1, line2);
     for (const STleFault& f : model) {
         if (f.severity == ESeverity::Error) {
             *line = f.line;
-            return Format("line %d: %s", f.line, tlemodel::FaultMessage(f).c_str());
+            return Format("line %d: %s", f.line, tlemodel::FaultMessage(f, names).c_str());
         }
     }
     *line = 0;
@@ -636,7 +637,8 @@ const SCandidate* DataReading(const std::vector<SCandidate>& own, const SCandida
 
 } // namespace
 
-SResult Realign(std::string_view line1, std::string_view line2, const FShowCharacter& show) {
+SResult Realign(std::string_view line1, std::string_view line2,
+                const tlemodel::SCommandNames& names, const FShowCharacter& show) {
     SResult result;
     result.line1.assign(line1);
     result.line2.assign(line2);
@@ -742,7 +744,7 @@ SResult Realign(std::string_view line1, std::string_view line2, const FShowChara
             }
         }
         int line = 0;
-        std::string why = InvalidReason(TextOf(*any[0]), TextOf(*any[1]), &line);
+        std::string why = InvalidReason(TextOf(*any[0]), TextOf(*any[1]), names, &line);
         return leave(EOutcome::StillInvalid, line, std::move(why));
     }
     if (std::string why = ambiguity(choice); !why.empty()) {
@@ -763,7 +765,7 @@ SResult Realign(std::string_view line1, std::string_view line2, const FShowChara
                                        "checksum repair adds",
                                        line);
     } else {
-        result.reason = InvalidReason(TextOf(best1), TextOf(best2), &result.line);
+        result.reason = InvalidReason(TextOf(best1), TextOf(best2), names, &result.line);
     }
     if (!moved) {
         // Lines that stand at their columns already have nothing to realign.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/tlemodel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,6 +66,8 @@ struct SResult {
 // Windows-1252 lacks): the text as the user typed it. By default the byte itself.
 using FShowCharacter = std::function<std::string(int line, std::size_t index)>;
 
-SResult Realign(std::string_view line1, std::string_view line2, const FShowCharacter& show = {});
+// names are the front end's, for a reason in the model's words.
+SResult Realign(std::string_view line1, std::string_view line2,
+                const tlemodel::SCommandNames& names, const FShowCharacter& show = {});
 
 } // namespace tlerealign

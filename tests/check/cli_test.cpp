@@ -334,6 +334,27 @@ TEST_F(Cli, RealignPutsCollapsedSetsBackAndSaysWhyItLeavesOne) {
     EXPECT_EQ(Run("--realign --grid '" + path + "'").status, 2);
 }
 
+// The model's words send a command-line user to the options that mend a fault, and each
+// option they name is one the program takes.
+TEST_F(Cli, FaultsNameTheOptionsThatMendThem) {
+    const std::string lostPad = kIss1.substr(0, 64) + kIss1.substr(65);
+    const std::string text = kIss1 + "  \n" + kIss2 + "\n" + tletest::kIssCollapsed1 + "\n" +
+                             tletest::kIssCollapsed2 + "\n" + lostPad + "\n" + kIss2 + "\n";
+    const SRun r = Run("", text);
+    const struct {
+        const char* words;
+        const char* option;
+    } cases[] = {
+        {"blanks follow column 69, which --fix-blanks removes", "--fix-blanks"},
+        {"every run of blanks one blank); try --realign", "--realign"},
+        {"(--fix-checksums cannot tell which, and leaves it)", "--fix-checksums"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(r.out.find(c.words), std::string::npos) << c.words << "\n" << r.out;
+        EXPECT_NE(Run(std::string(c.option) + " -q", text).status, 2) << c.option;
+    }
+}
+
 TEST_F(Cli, RepairToStandardOutputLeavesTheFileAlone) {
     const std::string original = kIss1 + "\n" + kIss2.substr(0, 68) + "1\n";
     const std::string path = Write("set.tle", original);

@@ -1,4 +1,5 @@
 // Real faults from the published files in tests/data/tle, with the exact diagnostics.
+#include "check/optionnames.h"
 #include "checktext.h"
 #include "rules/tlelines.h"
 #include "rules/tlemodel.h"
@@ -26,7 +27,7 @@ std::string ModelWords(const std::string& line1, const std::string& line2, int l
     model.Diagnose(line1, line2);
     for (const STleFault& fault : model) {
         if (fault.line == line && fault.column == column) {
-            return tlemodel::FaultMessage(fault);
+            return tlemodel::FaultMessage(fault, kOptionNames);
         }
     }
     return "no fault at " + std::to_string(line) + ":" + std::to_string(column);

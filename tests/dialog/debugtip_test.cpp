@@ -1,6 +1,7 @@
 // The debug grid explains itself: a real mouse resting on a cell shows the cell's column,
 // its field and each fault there, in orvanta-check's words.
 #include "dialogfixture.h"
+#include "display/dialogcommands.h"
 #include "rules/tlemodel.h"
 
 #include <QToolTip>
@@ -37,7 +38,8 @@ TEST_F(DebugGridTip, RestingOnACellShowsItsColumnFieldAndFaults) {
         // The model's words for that cell (their wording is the model's tests' to hold).
         CTleModel model;
         model.Diagnose(kIss1, kIss2);
-        EXPECT_EQ(QToolTip::text().toStdString(), tlemodel::CellText(model, 2, 27));
+        EXPECT_EQ(QToolTip::text().toStdString(),
+                  tlemodel::CellText(model, 2, 27, kDialogCommands));
         EXPECT_NE(QToolTip::text().indexOf("error: columns 27-29"), -1);
 
         // A right cell names its column and field only.

@@ -1,5 +1,6 @@
 #include "display/tlegraphic.h"
 
+#include "display/dialogcommands.h"
 #include "recording.h"
 #include "rules/tlelines.h"
 #include "rules/tlemodel.h"
@@ -278,8 +279,9 @@ TEST(DebugViewTip, NamesTheCellUnderThePointWithItsFaults) {
     CTleModel model;
     model.Diagnose(Plain(kAo91Line1), line2);
     EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15 + 27 * 10 + 5, 60}),
-              CString(tlemodel::CellText(model, 2, 27).c_str()));
-    EXPECT_NE(tlemodel::CellText(model, 2, 27).find("error: columns 27-29"), std::string::npos);
+              CString(tlemodel::CellText(model, 2, 27, kDialogCommands).c_str()));
+    EXPECT_NE(tlemodel::CellText(model, 2, 27, kDialogCommands).find("error: columns 27-29"),
+              std::string::npos);
     EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15, 36}), "line 1, column 1: line number");
     EXPECT_EQ(graphic.GetDebugTip(&dc, kView, CPoint{15 + 68 * 10 + 9, 57}),
               "line 1, column 69: checksum");

@@ -3,6 +3,7 @@
 // break of the repairs' promises. When the pair passes the rules, the bytes after it damage
 // it as text gets damaged (a blank lost or added in each line, a checksum digit lost), and
 // the chain must give back the pair itself or a pair that still fails.
+#include "rules/testnames.h"
 #include "rules/tlemodel.h"
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
@@ -60,7 +61,7 @@ struct SPair {
     std::string line2;
 };
 SPair Chain(std::string_view line1, std::string_view line2) {
-    const tlerealign::SResult r = tlerealign::Realign(line1, line2);
+    const tlerealign::SResult r = tlerealign::Realign(line1, line2, kTestNames);
     SPair out{r.line1, r.line2};
     tlerepair::RepairChecksum(out.line1, 1);
     tlerepair::RepairChecksum(out.line2, 2);
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckDamage(std::string(line1), std::string(line2), ops);
     }
 
-    const tlerealign::SResult r = tlerealign::Realign(line1, line2);
+    const tlerealign::SResult r = tlerealign::Realign(line1, line2, kTestNames);
     if (!r.IsRealigned()) {
         // Left as it was, with a reason unless there was nothing to mend; an ambiguous pair
         // names the candidates.
@@ -186,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     // Realigned again, nothing moves.
-    const tlerealign::SResult again = tlerealign::Realign(r.line1, r.line2);
+    const tlerealign::SResult again = tlerealign::Realign(r.line1, r.line2, kTestNames);
     if (again.line1 != r.line1 || again.line2 != r.line2) {
         __builtin_trap();
     }

@@ -1,6 +1,7 @@
 // Arbitrary bytes through every rule: two 81-byte zero-filled line buffers as the
 // program holds them, the same bytes as two lines of any length for the rules model, and
 // the whole input as a zero-terminated text for CheckSum.
+#include "rules/testnames.h"
 #include "rules/tlechecker.h"
 #include "rules/tlelines.h"
 #include "rules/tlemodel.h"
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // and one chosen by the input.
     const int chosen = size > 0 ? data[0] % CTleModel::kColumns : 0;
     for (const int i : {0, CTleModel::kColumns - 1, chosen}) {
-        if (tlemodel::CellText(model, 1, i).empty() || tlemodel::CellText(model, 2, i).empty()) {
+        if (tlemodel::CellText(model, 1, i, kTestNames).empty() ||
+            tlemodel::CellText(model, 2, i, kTestNames).empty()) {
             __builtin_trap();
         }
     }
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const STleFault* previous = nullptr;
     for (const STleFault& f : model) {
-        if (f.column < 1 || f.last < f.column || tlemodel::FaultMessage(f).empty() ||
+        if (f.column < 1 || f.last < f.column || tlemodel::FaultMessage(f, kTestNames).empty() ||
             (previous != nullptr && (previous->line > f.line ||
                                      (previous->line == f.line && previous->column > f.column)))) {
             __builtin_trap();

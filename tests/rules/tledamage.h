@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/testnames.h"
 #include "rules/tlelines.h"
 #include "rules/tlemodel.h"
 #include "rules/tlerealign.h"
@@ -255,7 +256,7 @@ inline void RepairSums(SSet& set) {
 }
 
 inline SSet RealignSet(const SSet& set, tlerealign::EOutcome* outcome) {
-    const tlerealign::SResult result = tlerealign::Realign(set.line1, set.line2);
+    const tlerealign::SResult result = tlerealign::Realign(set.line1, set.line2, kTestNames);
     *outcome = result.outcome;
     return {result.line1, result.line2};
 }
@@ -313,7 +314,8 @@ inline STally Measure(const std::vector<SSet>& sets, EDamage damage, std::uint32
         } else {
             ++tally.left;
             if (tally.leftExamples.size() < 5) {
-                const tlerealign::SResult r = tlerealign::Realign(damaged.line1, damaged.line2);
+                const tlerealign::SResult r =
+                    tlerealign::Realign(damaged.line1, damaged.line2, kTestNames);
                 tally.leftExamples.push_back(damaged.line1 + "\n    " + damaged.line2 + "\n    " +
                                              r.reason);
             }

@@ -2,6 +2,7 @@
 #include "afx/core/asciitwins.h"
 #include "afx/core/cp1252.h"
 #include "realsets.h"
+#include "rules/testnames.h"
 #include "rules/tlechecker.h"
 #include "rules/tlemodel.h"
 #include "rules/tlerepair.h"
@@ -190,25 +191,26 @@ TEST(ModelMarks, CatalogMismatchMarksBothLinesAndALongLineItsLastCell) {
 TEST(ModelCells, SayTheColumnTheFieldAndEachFaultThere) {
     CTleModel model;
     model.Diagnose(kIss1, Put(kIss2, 26, "OOO"));
-    EXPECT_EQ(tlemodel::CellText(model, 2, 27),
+    EXPECT_EQ(tlemodel::CellText(model, 2, 27, kTestNames),
               "line 2, column 28: eccentricity\n"
               "error: columns 27-29: 'O' in the eccentricity, each wants a digit");
-    EXPECT_EQ(tlemodel::CellText(model, 1, 0), "line 1, column 1: line number");
+    EXPECT_EQ(tlemodel::CellText(model, 1, 0, kTestNames), "line 1, column 1: line number");
 
     // A shift is an error at the column where it starts; a cell it moved names it as the
     // cause.
     model.Diagnose(Erase(kIss1, 32), kIss2);
-    EXPECT_EQ(tlemodel::CellText(model, 1, 33),
+    EXPECT_EQ(tlemodel::CellText(model, 1, 33, kTestNames),
               "line 1, column 34: first derivative of the mean motion\n"
               "error: a character is missing before column 34");
-    EXPECT_EQ(tlemodel::CellText(model, 1, 34),
+    EXPECT_EQ(tlemodel::CellText(model, 1, 34, kTestNames),
               "line 1, column 35: first derivative of the mean motion\n"
               "moved by the character missing before column 34");
     EXPECT_TRUE(model.IsErrorMark(1, 33));
 
     model.Diagnose(kIss1 + "xyz", kIss2);
-    EXPECT_EQ(tlemodel::CellText(model, 1, 68), "line 1, column 69: checksum\n"
-                                                "error: line 1 is 72 characters long, wants 69");
+    EXPECT_EQ(tlemodel::CellText(model, 1, 68, kTestNames),
+              "line 1, column 69: checksum\n"
+              "error: line 1 is 72 characters long, wants 69");
 }
 
 // Every fault is an error or a note with words; a pair is invalid exactly when at least one
@@ -233,7 +235,7 @@ TEST(ModelInvariant, InvalidExactlyWhenAnErrorIsMarked) {
         ASSERT_EQ(verdict.IsValid(), model.IsValid()) << l1 << "\n" << l2;
         ASSERT_EQ(verdict.Count() > 0, model.Count() > 0) << l1 << "\n" << l2;
         for (const STleFault& f : model) {
-            ASSERT_FALSE(tlemodel::FaultMessage(f).empty());
+            ASSERT_FALSE(tlemodel::FaultMessage(f, kTestNames).empty());
         }
     };
     int valid = 0;
@@ -290,24 +292,24 @@ TEST(ModelWords, PointToTheRepair) {
         {"a blank lost in the element set number's pad, which the checksum repair leaves",
          set1.substr(0, 64) + set1.substr(65),
          {"line 1 is 68 characters long, wants 69: a blank is missing in the pad of the "
-          "element set number; try --realign, or only its checksum digit is missing "
-          "(--fix-checksums cannot tell which, and leaves it)"}},
+          "element set number; try REALIGN, or only its checksum digit is missing "
+          "(FIX-CHECKSUMS cannot tell which, and leaves it)"}},
         {"a last number with a leading zero, whose checksum digit the repair appends",
          leadingZero,
          {"line 1 is 68 characters long, wants 69: a blank is missing in the pad of the "
-          "element set number; try --realign, or only its checksum digit is missing "
-          "(--fix-checksums adds it)"}},
+          "element set number; try REALIGN, or only its checksum digit is missing "
+          "(FIX-CHECKSUMS adds it)"}},
         {"a blank added in the element set number's pad",
          set1.substr(0, 64) + " " + set1.substr(64),
          {"line 1 is 70 characters long, wants 69: a blank is extra in the pad of the element "
-          "set number; try --realign"}},
+          "set number; try REALIGN"}},
         {"blanks after column 69",
          set1 + "  ",
-         {"line 1 is 71 characters long, wants 69: blanks follow column 69, which --fix-blanks "
+         {"line 1 is 71 characters long, wants 69: blanks follow column 69, which FIX-BLANKS "
           "removes"}},
         {"a collapsed line",
          collapsed,
-         {"line 1 looks collapsed (65 characters, every run of blanks one blank); try --realign",
+         {"line 1 looks collapsed (65 characters, every run of blanks one blank); try REALIGN",
           "column 17: '0' in the international designator, wants a letter or a blank",
           "column 18 wants a blank, found '9'", "column 22: '.' in the epoch, wants a digit",
           "and 19 more faults after column 22"}},
@@ -318,7 +320,7 @@ TEST(ModelWords, PointToTheRepair) {
         std::vector<std::string> messages;
         for (const STleFault& f : model) {
             if (f.line == 1) {
-                messages.push_back(tlemodel::FaultMessage(f));
+                messages.push_back(tlemodel::FaultMessage(f, kTestNames));
             }
         }
         EXPECT_EQ(messages, c.messages) << c.what;

@@ -1,3 +1,4 @@
+#include "rules/testnames.h"
 #include "rules/tlerealign.h"
 #include "testname.h"
 #include "tledamage.h"
@@ -63,7 +64,7 @@ class RealignRestores : public ::testing::TestWithParam<SRestoreCase> {};
 
 TEST_P(RealignRestores, TheOriginalBytes) {
     const SRestoreCase& c = GetParam();
-    const SResult r = Realign(c.damaged.line1, c.damaged.line2);
+    const SResult r = Realign(c.damaged.line1, c.damaged.line2, kTestNames);
     EXPECT_EQ(r.outcome, EOutcome::Realigned) << r.reason;
     EXPECT_EQ(r.line1, c.original.line1);
     EXPECT_EQ(r.line2, c.original.line2);
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 // cannot take the last digit as data.
 TEST(Realign, ByTheShapesWhenNoLayoutKeepsTheChecksumDigits) {
     const std::string wrong = Collapsed(kSet.line2.substr(0, 68) + "0");
-    const SResult r = Realign(Collapsed(kSet.line1), wrong);
+    const SResult r = Realign(Collapsed(kSet.line1), wrong, kTestNames);
     EXPECT_EQ(r.outcome, EOutcome::RealignedButChecksum);
     EXPECT_TRUE(r.IsRealigned());
     EXPECT_EQ(r.line1, kSet.line1);
@@ -125,7 +126,8 @@ TEST(Realign, ByTheShapesWhenNoLayoutKeepsTheChecksumDigits) {
     EXPECT_EQ(r.line, 2);
     EXPECT_EQ(r.reason, "line 2: column 69 wants the checksum digit 1, found '0'");
 
-    const SResult shortNumber = Realign(Collapsed(kSet.line1.substr(0, 68) + "0"), wrong);
+    const SResult shortNumber =
+        Realign(Collapsed(kSet.line1.substr(0, 68) + "0"), wrong, kTestNames);
     EXPECT_EQ(shortNumber.outcome, EOutcome::Ambiguous);
     EXPECT_EQ(shortNumber.reason, "line 1 is ambiguous: ' 499' in columns 65-68 and the checksum "
                                   "digit 0, or '4990' and no checksum digit");
@@ -168,7 +170,7 @@ TEST(Realign, ReadsALastDigitAsTheChecksumOnlyWhereItCannotBeData) {
          "checksum digit"},
     };
     for (const auto& c : cases) {
-        const SResult r = Realign(c.damaged.line1, c.damaged.line2);
+        const SResult r = Realign(c.damaged.line1, c.damaged.line2, kTestNames);
         EXPECT_EQ(r.outcome, c.outcome) << c.name << ": " << r.reason;
         EXPECT_EQ(r.reason, c.reason) << c.name;
         // Then the checksum repair: the original, or a pair still invalid.
@@ -198,7 +200,7 @@ class RealignLeaves : public ::testing::TestWithParam<SLeftCase> {};
 
 TEST_P(RealignLeaves, ThePairAsItWasAndSaysWhy) {
     const SLeftCase& c = GetParam();
-    const SResult r = Realign(c.damaged.line1, c.damaged.line2);
+    const SResult r = Realign(c.damaged.line1, c.damaged.line2, kTestNames);
     EXPECT_EQ(r.outcome, c.outcome) << r.reason;
     EXPECT_EQ(r.line, c.line);
     EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
@@ -336,7 +338,7 @@ TEST(Realign, KeepsEveryNonBlankCharacterAndLeavesWhatItCannotMend) {
                 break;
             }
         }
-        const SResult r = Realign(damaged.line1, damaged.line2);
+        const SResult r = Realign(damaged.line1, damaged.line2, kTestNames);
         if (!r.IsRealigned()) {
             EXPECT_EQ(r.line1, damaged.line1);
             EXPECT_EQ(r.line2, damaged.line2);
@@ -351,7 +353,7 @@ TEST(Realign, KeepsEveryNonBlankCharacterAndLeavesWhatItCannotMend) {
         EXPECT_EQ(blanksOut(r.line1), blanksOut(damaged.line1));
         EXPECT_EQ(blanksOut(r.line2), blanksOut(damaged.line2));
         // Realigned again, the lines stay; a pair realigned by the rules is valid.
-        const SResult again = Realign(r.line1, r.line2);
+        const SResult again = Realign(r.line1, r.line2, kTestNames);
         EXPECT_EQ(again.line1, r.line1);
         EXPECT_EQ(again.line2, r.line2);
         if (r.outcome == EOutcome::Realigned) {
