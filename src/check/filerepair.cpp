@@ -40,10 +40,8 @@ bool CTleRepairer::RepairLine(std::string_view raw, const SLineRef& ref, int lin
     // Columns written, as indexes from 0: the catalog field and the checksum digit.
     constexpr int kFirst = tlefields::kCatalogFirst;
     constexpr int kLast = tlefields::kCatalogLast;
-    if (m_options.fictiveId >= 0 && work.size() > static_cast<size_t>(kLast)) {
-        for (int i = kFirst; i <= kLast; ++i) {
-            work[static_cast<size_t>(i)] = m_szNorad[i - kFirst];
-        }
+    if (m_options.fictiveId >= 0) {
+        tlerepair::ReplaceNoradIdAt(work, 0, m_szNorad);
     }
     // Only the repairs of the checksum write it: any other that did would make whatever it
     // changed, or left wrong, pass for what the line's maker wrote.

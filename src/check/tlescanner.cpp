@@ -21,21 +21,22 @@ namespace {
 
 using tlefields::IsDigit;
 
-// The catalog number's five columns from data[at]: blanks then digits, or a capital letter
-// and four digits.
+// The catalog number's columns from data[at]: blanks then digits, or an Alpha-5 letter and
+// digits.
 bool FitsCatalog(const char* data, std::size_t length, std::size_t at) {
-    if (length < at + 5) {
+    constexpr std::size_t kWidth = tlefields::kCatalogWidth;
+    if (length < at + kWidth) {
         return false;
     }
     std::size_t i = at;
-    if (tlefields::IsCapital(data[i])) {
+    if (tlefields::Alpha5Value(data[i]) >= 0) {
         ++i;
     } else {
-        while (i < at + 4 && data[i] == ' ') {
+        while (i < at + kWidth - 1 && data[i] == ' ') {
             ++i;
         }
     }
-    for (; i < at + 5; ++i) {
+    for (; i < at + kWidth; ++i) {
         if (!IsDigit(data[i])) {
             return false;
         }

@@ -208,10 +208,12 @@ TEST(Reading, ElementLinesWithADamagedColumn2PairAndOtherTextStaysOutside) {
     }
 
     // Text that only begins like an element line: before a set it stays its name, and after
-    // it belongs to no set, as does a damaged line without its partner.
+    // it belongs to no set, as does a damaged line without its partner. Alpha-5 has no I
+    // and no O, so those letters begin no catalog number.
     for (const std::string& text :
          {"TLE1=" + tail1, std::string("2024 report"), std::string("1SAT-7"), "125544 " + tail1,
-          "2" + tail2.substr(0, 8), "1" + tail1, "2\t" + tail2}) {
+          "2" + tail2.substr(0, 8), "1" + tail1, "2\t" + tail2, "1I0001" + kIss1.substr(7),
+          "2\tO0001" + kIss2.substr(7)}) {
         EXPECT_EQ(Text(text + "\n" + kIss1 + "\n" + kIss2 + "\n"),
                   "1 set read, 1 valid, 0 invalid\n")
             << text;
