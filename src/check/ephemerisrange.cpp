@@ -1,33 +1,11 @@
 #include "check/ephemerisrange.h"
 
-#include <charconv>
+#include "elements/plaindecimal.h"
+
 #include <cmath>
 #include <string_view>
 
 namespace {
-
-// A decimal number as written on a command line: an optional sign, digits, a point; no
-// exponent, no "inf" or "nan".
-bool ReadMinutes(std::string_view text, double& value) {
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string_view::npos ||
-        digits.find_first_of("0123456789") == std::string_view::npos ||
-        digits.find('.') != digits.rfind('.')) {
-        return false;
-    }
-    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                   std::chars_format::fixed);
-    if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) {
-        return false;
-    }
-    if (text.front() == '-') {
-        value = -value;
-    }
-    return true;
-}
 
 // The whole steps from START, and whether STOP comes after the last of them. Steps that
 // land within a billionth of a step of STOP count as landing on it.
@@ -55,9 +33,9 @@ bool Parse(const std::string& text, SEphemerisRange& range, std::string& why) {
     }
     const std::string_view view = text;
     SEphemerisRange r;
-    if (!ReadMinutes(view.substr(0, first), r.start) ||
-        !ReadMinutes(view.substr(first + 1, second - first - 1), r.stop) ||
-        !ReadMinutes(view.substr(second + 1), r.step)) {
+    if (!plaindecimal::Read(view.substr(0, first), r.start) ||
+        !plaindecimal::Read(view.substr(first + 1, second - first - 1), r.stop) ||
+        !plaindecimal::Read(view.substr(second + 1), r.step)) {
         why = "wants START:STOP:STEP as decimal numbers of minutes";
         return false;
     }

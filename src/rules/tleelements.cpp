@@ -1,5 +1,6 @@
 #include "rules/tleelements.h"
 
+#include "elements/plaindecimal.h"
 #include "rules/tlefields.h"
 
 #include <charconv>
@@ -31,39 +32,9 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// A decimal number as the fields write it: blanks around it, an optional sign, digits with
-// at most one point (".00002182" has no digit before it). Nothing else: no exponent, no
-// "inf", so a value is always finite.
+// A decimal number as the fields write it: blanks around it, then plain decimal notation.
 bool ReadDecimal(std::string_view text, double& value) {
-    text = Trimmed(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    int digits = 0;
-    int points = 0;
-    for (char c : text) {
-        if (IsDigit(c)) {
-            ++digits;
-        } else if (c == '.') {
-            ++points;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0 || points > 1) {
-        return false;
-    }
-    const auto result =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-        return false;
-    }
-    if (negative) {
-        value = -value;
-    }
-    return true;
+    return plaindecimal::Read(Trimmed(text), value);
 }
 
 // Digits with a point assumed before them (the eccentricity's "0006703"); blanks count
