@@ -112,12 +112,19 @@ public:
                       options.source),
           m_pump(Jobs(options), Keep(options, m_bRepair || m_orbit.IsOn())) {
         m_report.SetOrbitReport(m_orbit.IsOn() ? &m_orbit : nullptr);
-        if (m_orbit.HasSummary()) {
-            // The week's trials, the bulk of an --orbit run, are run by the thread that
-            // scans each piece, so that they share the cores.
-            m_pump.SetAfterScan([](SPiece& piece) {
-                piece.trials.Run(piece.data, piece.result);
-                piece.trialsRun = true;
+        if (m_orbit.IsOn()) {
+            // The week's trials and the ephemerides, the bulk of an orbit run, are run by the
+            // thread that scans each piece, so that they share the cores.
+            m_pump.SetAfterScan([this](SPiece& piece) {
+                if (m_orbit.HasSummary()) {
+                    piece.trials.Run(piece.data, piece.result);
+                    piece.trialsRun = true;
+                }
+                if (m_orbit.HasEphemeris()) {
+                    piece.ephemerides.Run(piece.data, piece.result, m_orbit.Times(),
+                                          !m_orbit.IsJson());
+                    piece.ephemeridesRun = true;
+                }
             });
         }
         m_ommReport.SetOrbitReport(m_orbit.IsOn() ? &m_orbit : nullptr);
@@ -249,6 +256,8 @@ bool CRun::Take(const std::string& name, const CPieceSource& source, SPiece& pie
             }
         } else {
             m_orbit.UseTrials(std::exchange(piece.trialsRun, false) ? &piece.trials : nullptr);
+            m_orbit.UseEphemerides(std::exchange(piece.ephemeridesRun, false) ? &piece.ephemerides
+                                                                              : nullptr);
             if (!m_report.AddBlock(m_text, name, data, m_nLine, result, piece.scanner)) {
                 return false;
             }
@@ -303,11 +312,11 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
     }
     std::unique_ptr<CPieceSource> source;
     if (regular) {
-        // A week's trial of each set costs a thousand times its check: --orbit shares
-        // any file of more than a piece or two among the workers.
+        // A week's trial of each set costs a thousand times its check: --orbit and
+        // --ephemeris share any file of more than a piece or two among the workers.
         source = std::make_unique<CFileSource>(
             fd, static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(st.st_size),
-            m_orbit.HasSummary() ? 2 * checkrun::kFilePieceBytes : checkrun::kParallelBytes);
+            m_orbit.IsOn() ? 2 * checkrun::kFilePieceBytes : checkrun::kParallelBytes);
     } else {
         // Whatever writes into a pipe runs beside this process and keeps a core busy. With
         // two cores or fewer it takes the other one, and this thread, which reads and scans

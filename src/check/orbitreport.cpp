@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <type_traits>
 #include <utility>
 
 COrbitReport::COrbitReport(const SOrbitOptions& options, bool json, bool quiet)
@@ -26,7 +27,15 @@ void COrbitReport::PrepareBlock(const char* data, const SScanResult& result,
             m_trials.Run(data, result);
         }
     }
+    if (m_options.ephemeris) {
+        if (m_pReadyEphemerides != nullptr) {
+            std::swap(m_ephemerides, *m_pReadyEphemerides);
+        } else {
+            m_ephemerides.Run(data, result, m_times, !m_bJson);
+        }
+    }
     m_pReady = nullptr;
+    m_pReadyEphemerides = nullptr;
 }
 
 SOrbitSummary COrbitReport::Summary(const SElements& elements, std::uint64_t line1Number) {
@@ -76,17 +85,51 @@ bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
 bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t lineNumber,
                           const SElements& elements, std::string_view name, std::string_view format,
                           long long noradCatId) {
-    m_trials = {}; // no block's trials: this set's own
+    m_trials = {}; // no block's trials or states: this set's own
+    m_ephemerides = {};
     return AddElements({source, lineNumber, elements.nCatalogNumber, name, format, noradCatId}, out,
                        elements);
+}
+
+template <typename TWriter>
+bool COrbitReport::AddReadyStates(TWriter& writer, std::string& out,
+                                  const COrbitEphemerides::SSetStates& ready) {
+    if constexpr (std::is_same_v<TWriter, COrbitTextWriter>) {
+        for (std::string_view rest = ready.text; !rest.empty();) {
+            const std::size_t end = rest.find('\n') + 1;
+            writer.AddStateLine(out, rest.substr(0, end));
+            rest.remove_prefix(end);
+            if (m_flush && !m_flush(out)) {
+                return false;
+            }
+        }
+    } else {
+        for (std::size_t k = 0; k < ready.count; ++k) {
+            writer.AddState(out, m_times[k], ready.states[k]);
+            if (m_flush && !m_flush(out)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Hands the writer the set's state at each time, up to the first the model cannot give.
 template <typename TWriter>
 bool COrbitReport::AddStates(TWriter& writer, std::string& out, const SOrbitSet& set,
                              const SElements& elements) {
-    COrbitModel model(elements);
     writer.BeginStates(out, set);
+    COrbitEphemerides::SSetStates ready;
+    if (set.lineNumber >= m_nBlockFirstLine &&
+        m_ephemerides.Find(set.lineNumber - m_nBlockFirstLine, ready)) {
+        if (!AddReadyStates(writer, out, ready)) {
+            return false;
+        }
+        m_nStopped += ready.stopped ? 1 : 0;
+        writer.EndStates(out, set, ready.stopped ? &ready.stop : nullptr);
+        return true;
+    }
+    COrbitModel model(elements);
     for (const double t : m_times) {
         SOrbitState s{};
         if (model.Propagate(t, s) != EOrbitError::None) {

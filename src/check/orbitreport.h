@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/ephemerisrange.h"
+#include "check/orbitephemerides.h"
 #include "check/orbitjsonwriter.h"
 #include "check/orbittextwriter.h"
 #include "check/orbittrials.h"
@@ -40,12 +41,18 @@ public:
 
     bool IsOn() const { return m_options.ephemeris || m_options.summary; }
     bool HasSummary() const { return m_options.summary; }
+    bool HasEphemeris() const { return m_options.ephemeris; }
+    bool IsJson() const { return m_bJson; }
+    // The times of --ephemeris, minutes from each set's epoch.
+    const std::vector<double>& Times() const { return m_times; }
 
-    // Runs the week's trials (--orbit) of a scanned block's sets at once, before the block
-    // is reported; firstLine is the file's line number of its first line. Trials a worker
-    // ran already for the block (UseTrials) are taken instead.
+    // Runs the week's trials (--orbit) and the states (--ephemeris) of a scanned block's sets
+    // at once, before the block is reported; firstLine is the file's line number of its
+    // first line. What a worker ran already for the block (UseTrials, UseEphemerides) is
+    // taken instead.
     void PrepareBlock(const char* data, const SScanResult& result, std::uint64_t firstLine);
     void UseTrials(COrbitTrials* trials) { m_pReady = trials; }
+    void UseEphemerides(COrbitEphemerides* ephemerides) { m_pReadyEphemerides = ephemerides; }
 
     // The "orbit" object of a set's JSON record: null when its element fields do not read.
     nlohmann::ordered_json SummaryJson(std::string_view line1, std::string_view line2,
@@ -88,10 +95,16 @@ private:
     template <typename TWriter>
     bool AddStates(TWriter& writer, std::string& out, const SOrbitSet& set,
                    const SElements& elements);
+    // The states PrepareBlock made for the set; false when a flush failed.
+    template <typename TWriter>
+    bool AddReadyStates(TWriter& writer, std::string& out,
+                        const COrbitEphemerides::SSetStates& ready);
 
     SOrbitOptions m_options;
     COrbitTrials m_trials;
     COrbitTrials* m_pReady = nullptr;
+    COrbitEphemerides m_ephemerides;
+    COrbitEphemerides* m_pReadyEphemerides = nullptr;
     std::uint64_t m_nBlockFirstLine = 0;
     std::function<bool(std::string&)> m_flush;
     std::vector<double> m_times;

@@ -15,8 +15,9 @@ namespace {
 
 // Minutes in plain decimal, as short as they read back exactly ("120", "100000", "0.0001"),
 // the form the range itself is given in. Times are within 1e8 minutes of the epoch; a
-// tiny one still needs some 330 digits.
+// tiny one still needs some 330 digits. The state's text has room for it.
 constexpr int kMinutesChars = 400;
+static_assert(COrbitTextWriter::kMaxStateText == kMinutesChars + 6 * fixedtext::kMaxChars + 1);
 
 char* WriteMinutes(char* p, double t) {
     return std::to_chars(p, p + kMinutesChars, t == 0.0 ? 0.0 : t, std::chars_format::fixed).ptr;
@@ -29,7 +30,7 @@ std::string Minutes(double t) {
 
 // A state's line: the catalog number (at most 20 characters), a blank, the minutes, six
 // numbers and the line's end.
-constexpr int kMaxLine = 20 + 1 + kMinutesChars + 6 * fixedtext::kMaxChars + 1;
+constexpr int kMaxLine = 20 + 1 + COrbitTextWriter::kMaxStateText;
 
 std::string CatalogText(long long catalog) {
     return catalog >= 0 ? std::to_string(catalog) : "-";
@@ -113,11 +114,7 @@ void COrbitTextWriter::BeginStates(std::string&, const SOrbitSet& set) {
     m_strCatalog = CatalogText(set.catalog);
 }
 
-void COrbitTextWriter::AddState(std::string& out, double minutes, const SOrbitState& s) const {
-    // The line is made in place and appended once.
-    char line[kMaxLine];
-    char* p = std::copy(m_strCatalog.begin(), m_strCatalog.end(), line);
-    *p++ = ' ';
+char* COrbitTextWriter::WriteStateText(char* p, double minutes, const SOrbitState& s) {
     p = WriteMinutes(p, minutes);
     for (int i = 0; i < 3; ++i) {
         p = fixedtext::WriteFixed(p, s.r[i], 8);
@@ -126,7 +123,22 @@ void COrbitTextWriter::AddState(std::string& out, double minutes, const SOrbitSt
         p = fixedtext::WriteFixed(p, s.v[i], 9);
     }
     *p++ = '\n';
+    return p;
+}
+
+void COrbitTextWriter::AddState(std::string& out, double minutes, const SOrbitState& s) const {
+    // The line is made in place and appended once.
+    char line[kMaxLine];
+    char* p = std::copy(m_strCatalog.begin(), m_strCatalog.end(), line);
+    *p++ = ' ';
+    p = WriteStateText(p, minutes, s);
     out.append(line, p);
+}
+
+void COrbitTextWriter::AddStateLine(std::string& out, std::string_view afterCatalog) const {
+    out += m_strCatalog;
+    out += ' ';
+    out += afterCatalog;
 }
 
 void COrbitTextWriter::EndStates(std::string& out, const SOrbitSet& set,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "check/fixedtext.h"
 #include "check/orbitset.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SElements;
 struct SOrbitState;
@@ -24,6 +26,12 @@ public:
 
     void BeginStates(std::string& out, const SOrbitSet& set);
     void AddState(std::string& out, double minutes, const SOrbitState& state) const;
+    // A state's line after its catalog number and blank, written ahead (COrbitEphemerides).
+    void AddStateLine(std::string& out, std::string_view afterCatalog) const;
+    // Writes that much of a state's line from p, which has kMaxStateText of room; returns
+    // the end.
+    static constexpr int kMaxStateText = 400 + 6 * fixedtext::kMaxChars + 1;
+    static char* WriteStateText(char* p, double minutes, const SOrbitState& state);
     // stop is null when every state was given.
     void EndStates(std::string& out, const SOrbitSet& set, const SOrbitStop* stop) const;
 

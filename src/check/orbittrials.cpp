@@ -18,30 +18,10 @@ bool IsPlain(std::string_view line) {
 
 } // namespace
 
-void COrbitTrials::Run(const char* data, const SScanResult& result) {
-    m_trials.clear();
-    m_nNext = 0;
-    static const std::vector<double> times = orbitsummary::TrialTimes();
-    std::vector<SElements> sets;
-    std::vector<std::uint64_t> lines;
-    std::vector<SOrbitState> states;
-    std::vector<SOrbitError> errors;
-    const auto flush = [&] {
-        CBatchPropagator(sets).Propagate(times, states, errors);
-        for (std::size_t s = 0; s < sets.size(); ++s) {
-            SOrbitTrial trial;
-            for (std::size_t k = 0; k < times.size(); ++k) {
-                const SOrbitError& error = errors[s * times.size() + k];
-                if (error.code != EOrbitError::None) {
-                    trial = {false, error, times[k]};
-                    break;
-                }
-            }
-            m_trials.emplace_back(lines[s], trial);
-        }
-        sets.clear();
-        lines.clear();
-    };
+void orbitblock::ReadableSets(const char* data, const SScanResult& result,
+                              std::vector<SElements>& sets, std::vector<std::uint64_t>& lines1) {
+    sets.clear();
+    lines1.clear();
     for (const SScanEntry& entry : result.entries) {
         if (entry.kind != EEntryKind::Set) {
             continue;
@@ -53,13 +33,35 @@ void COrbitTrials::Run(const char* data, const SScanResult& result) {
             continue;
         }
         sets.push_back(elements);
-        lines.push_back(entry.line1.index);
-        if (sets.size() == kChunk) {
-            flush();
-        }
+        lines1.push_back(entry.line1.index);
     }
-    if (!sets.empty()) {
-        flush();
+}
+
+void COrbitTrials::Run(const char* data, const SScanResult& result) {
+    m_trials.clear();
+    m_nNext = 0;
+    static const std::vector<double> times = orbitsummary::TrialTimes();
+    std::vector<SElements> all;
+    std::vector<std::uint64_t> lines;
+    orbitblock::ReadableSets(data, result, all, lines);
+    std::vector<SOrbitState> states;
+    std::vector<SOrbitError> errors;
+    for (std::size_t first = 0; first < all.size(); first += kChunk) {
+        const std::size_t end = std::min(all.size(), first + kChunk);
+        const std::vector<SElements> sets(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                          all.begin() + static_cast<std::ptrdiff_t>(end));
+        CBatchPropagator(sets).Propagate(times, states, errors);
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            SOrbitTrial trial;
+            for (std::size_t k = 0; k < times.size(); ++k) {
+                const SOrbitError& error = errors[s * times.size() + k];
+                if (error.code != EOrbitError::None) {
+                    trial = {false, error, times[k]};
+                    break;
+                }
+            }
+            m_trials.emplace_back(lines[first + s], trial);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/tlescanner.h"
+#include "elements/elements.h"
 #include "orbit/orbitsummary.h"
 
 #include <cstddef>
@@ -12,6 +13,14 @@
 // hundred sets at a time, before the block is reported set by set. A set whose lines are
 // not plain printable ASCII (their decoded text may differ from their bytes) is left to
 // the report, which runs its trial alone; so is one whose elements do not read.
+// The sets of a scanned block that the orbit report propagates a block at a time: those
+// whose lines are plain printable ASCII and whose elements read, each with the index of its
+// line 1 in the block.
+namespace orbitblock {
+void ReadableSets(const char* data, const SScanResult& result, std::vector<SElements>& sets,
+                  std::vector<std::uint64_t>& lines1);
+} // namespace orbitblock
+
 class COrbitTrials {
 public:
     // Runs the trials of the sets of a scanned block. Thread-safe between objects.

@@ -28,6 +28,7 @@ void CPiecePump::Scan(SPiece& piece) const {
     piece.source->Load(piece);
     piece.result.Clear();
     piece.trialsRun = false;
+    piece.ephemeridesRun = false;
     if (piece.error == 0 && !piece.skip) {
         piece.scanner.Scan(piece.data, piece.size, m_keep, piece.result, kMaxEntries);
         if (m_afterScan) {

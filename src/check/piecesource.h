@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/checkrun.h"
+#include "check/orbitephemerides.h"
 #include "check/orbittrials.h"
 #include "check/tlescanner.h"
 
@@ -36,6 +37,9 @@ struct SPiece {
     // The week's trials of its sets (--orbit), run by the thread that scans it.
     COrbitTrials trials;
     bool trialsRun = false;
+    // Its sets' states (--ephemeris), likewise.
+    COrbitEphemerides ephemerides;
+    bool ephemeridesRun = false;
 };
 
 // Cuts an input into pieces of whole sets, in file order.

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +134,71 @@ TEST_F(Ephemeris, LongEphemeridesAreWrittenWholeAndAFailedWriteStopsThem) {
         Shell(std::string(ORVANTA_CHECK_EXE) + " --ephemeris 0:20000:1 '" + file + "' > /dev/full");
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("cannot write"), std::string::npos) << full.err;
+}
+
+// The states' numbers of two runs within a unit of their last decimal (the vector paths
+// agree with the model within 1e-9 km, so a printed digit may round the other way), the
+// rest of the text alike.
+void ExpectSameStates(const std::string& want, const std::string& got, bool json) {
+    const std::vector<std::string> a = Lines(want), b = Lines(got);
+    ASSERT_EQ(a.size(), b.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) {
+            continue;
+        }
+        ++differ;
+        if (json) {
+            auto x = nlohmann::json::parse(a[i]), y = nlohmann::json::parse(b[i]);
+            ASSERT_EQ(x["type"], "ephemeris") << a[i];
+            ASSERT_EQ(x["states"].size(), y["states"].size()) << a[i];
+            for (std::size_t k = 0; k < x["states"].size(); ++k) {
+                for (const char* c : {"r", "v"}) {
+                    for (int n = 0; n < 3; ++n) {
+                        EXPECT_NEAR(
+                            x["states"][k][c][n].get<double>(), y["states"][k][c][n].get<double>(),
+                            1e-9 * (1 + 1e-6 * std::fabs(x["states"][k][c][n].get<double>())))
+                            << a[i];
+                    }
+                }
+            }
+            x["states"] = nullptr;
+            y["states"] = nullptr;
+            EXPECT_EQ(x, y);
+            continue;
+        }
+        std::istringstream p(a[i]), q(b[i]);
+        std::string u, v;
+        while (p >> u && q >> v) {
+            if (u != v) {
+                EXPECT_NEAR(std::stod(u), std::stod(v), 1.01e-8) << a[i] << "\n" << b[i];
+            }
+        }
+    }
+    if (!json) {
+        EXPECT_LT(differ, a.size() / 100 + 1) << "lines whose text differs";
+    }
+}
+
+// A file of more than two pieces has its states made by the workers, on the vector paths:
+// the text is the scalar path's on one thread, stops and all, in the file's order.
+TEST_F(Ephemeris, StatesOnTheWorkersAndVectorPathsGiveTheOneThreadScalarText) {
+    const std::string group = ReadFile(ORVANTA_TLE_DATA "/celestrak-2026/starlink.tle");
+    ASSERT_GT(group.size(), std::size_t{1} << 20);
+    const std::string geo = ReadFile(ORVANTA_TLE_DATA "/celestrak-2026/geo.tle");
+    const std::string file =
+        Write("sets.tle", kDecaying + group + geo + kDecaying + group.substr(0, group.size() / 3));
+    for (const char* format : {"text", "json"}) {
+        const std::string args =
+            std::string(" --ephemeris -720:1440:360 --format ") + format + " '" + file + "'";
+        const SRun one = Shell("ORVANTA_ORBITPATH=scalar " ORVANTA_CHECK_EXE " -j 1" + args);
+        const SRun two = Shell(ORVANTA_CHECK_EXE " -j 2" + args);
+        EXPECT_EQ(one.status, two.status) << format;
+        EXPECT_EQ(one.err, two.err) << format;
+        ExpectSameStates(one.out, two.out, format[0] == 'j');
+        EXPECT_NE(one.out.find(format[0] == 'j' ? "\"code\":6" : "error: the orbit stops at "),
+                  std::string::npos);
+    }
 }
 
 // Minutes read back as the range's own form takes them: no exponent, however large or small.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "check/orbitset.h"
+#include "check/tlescanner.h"
+#include "orbit/orbitmodel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The --ephemeris states of a block's sets, run through the batch propagator by the thread
+// that scans the block (as COrbitTrials runs the trials), before the block is reported set
+// by set: in text, each state's line after its catalog number, ready to write; in JSON, the
+// states. What a block holds is bounded: the sets past kMaxBytes of states, and every set
+// of a range longer than kMaxTimes, are left to the report, which runs them alone.
+class COrbitEphemerides {
+public:
+    static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
+    static constexpr std::size_t kMaxTimes = std::size_t{1} << 16;
+
+    // One set's prepared states, up to where the model stopped (stopped, then stop).
+    struct SSetStates {
+        std::string_view text;               // in text, the states' lines
+        const SOrbitState* states = nullptr; // in JSON, count of them
+        std::size_t count = 0;
+        bool stopped = false;
+        SOrbitStop stop{};
+    };
+
+    // Runs the states of the sets of a scanned block at the times. Thread-safe between
+    // objects.
+    void Run(const char* data, const SScanResult& result, const std::vector<double>& times,
+             bool text);
+    // The states of the set whose line 1 is that line of the block (from 0), when Run made
+    // them. Asked in the order of the sets.
+    bool Find(std::uint64_t line1Index, SSetStates& found);
+
+private:
+    struct SEntry {
+        std::uint64_t line1;
+        std::size_t first; // its first state, or the offset of its text
+        std::size_t count; // states
+        std::size_t textBytes;
+        bool stopped;
+        SOrbitStop stop;
+    };
+    std::vector<SEntry> m_sets;
+    std::vector<SOrbitState> m_states;
+    std::string m_text;
+    std::size_t m_nNext = 0;
+};
