@@ -314,9 +314,16 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
     if (regular) {
         // A week's trial of each set costs a thousand times its check: --orbit and
         // --ephemeris share any file of more than a piece or two among the workers.
+        // An ephemeris, often far larger than its input, in pieces whose states a worker
+        // holds within bounds.
+        const std::size_t pieceBytes = m_orbit.HasEphemeris()
+                                           ? COrbitEphemerides::InputBytes(m_orbit.Times().size())
+                                           : checkrun::kFilePieceBytes;
         source = std::make_unique<CFileSource>(
             fd, static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(st.st_size),
-            m_orbit.IsOn() ? 2 * checkrun::kFilePieceBytes : checkrun::kParallelBytes);
+            m_orbit.IsOn() ? 2 * std::min(pieceBytes, checkrun::kFilePieceBytes)
+                           : checkrun::kParallelBytes,
+            pieceBytes);
     } else {
         // Whatever writes into a pipe runs beside this process and keeps a core busy. With
         // two cores or fewer it takes the other one, and this thread, which reads and scans

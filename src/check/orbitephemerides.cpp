@@ -23,7 +23,7 @@ void COrbitEphemerides::Run(const char* data, const SScanResult& result,
     const std::size_t chunk = std::clamp<std::size_t>(kMaxTimes / times.size(), 1, 256);
     std::vector<SOrbitState> states;
     std::vector<SOrbitError> errors;
-    char line[COrbitTextWriter::kMaxStateText];
+    char line[COrbitTextWriter::kMaxStateLine];
     for (std::size_t first = 0; first < all.size(); first += chunk) {
         if (m_text.size() + m_states.size() * sizeof(SOrbitState) > kMaxBytes) {
             return; // the rest are the report's
@@ -33,7 +33,10 @@ void COrbitEphemerides::Run(const char* data, const SScanResult& result,
                                           all.begin() + static_cast<std::ptrdiff_t>(end));
         CBatchPropagator(sets).Propagate(times, states, errors);
         for (std::size_t s = 0; s < sets.size(); ++s) {
-            SEntry entry{lines[first + s], text ? m_text.size() : m_states.size(), 0, 0, false, {}};
+            const long long catalog = sets[s].nCatalogNumber;
+            const std::string catalogText = COrbitTextWriter::CatalogText(catalog);
+            SEntry entry{
+                lines[first + s], text ? m_text.size() : m_states.size(), 0, 0, catalog, false, {}};
             for (std::size_t k = 0; k < times.size(); ++k) {
                 const std::size_t at = s * times.size() + k;
                 if (errors[at].code != EOrbitError::None) {
@@ -42,8 +45,8 @@ void COrbitEphemerides::Run(const char* data, const SScanResult& result,
                     break;
                 }
                 if (text) {
-                    m_text.append(line,
-                                  COrbitTextWriter::WriteStateText(line, times[k], states[at]));
+                    m_text.append(line, COrbitTextWriter::WriteStateLine(line, catalogText,
+                                                                         times[k], states[at]));
                 } else {
                     m_states.push_back(states[at]);
                 }
@@ -66,6 +69,7 @@ bool COrbitEphemerides::Find(std::uint64_t line1Index, SSetStates& found) {
     const bool text = e.textBytes > 0;
     found.text = text ? std::string_view(m_text).substr(e.first, e.textBytes) : std::string_view();
     found.states = !text && e.count > 0 ? m_states.data() + e.first : nullptr;
+    found.catalog = e.catalog;
     found.count = e.count;
     found.stopped = e.stopped;
     found.stop = e.stop;

@@ -4,6 +4,7 @@
 #include "check/tlescanner.h"
 #include "orbit/orbitmodel.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,17 +13,26 @@
 
 // The --ephemeris states of a block's sets, run through the batch propagator by the thread
 // that scans the block (as COrbitTrials runs the trials), before the block is reported set
-// by set: in text, each state's line after its catalog number, ready to write; in JSON, the
-// states. What a block holds is bounded: the sets past kMaxBytes of states, and every set
-// of a range longer than kMaxTimes, are left to the report, which runs them alone.
+// by set: in text, each state's line, ready to write (with the catalog number the elements
+// read, which the report checks against its own); in JSON, the states. What a block holds is
+// bounded: the sets past kMaxBytes of states, and every set of a range longer than kMaxTimes, are
+// left to the report, which runs them alone.
 class COrbitEphemerides {
 public:
     static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
     static constexpr std::size_t kMaxTimes = std::size_t{1} << 16;
 
+    // The bytes of a file whose sets' states at that many times keep within kMaxBytes: a set
+    // takes some 140 bytes, each of its states some 100 bytes of text.
+    static std::size_t InputBytes(std::size_t times) {
+        return std::max<std::size_t>(std::size_t{8} << 10,
+                                     kMaxBytes / (std::max<std::size_t>(times, 1) * 100) * 140);
+    }
+
     // One set's prepared states, up to where the model stopped (stopped, then stop).
     struct SSetStates {
-        std::string_view text;               // in text, the states' lines
+        std::string_view text; // in text, the states' lines, each from catalog's text on
+        long long catalog = -1;
         const SOrbitState* states = nullptr; // in JSON, count of them
         std::size_t count = 0;
         bool stopped = false;
@@ -43,6 +53,7 @@ private:
         std::size_t first; // its first state, or the offset of its text
         std::size_t count; // states
         std::size_t textBytes;
+        long long catalog;
         bool stopped;
         SOrbitStop stop;
     };

@@ -92,9 +92,14 @@ bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
 }
 
 template <typename TWriter>
-bool COrbitReport::AddReadyStates(TWriter& writer, std::string& out,
+bool COrbitReport::AddReadyStates(TWriter& writer, std::string& out, const SOrbitSet& set,
                                   const COrbitEphemerides::SSetStates& ready) {
     if constexpr (std::is_same_v<TWriter, COrbitTextWriter>) {
+        if (ready.catalog == set.catalog) {
+            out += ready.text;
+            return !m_flush || m_flush(out);
+        }
+        // The report's catalog number differs (a faulty field): each line takes it.
         for (std::string_view rest = ready.text; !rest.empty();) {
             const std::size_t end = rest.find('\n') + 1;
             writer.AddStateLine(out, rest.substr(0, end));
@@ -122,7 +127,7 @@ bool COrbitReport::AddStates(TWriter& writer, std::string& out, const SOrbitSet&
     COrbitEphemerides::SSetStates ready;
     if (set.lineNumber >= m_nBlockFirstLine &&
         m_ephemerides.Find(set.lineNumber - m_nBlockFirstLine, ready)) {
-        if (!AddReadyStates(writer, out, ready)) {
+        if (!AddReadyStates(writer, out, set, ready)) {
             return false;
         }
         m_nStopped += ready.stopped ? 1 : 0;

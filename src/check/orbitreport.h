@@ -97,7 +97,7 @@ private:
                    const SElements& elements);
     // The states PrepareBlock made for the set; false when a flush failed.
     template <typename TWriter>
-    bool AddReadyStates(TWriter& writer, std::string& out,
+    bool AddReadyStates(TWriter& writer, std::string& out, const SOrbitSet& set,
                         const COrbitEphemerides::SSetStates& ready);
 
     SOrbitOptions m_options;

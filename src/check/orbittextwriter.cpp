@@ -17,7 +17,8 @@ namespace {
 // the form the range itself is given in. Times are within 1e8 minutes of the epoch; a
 // tiny one still needs some 330 digits. The state's text has room for it.
 constexpr int kMinutesChars = 400;
-static_assert(COrbitTextWriter::kMaxStateText == kMinutesChars + 6 * fixedtext::kMaxChars + 1);
+static_assert(COrbitTextWriter::kMaxStateLine ==
+              20 + 1 + kMinutesChars + 6 * fixedtext::kMaxChars + 1);
 
 char* WriteMinutes(char* p, double t) {
     return std::to_chars(p, p + kMinutesChars, t == 0.0 ? 0.0 : t, std::chars_format::fixed).ptr;
@@ -30,10 +31,10 @@ std::string Minutes(double t) {
 
 // A state's line: the catalog number (at most 20 characters), a blank, the minutes, six
 // numbers and the line's end.
-constexpr int kMaxLine = 20 + 1 + COrbitTextWriter::kMaxStateText;
+constexpr int kMaxLine = COrbitTextWriter::kMaxStateLine;
 
 std::string CatalogText(long long catalog) {
-    return catalog >= 0 ? std::to_string(catalog) : "-";
+    return COrbitTextWriter::CatalogText(catalog);
 }
 
 // "FILE:LINE:1: ", where a message about the set points.
@@ -114,7 +115,14 @@ void COrbitTextWriter::BeginStates(std::string&, const SOrbitSet& set) {
     m_strCatalog = CatalogText(set.catalog);
 }
 
-char* COrbitTextWriter::WriteStateText(char* p, double minutes, const SOrbitState& s) {
+std::string COrbitTextWriter::CatalogText(long long catalog) {
+    return catalog >= 0 ? std::to_string(catalog) : "-";
+}
+
+char* COrbitTextWriter::WriteStateLine(char* p, std::string_view catalogText, double minutes,
+                                       const SOrbitState& s) {
+    p = std::copy(catalogText.begin(), catalogText.end(), p);
+    *p++ = ' ';
     p = WriteMinutes(p, minutes);
     for (int i = 0; i < 3; ++i) {
         p = fixedtext::WriteFixed(p, s.r[i], 8);
@@ -129,16 +137,12 @@ char* COrbitTextWriter::WriteStateText(char* p, double minutes, const SOrbitStat
 void COrbitTextWriter::AddState(std::string& out, double minutes, const SOrbitState& s) const {
     // The line is made in place and appended once.
     char line[kMaxLine];
-    char* p = std::copy(m_strCatalog.begin(), m_strCatalog.end(), line);
-    *p++ = ' ';
-    p = WriteStateText(p, minutes, s);
-    out.append(line, p);
+    out.append(line, WriteStateLine(line, m_strCatalog, minutes, s));
 }
 
-void COrbitTextWriter::AddStateLine(std::string& out, std::string_view afterCatalog) const {
+void COrbitTextWriter::AddStateLine(std::string& out, std::string_view line) const {
     out += m_strCatalog;
-    out += ' ';
-    out += afterCatalog;
+    out += line.substr(line.find(' '));
 }
 
 void COrbitTextWriter::EndStates(std::string& out, const SOrbitSet& set,

@@ -26,12 +26,15 @@ public:
 
     void BeginStates(std::string& out, const SOrbitSet& set);
     void AddState(std::string& out, double minutes, const SOrbitState& state) const;
-    // A state's line after its catalog number and blank, written ahead (COrbitEphemerides).
-    void AddStateLine(std::string& out, std::string_view afterCatalog) const;
-    // Writes that much of a state's line from p, which has kMaxStateText of room; returns
-    // the end.
-    static constexpr int kMaxStateText = 400 + 6 * fixedtext::kMaxChars + 1;
-    static char* WriteStateText(char* p, double minutes, const SOrbitState& state);
+    // A state's line written ahead (COrbitEphemerides), for another catalog number's.
+    void AddStateLine(std::string& out, std::string_view line) const;
+
+    // The catalog number as a state's line starts ("-" for -1).
+    static std::string CatalogText(long long catalog);
+    // Writes a state's line from p, which has kMaxStateLine of room; returns the end.
+    static constexpr int kMaxStateLine = 20 + 1 + 400 + 6 * fixedtext::kMaxChars + 1;
+    static char* WriteStateLine(char* p, std::string_view catalogText, double minutes,
+                                const SOrbitState& state);
     // stop is null when every state was given.
     void EndStates(std::string& out, const SOrbitSet& set, const SOrbitStop* stop) const;
 

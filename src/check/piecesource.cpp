@@ -69,8 +69,9 @@ std::size_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, i
 } // namespace
 
 CFileSource::CFileSource(int fd, std::uint64_t start, std::uint64_t end,
-                         std::uint64_t parallelBytes)
-    : m_fd(fd), m_nAt(start), m_nEnd(end), m_nSize(end - start), m_nParallelBytes(parallelBytes) {
+                         std::uint64_t parallelBytes, std::size_t pieceBytes)
+    : m_fd(fd), m_nAt(start), m_nEnd(end), m_nSize(end - start), m_nParallelBytes(parallelBytes),
+      m_nPieceBytes(std::min(pieceBytes, kFilePieceBytes)) {
     char head[3] = {};
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, m_nSize));
     const std::size_t n = ReadAt(fd, head, want, start, m_nError);
@@ -89,7 +90,7 @@ bool CFileSource::Next(SPiece& piece) {
         return NextSkip(piece);
     }
     bool head = false;
-    const std::uint64_t cut = Cut(m_nAt + kFilePieceBytes, head);
+    const std::uint64_t cut = Cut(m_nAt + m_nPieceBytes, head);
     if (m_nError != 0) {
         return false;
     }

@@ -80,9 +80,11 @@ protected:
 // the reading, which costs as much as the scan, is spread over the cores too.
 class CFileSource : public CPieceSource {
 public:
-    // A file of parallelBytes or more goes to the workers piece by piece.
+    // A file of parallelBytes or more goes to the workers piece by piece, in pieces of
+    // about pieceBytes.
     CFileSource(int fd, std::uint64_t start, std::uint64_t end,
-                std::uint64_t parallelBytes = checkrun::kParallelBytes);
+                std::uint64_t parallelBytes = checkrun::kParallelBytes,
+                std::size_t pieceBytes = checkrun::kFilePieceBytes);
 
     bool Next(SPiece& piece) override;
     void Load(SPiece& piece) const override;
@@ -97,6 +99,7 @@ private:
     std::uint64_t m_nEnd;
     std::uint64_t m_nSize;
     std::uint64_t m_nParallelBytes;
+    std::size_t m_nPieceBytes;
     std::vector<char> m_window;
     bool m_bSkipping = false; // inside a too long line, past its head
 };

@@ -105,6 +105,14 @@ TEST_F(Ephemeris, PropagatesSetsWhoseFieldsReadAsNumbers) {
     const SRun field = Run("--ephemeris 0:0:1 -", tletest::kIss1 + "\n" + letter + "\n");
     EXPECT_EQ(field.status, 1);
     EXPECT_EQ(field.out.find("25544 0 "), std::string::npos) << field.out;
+
+    // A blank inside the catalog number: the states come, their lines naming no number.
+    std::string blank = tletest::kIss1;
+    blank[4] = ' ';
+    const SRun catalog = Run("--ephemeris 0:60:60 -", blank + "\n" + tletest::kIss2 + "\n");
+    EXPECT_EQ(catalog.status, 1);
+    EXPECT_NE(catalog.out.find("\n- 0 "), std::string::npos) << catalog.out;
+    EXPECT_NE(catalog.out.find("\n- 60 "), std::string::npos) << catalog.out;
 }
 
 // Ephemerides of megabytes are written out while they are made: each JSON record still
