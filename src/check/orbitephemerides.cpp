@@ -19,8 +19,7 @@ void COrbitEphemerides::Run(const char* data, const SScanResult& result,
     std::vector<SElements> all;
     std::vector<std::uint64_t> lines;
     orbitblock::ReadableSets(data, result, all, lines);
-    // Sets at once: a few hundred, fewer for a long range, within some 3 MB of states.
-    const std::size_t chunk = std::clamp<std::size_t>(kMaxTimes / times.size(), 1, 256);
+    const std::size_t chunk = SetsAtOnce(times.size());
     std::vector<SOrbitState> states;
     std::vector<SOrbitError> errors;
     char line[COrbitTextWriter::kMaxStateLine];

@@ -19,15 +19,18 @@
 // left to the report, which runs them alone.
 class COrbitEphemerides {
 public:
-    static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
-    static constexpr std::size_t kMaxTimes = std::size_t{1} << 16;
+    static constexpr std::size_t kMaxBytes = std::size_t{2} << 20;
+    static constexpr std::size_t kMaxTimes = std::size_t{1} << 14;
+    // What a state takes at most, near enough: its line of text.
+    static constexpr std::size_t kStateBytes = 100;
 
-    // The bytes of a file whose sets' states at that many times keep within kMaxBytes: a set
-    // takes some 140 bytes, each of its states some 100 bytes of text.
-    static std::size_t InputBytes(std::size_t times) {
-        return std::max<std::size_t>(std::size_t{8} << 10,
-                                     kMaxBytes / (std::max<std::size_t>(times, 1) * 100) * 140);
+    // Sets whose states at that many times keep within kMaxBytes.
+    static std::size_t SetsAtOnce(std::size_t times) {
+        return std::clamp<std::size_t>(kMaxBytes / (std::max<std::size_t>(times, 1) * kStateBytes),
+                                       1, 256);
     }
+    // The bytes of a file that hold about that many sets (some 140 bytes each).
+    static std::size_t InputBytes(std::size_t times) { return SetsAtOnce(times) * 140; }
 
     // One set's prepared states, up to where the model stopped (stopped, then stop).
     struct SSetStates {
