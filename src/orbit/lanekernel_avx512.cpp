@@ -5,7 +5,9 @@
 // GCC 12's AVX-512 headers start their masked forms from an undefined register, which
 // -Wuninitialized and -Wmaybe-uninitialized report where they are inlined.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__) // clang has no such warning, and refuses the name
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <cstring>

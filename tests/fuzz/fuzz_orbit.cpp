@@ -1,8 +1,8 @@
 // The orbit model over any element values and times: every answer is a state of finite
-// numbers or a known error code (a type-4 set is refused as another theory's), and every call returns. The input is either two
-// lines (up to the first and second line feed) whose fields the element reader takes, with
-// the rest choosing the times, or, when they do not read, raw element values anywhere in
-// the ranges the reader can give.
+// numbers or a known error code (a type-4 set is refused as another theory's), and every call
+// returns. The input is either two lines (up to the first and second line feed) whose fields the
+// element reader takes, with the rest choosing the times, or, when they do not read, raw element
+// values anywhere in the ranges the reader can give.
 #include "orbit/orbitmodel.h"
 #include "rules/tleelements.h"
 
