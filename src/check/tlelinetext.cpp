@@ -9,48 +9,6 @@ namespace tlelinetext {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at p (shortest form, no surrogates, up to
-// U+10FFFF), or 0 when there is none.
-std::size_t Utf8Sequence(const unsigned char* p, std::size_t left, char32_t* codePoint) {
-    const unsigned char b0 = p[0];
-    if (b0 < 0x80) {
-        *codePoint = b0;
-        return 1;
-    }
-    std::size_t n = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2;
-        cp = b0 & 0x1Fu;
-        min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3;
-        cp = b0 & 0x0Fu;
-        min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4;
-        cp = b0 & 0x07u;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (left < n) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((p[k] & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        cp = (cp << 6) | (p[k] & 0x3Fu);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
-    }
-    *codePoint = cp;
-    return n;
-}
-
 constexpr char kHex[] = "0123456789abcdef";
 
 // A code point as the C and JSON escape "\u202e".
@@ -61,19 +19,8 @@ void AppendUnicodeEscape(std::string& out, char32_t cp) {
     }
 }
 
-bool IsUtf8(std::string_view raw) {
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
-    std::size_t i = 0;
-    while (i < raw.size()) {
-        char32_t cp = 0;
-        const std::size_t n = Utf8Sequence(p + i, raw.size() - i, &cp);
-        if (n == 0) {
-            return false;
-        }
-        i += n;
-    }
-    return true;
-}
+using cp1252::IsUtf8;
+using cp1252::Utf8Sequence;
 
 } // namespace
 

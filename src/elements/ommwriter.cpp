@@ -1,8 +1,10 @@
 #include "elements/ommwriter.h"
 
+#include "afx/core/cp1252.h"
 #include "elements/elementtext.h"
 #include "omm/ommkeywords.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -48,12 +50,30 @@ constexpr std::string_view kUnknown = "UNKNOWN";
 
 using SValues = std::array<SValue, 24>;
 
-// The name without the blanks a TLE's name line pads it with; UNKNOWN for none.
-std::string Name(std::string_view name) {
-    while (!name.empty() && name.back() == ' ') {
-        name.remove_suffix(1);
+// A text value as every encoding carries it and reads it back the same: UTF-8 (text that
+// is not is taken as Windows-1252, as a TLE's is), control characters and the two
+// non-characters XML refuses as blanks, none at either end (the blanks a name line pads
+// with, which readers trim); UNKNOWN for none.
+std::string Text(std::string_view given) {
+    const std::string utf8 = cp1252::IsUtf8(given) ? std::string(given) : cp1252::ToUtf8(given);
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t n =
+            std::max<std::size_t>(cp1252::Utf8Sequence(p + i, utf8.size() - i, &cp), 1);
+        if (cp < 0x20 || cp == 0x7F || cp == 0xFFFE || cp == 0xFFFF) {
+            out += ' ';
+        } else {
+            out.append(utf8, i, n);
+        }
+        i += n;
     }
-    return name.empty() ? std::string(kUnknown) : std::string(name);
+    const std::size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return std::string(kUnknown);
+    }
+    return out.substr(first, out.find_last_not_of(' ') + 1 - first);
 }
 
 SValues Values(const SElements& e, const SOmmHeader& header) {
@@ -64,10 +84,8 @@ SValues Values(const SElements& e, const SOmmHeader& header) {
         {Key("CCSDS_OMM_VERS"), false, std::string(kVersion)},
         {Key("CREATION_DATE"), false, header.strCreationDate},
         {Key("ORIGINATOR"), false, header.strOriginator},
-        {Key("OBJECT_NAME"), false, Name(e.strName)},
-        {Key("OBJECT_ID"), false,
-         e.strDesignator.empty() ? std::string(kUnknown)
-                                 : elementtext::Designator(e.strDesignator)},
+        {Key("OBJECT_NAME"), false, Text(e.strName)},
+        {Key("OBJECT_ID"), false, Text(elementtext::Designator(e.strDesignator))},
         {Key("CENTER_NAME"), false, "EARTH"},
         {Key("REF_FRAME"), false, "TEME"},
         {Key("TIME_SYSTEM"), false, "UTC"},
@@ -92,14 +110,27 @@ SValues Values(const SElements& e, const SOmmHeader& header) {
     }};
 }
 
-// The columns of a provider's CSV, in its order.
-constexpr std::array<std::string_view, 17> kCsvColumns = {
-    "OBJECT_NAME",     "OBJECT_ID",           "EPOCH",
-    "MEAN_MOTION",     "ECCENTRICITY",        "INCLINATION",
-    "RA_OF_ASC_NODE",  "ARG_OF_PERICENTER",   "MEAN_ANOMALY",
-    "EPHEMERIS_TYPE",  "CLASSIFICATION_TYPE", "NORAD_CAT_ID",
-    "ELEMENT_SET_NO",  "REV_AT_EPOCH",        "BSTAR",
-    "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT"};
+// The columns of a provider's CSV, in its order, then an SGP4-XP set's own terms: each set
+// leaves the other theory's columns empty, which a reader takes as not given.
+constexpr std::array<std::string_view, 19> kCsvColumns = {"OBJECT_NAME",
+                                                          "OBJECT_ID",
+                                                          "EPOCH",
+                                                          "MEAN_MOTION",
+                                                          "ECCENTRICITY",
+                                                          "INCLINATION",
+                                                          "RA_OF_ASC_NODE",
+                                                          "ARG_OF_PERICENTER",
+                                                          "MEAN_ANOMALY",
+                                                          "EPHEMERIS_TYPE",
+                                                          "CLASSIFICATION_TYPE",
+                                                          "NORAD_CAT_ID",
+                                                          "ELEMENT_SET_NO",
+                                                          "REV_AT_EPOCH",
+                                                          "BSTAR",
+                                                          "MEAN_MOTION_DOT",
+                                                          "MEAN_MOTION_DDOT",
+                                                          "BTERM",
+                                                          "AGOM"};
 
 // KVN holds printable ASCII only.
 void AppendAscii(std::string& out, std::string_view text) {
@@ -331,14 +362,9 @@ void COmmWriter::AddJson(const SElements& e, std::string& out) const {
 void COmmWriter::AddCsv(const SElements& e, std::string& out) const {
     const SValues values = Values(e, m_header);
     for (std::size_t k = 0; k < kCsvColumns.size(); ++k) {
-        std::string_view column = kCsvColumns[k];
-        // An SGP4-XP set's own terms stand in the drag columns.
-        if (e.nEphemerisType == SElements::kSgp4Xp) {
-            column = column == "BSTAR" ? "BTERM" : column == "MEAN_MOTION_DDOT" ? "AGOM" : column;
-        }
+        out += k == 0 ? "" : ",";
         for (const SValue& v : values) {
-            if (v.Keyword() == column) {
-                out += k == 0 ? "" : ",";
+            if (v.Keyword() == kCsvColumns[k]) {
                 AppendCsvField(out, v.text);
                 break;
             }

@@ -8,7 +8,8 @@
 // Writes sets of elements as OMM (CCSDS 502.0-B-3) in one of its four encodings, one
 // document for all of them: KVN messages one after another, one XML document (an <omm>, or
 // an <ndm> holding one <omm> per set when there are several), one JSON array, one CSV table
-// with its header row (the 17 columns providers serve).
+// with its header row (the 17 columns providers serve, then BTERM and AGOM for SGP4-XP
+// sets).
 //
 // Every value is written so that it reads back as the same number: a set read from a TLE
 // and written here loses nothing.

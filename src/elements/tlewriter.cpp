@@ -413,11 +413,21 @@ bool CWriter::Write(const tlewriter::SOptions& options) {
     AppendNumber(line2, revolution, 5, ' ');
     AppendChecksum(line2);
 
-    // The name line as the set gives it, blanks at its end left out; an OMM's UNKNOWN, the
-    // standard's word for no name, is a set without a name line.
+    // The name line as the set gives it, control characters (an OMM's text may hold a line
+    // break) as blanks and none at its end; an OMM's UNKNOWN, the standard's word for
+    // no name, is a set without a name line.
     std::string name = m_in.strName;
+    for (char& c : name) {
+        c = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+    }
     name.erase(name.find_last_not_of(' ') + 1);
     if (name == "UNKNOWN") {
+        name.clear();
+    }
+    // A name line that begins as an element line would be read as one, not as the name.
+    if (name.size() >= 2 && (name[0] == '1' || name[0] == '2') && name[1] == ' ') {
+        m_tle.notes.push_back("OBJECT_NAME '" + name +
+                              "' begins as an element line does: written without a name line");
         name.clear();
     }
     m_tle.strName = name;

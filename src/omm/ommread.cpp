@@ -36,6 +36,21 @@ bool IsCsvHeader(std::string_view line) {
     return known >= 2;
 }
 
+// The text's first lines are a TLE set: a line 1 and a line 2, after a name line or not.
+bool StartsWithTleSet(std::string_view text) {
+    std::string_view lines[3];
+    for (std::string_view& line : lines) {
+        const std::size_t end = text.find('\n');
+        line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    const auto element = [](std::string_view line, char number) {
+        return line.size() >= 2 && line[0] == number && line[1] == ' ';
+    };
+    return (element(lines[0], '1') && element(lines[1], '2')) ||
+           (element(lines[1], '1') && element(lines[2], '2'));
+}
+
 } // namespace
 
 bool SOmmSet::HasErrors() const {
@@ -120,6 +135,9 @@ std::optional<EOmmFormat> Detect(std::string_view text) {
         return std::nullopt;
     }
     text.remove_prefix(first);
+    if (StartsWithTleSet(text)) {
+        return std::nullopt; // a name line may begin with any character, '[' or '<' too
+    }
     if (text.front() == '<') {
         return EOmmFormat::Xml;
     }

@@ -236,6 +236,12 @@ bool Read(std::string_view line1, std::string_view line2, SElements& elements) {
     }
     const auto type = static_cast<std::size_t>(kEphemerisType.first - 1);
     read.nEphemerisType = line1.size() > type && IsDigit(line1[type]) ? line1[type] - '0' : 0;
+    if (read.nEphemerisType == SElements::kSgp4Xp) {
+        // An SGP4-XP set carries its own terms in those fields: BTERM in the drag term's,
+        // AGOM in the second derivative's.
+        read.dBterm = std::exchange(read.dBstar, 0.0);
+        read.dAgom = std::exchange(read.dMeanMotionDDot, 0.0);
+    }
     read.nCatalogNumber = ReadCatalog(line1);
     const auto classification = static_cast<std::size_t>(kClassification.first - 1);
     if (line1.size() > classification && line1[classification] != ' ') {

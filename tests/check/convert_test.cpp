@@ -331,6 +331,51 @@ TEST(TleWriter, CatalogNumbersPastFiveDigits) {
     EXPECT_EQ(Written(e, 5).strLine1.substr(2, 5), "C3456");
 }
 
+// An SGP4-XP set's TLE carries BTERM in the drag term's field and AGOM in the second
+// derivative's: read as such, written as such in every encoding (CSV in columns of their
+// own), and back to the same TLE.
+TEST(TleWriter, SgpXpTermsKeepTheirNamesThroughEveryEncoding) {
+    SElements xp = Goes9();
+    xp.nEphemerisType = SElements::kSgp4Xp;
+    xp.dBstar = 0;
+    xp.dBterm = 0.01234;
+    xp.dAgom = 0.0456;
+    const tlewriter::STle tle = Written(xp);
+    EXPECT_EQ(tle.strLine1.substr(44, 8), " 45600-1");
+    EXPECT_EQ(tle.strLine1.substr(53, 8), " 12340-1");
+    SElements read;
+    ASSERT_TRUE(tleelements::Read(tle.strLine1, tle.strLine2, read));
+    EXPECT_EQ(read.dBterm, 0.01234);
+    EXPECT_EQ(read.dAgom, 0.0456);
+    EXPECT_EQ(read.dBstar, 0);
+    EXPECT_EQ(read.dMeanMotionDDot, 0);
+    read.strName = "GOES 9";
+    for (EOmmEncoding encoding :
+         {EOmmEncoding::Kvn, EOmmEncoding::Xml, EOmmEncoding::Json, EOmmEncoding::Csv}) {
+        SCOPED_TRACE(ommwriter::Name(encoding));
+        const std::string document =
+            ommwriter::Document(read, encoding, SOmmHeader{"2026-12-17T18:00:00", "ORVANTA"});
+        EXPECT_NE(document.find("BTERM"), std::string::npos);
+        EXPECT_NE(document.find("AGOM"), std::string::npos);
+        const SOmmFile file = ommread::Read(document, "xp");
+        ASSERT_EQ(file.sets.size(), 1u);
+        for (const SOmmDiagnostic& d : file.sets[0].diagnostics) {
+            EXPECT_NE(d.severity, EOmmSeverity::Error) << d.keyword << " " << d.message;
+        }
+        EXPECT_FALSE(file.sets[0].Has("BSTAR"));
+        EXPECT_EQ(file.sets[0].elements.dBterm, 0.01234);
+        EXPECT_EQ(file.sets[0].elements.dAgom, 0.0456);
+        EXPECT_EQ(Written(file.sets[0].elements).strLine1, tle.strLine1);
+    }
+    const std::vector<std::string> rows =
+        Lines(ommwriter::Document(read, EOmmEncoding::Csv, SOmmHeader{}));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(rows[0].rfind(",BSTAR")),
+              ",BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT,BTERM,AGOM");
+    EXPECT_EQ(rows[1].substr(rows[1].rfind(",4,U,23581")),
+              ",4,U,23581,925,4316,,-0.00000113,,0.01234,0.0456");
+}
+
 TEST(TleWriter, RefusesWhatNoFieldHolds) {
     struct SCase {
         const char* what;
@@ -357,6 +402,34 @@ TEST(TleWriter, RefusesWhatNoFieldHolds) {
     }
 }
 
+// A name from an OMM is text of any kind: a TLE's name line gets it on one line, and not
+// where a reader would take it for an element line.
+TEST(TleWriter, NamesStayOnTheirLine) {
+    struct SCase {
+        const char* name;
+        const char* line; // the name line written
+        bool noted;
+    };
+    for (const SCase& c :
+         {SCase{"A\nB\r\tC  ", "A B  C", false}, SCase{"UNKNOWN", "", false},
+          SCase{"1 25544U 98067A", "", true}, SCase{"2 X", "", true}, SCase{"1X", "1X", false}}) {
+        SElements e = Goes9();
+        e.strName = c.name;
+        const tlewriter::STle tle = Written(e);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tle.strName, c.line);
+        EXPECT_EQ(tle.notes.size(), c.noted ? 1u : 0u);
+    }
+    // Written out as OMM, a name is UTF-8 text without control characters: a name line in
+    // Windows-1252 is taken as such, blanks at either end dropped.
+    SElements e = Goes9();
+    e.strName = " \x1b[2J caf\xE9\x07 ";
+    const std::string xml =
+        ommwriter::Document(e, EOmmEncoding::Xml, SOmmHeader{"2026-12-17T18:00:00", "ORVANTA"});
+    EXPECT_NE(xml.find("<OBJECT_NAME>[2J caf\xC3\xA9</OBJECT_NAME>"), std::string::npos) << xml;
+    EXPECT_EQ(ommread::Read(xml, "x").sets.at(0).elements.strName, "[2J caf\xC3\xA9");
+}
+
 TEST(TleWriter, EpochsCarryIntoTheNextDayAndYear) {
     SElements e = Goes9();
     e.epoch = {2020, 366, true, 86399, 9999, 4}; // 2020-12-31T23:59:59.9999
@@ -378,7 +451,7 @@ TEST_F(Convert, EachEncodingIsOneDocument) {
     EXPECT_EQ(rows[0],
               "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
               "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
-              "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT");
+              "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT,BTERM,AGOM");
     EXPECT_EQ(rows[1].rfind("ISS (ZARYA),1998-067A,2026-05-30T12:25:10.468992,15.49496548,", 0), 0u)
         << rows[1];
     EXPECT_EQ(csv.err, "orvanta-check: 25 sets read, 25 converted to csv, 0 not converted\n");

@@ -458,6 +458,11 @@ TEST(OmmRead, TheEncodingComesFromTheContent) {
          std::nullopt},
         {"1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n", std::nullopt},
         {"NAME, WITH COMMA\n", std::nullopt},
+        // A TLE set whose name begins as a message would.
+        {"[DEB] <A>\n1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+         "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n",
+         std::nullopt},
+        {"<X>\r\n1 25544U\r\n2 25544\r\n", std::nullopt},
         {"", std::nullopt},
     };
     for (const SCase& c : cases) {

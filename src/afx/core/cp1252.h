@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,11 @@ unsigned char FromUnicode(char32_t codePoint);
 // byte that is no part of a UTF-8 sequence reads as '?'.
 std::string ToUtf8(std::string_view text);
 std::string FromUtf8(std::string_view text);
+
+// Length of the well-formed UTF-8 sequence at p (shortest form, no surrogates, up to
+// U+10FFFF), or 0 when there is none; its code point in codePoint.
+std::size_t Utf8Sequence(const unsigned char* p, std::size_t left, char32_t* codePoint);
+// Whether the text is UTF-8 throughout (else it is taken as this set's bytes).
+bool IsUtf8(std::string_view text);
 
 } // namespace cp1252
