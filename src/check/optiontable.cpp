@@ -383,14 +383,20 @@ In text, one line per state after the set's diagnostics:
 with 9).
 Where the model stops on one of its errors (SGP4's codes 1 to 6: the mean eccentricity
 or the mean motion out of range, the perturbed eccentricity out of range, a negative
-semi\-latus rectum, sub\-orbital elements, a radius below the earth's surface; and 7, not
-SGP4's, for a time or a state that is not a finite number), a diagnostic on the set's
-line 1 says when and why after the last good state.
+semi\-latus rectum, sub\-orbital elements, a radius below the earth's surface; 7, not
+SGP4's, for a time or a state that is not a finite number; and 8 for an SGP4\-XP set,
+ephemeris type 4, whose theory this model does not run: it is refused at the first time,
+with no states), a diagnostic on the set's line 1 says when and why after the last good
+state.
 With
 .BR "\-\-format json" ,
 an object of type
 .B ephemeris
 follows each set's own:
+.B format
+and
+.B norad_cat_id
+(as in the set's own),
 .BR line1 ,
 .B catalog
 (null where the field is faulty),
@@ -407,6 +413,11 @@ and
 .B minutes
 and
 .BR message ).
+A set of an OMM file is propagated as its TLE would be: its catalog column holds its
+.B NORAD_CAT_ID
+(up to nine digits), and its
+.B line1
+is the line where the set begins.
 With
 .BR \-q ,
 the states are still printed; the diagnostics are not.
