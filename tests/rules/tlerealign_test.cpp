@@ -290,8 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "line 1 is ambiguous: ' 20' in columns 66-68 and the checksum digit 7, or '207' "
                   "and no checksum digit"},
-        SLeftCase{"one blank lost between the ephemeris type and the element set number: a "
-                  "line typed without its checksum digit reads the same",
+        SLeftCase{"a blank lost before the element set number: as if typed without checksum",
                   {Erase(kSet.line1, 63), kSet.line2},
                   EOutcome::Ambiguous,
                   1,
