@@ -3,6 +3,8 @@
 #include "afx/core/stdiofile.h"
 #include "resource.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -60,6 +62,39 @@ CString BlankedNote(const SBlanked& blanked) {
     return str;
 }
 
+// The name of a file without its folder.
+CString NameOf(const CString& strPath) {
+    return CString(std::filesystem::path(strPath.GetString()).filename().string().c_str());
+}
+
+// "launch.txt cannot be saved in /home/ann/sets: Permission denied": the file, the folder it
+// was to go into (absolute) and the system's reason.
+CString WhyNotSaved(const CFileException& e) {
+    std::error_code error;
+    const std::filesystem::path path =
+        std::filesystem::absolute(std::filesystem::path(e.m_strFileName.GetString()), error);
+    // A current folder removed since the program started has no path any more.
+    const std::string folder = error ? "the current folder" : path.parent_path().string();
+    const char* pszReason = e.m_lOsError == CFileReplacement::kChanged
+                                ? "another program made a file of that name meanwhile"
+                                : std::strerror(e.m_lOsError);
+    return NameOf(e.m_strFileName) + " cannot be saved in " + folder.c_str() + ": " + pszReason;
+}
+
+// LAUNCH and the two lines into the file at strPath, whole or not at all: a failure anywhere
+// leaves an earlier file as it was, and e says why.
+bool WriteLaunchFile(CStdioFile& fileOut, const CString& strPath, const SBlanked& blanked,
+                     CFileException& e) {
+    // Line ends are written as CR LF on every system: the readers of the file want them.
+    if (!fileOut.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &e)) {
+        return false;
+    }
+    fileOut.WriteString("LAUNCH\r\n");
+    fileOut.WriteString(CString(blanked.line1.c_str()) + "\r\n");
+    fileOut.WriteString(CString(blanked.line2.c_str()) + "\r\n");
+    return fileOut.Close(&e) != false;
+}
+
 } // namespace
 
 void COrvantaDlg::OnBnClickedSave() {
@@ -77,42 +112,55 @@ void COrvantaDlg::OnBnClickedSave() {
         return;
     }
 
-    const CString strSatName = "LAUNCH";
     const CString strFileName = "launch.txt";
     const SBlanked blanked = BlankAsTheVerdictRead(m_graphic.m_model, m_szLine1, m_szLine2);
 
-    // The file replaces any earlier launch.txt only once it is whole on disk; a failure
-    // anywhere leaves the earlier file, the label and the profile as they were.
+    // Where launch.txt cannot go, the user may choose another place for this one save; the
+    // first refusal is what the status line keeps beside where the file went.
+    CString strTarget = strFileName;
+    CString strRefused;
     CStdioFile fileOut;
     CFileException e;
-    // Line ends are written as CR LF on every system: the readers of the file want them.
-    if (!fileOut.Open(strFileName, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &e)) {
-        e.ReportError(MB_OK);
-        return;
-    }
-    fileOut.WriteString(strSatName + "\r\n");
-    fileOut.WriteString(CString(blanked.line1.c_str()) + "\r\n");
-    fileOut.WriteString(CString(blanked.line2.c_str()) + "\r\n");
-    if (!fileOut.Close(&e)) {
-        e.ReportError(MB_OK);
-        return;
+    while (!WriteLaunchFile(fileOut, strTarget, blanked, e)) {
+        const CString strWhy = WhyNotSaved(e);
+        if (strRefused.IsEmpty()) {
+            strRefused = strWhy;
+        }
+        ShowFeedback("Save TLE: not saved: " + strWhy);
+        if (AfxMessageBox(strWhy + ".\n\nSave the set in another place?",
+                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            return;
+        }
+        CFileDialog chooser(FALSE, "txt", strFileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                            "Text files (*.txt)|*.txt|All files (*)|*||", this);
+        chooser.m_ofn.lpstrTitle = "Save TLE as";
+        chooser.m_ofn.lpstrInitialDir = std::getenv("HOME");
+        if (chooser.DoModal() != IDOK) {
+            return;
+        }
+        strTarget = chooser.GetPathName();
     }
 
     std::error_code error;
     const std::filesystem::path path =
-        std::filesystem::absolute(std::filesystem::path(strFileName.GetString()), error);
-    const CString strPath = error ? strFileName : CString(path.string().c_str());
+        std::filesystem::absolute(std::filesystem::path(strTarget.GetString()), error);
+    const CString strPath = error ? strTarget : CString(path.string().c_str());
     const CString strNote = BlankedNote(blanked);
     ShowSavedFile(strPath, strNote);
     CString strFeedback = "Save TLE: " + strPath + (strNote.IsEmpty() ? CString() : "; " + strNote);
+    if (!strRefused.IsEmpty()) {
+        strFeedback += " (" + strRefused + ")";
+    }
     // The file stands whatever follows; what else went wrong is said beside it.
     const CString& strChanged = fileOut.GetChangedMeanwhile();
     if (!strChanged.IsEmpty()) {
         strFeedback += "; " + strChanged;
     }
+    // The usual place is kept by its name, as ever; another by its full path.
     CWinApp* pApp = AfxGetApp();
     CString strProfile;
-    if (!pApp->WriteProfileString("Setup", "NoradID", strFileName) &&
+    if (!pApp->WriteProfileString("Setup", "NoradID",
+                                  strTarget == strFileName ? strFileName : strPath) &&
         !pApp->GetProfileError().IsEmpty()) {
         strProfile = "the profile was not written: " + pApp->GetProfileError();
         strFeedback += "; " + strProfile;
@@ -122,7 +170,7 @@ void COrvantaDlg::OnBnClickedSave() {
         AfxMessageBox(strChanged, MB_OK | MB_ICONEXCLAMATION);
     }
     if (!strProfile.IsEmpty()) {
-        AfxMessageBox(strFileName + " was saved, but " + strProfile + ".",
+        AfxMessageBox(NameOf(strTarget) + " was saved, but " + strProfile + ".",
                       MB_OK | MB_ICONEXCLAMATION);
     }
 }

@@ -136,13 +136,18 @@ protected:
         RunModal(dlg, [&] {
             Paste(kSet3);
             Click(IDC_SAVE);
+            const std::string why =
+                "launch.txt cannot be saved in " + Folder() + ": Permission denied";
             EXPECT_EQ(MessageLog::Texts(),
-                      std::vector<std::string>({"Access to launch.txt was denied."}));
+                      std::vector<std::string>({why + ".\n\nSave the set in another place?"}));
+            EXPECT_EQ(Text(dlg, IDC_STATUS), "Save TLE: not saved: " + why);
             EXPECT_EQ(File("launch.txt"), "earlier");
             EXPECT_EQ(Text(dlg, IDC_FILE), "-");
             EXPECT_EQ(Profile(), "");
         });
     }
+    // The current folder, as Save names it.
+    static std::string Folder() { return QDir::currentPath().toStdString(); }
     QString Profile() const {
         QSettings settings(AfxGetApp()->GetProfileFileName().GetString(), QSettings::IniFormat);
         return settings.value("Setup/NoradID").toString();

@@ -11,6 +11,7 @@
 #include "afx/qt/window/dataexchange.h"
 #include "afx/qt/window/dialog.h"
 #include "afx/qt/window/dropfiles.h"
+#include "afx/qt/window/filedialog.h"
 #include "afx/qt/window/hyperlink.h"
 #include "afx/qt/window/msgbox.h"
 #include "afx/qt/window/resources.h"
