@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc)
 # Debian packages the project needs, one list; `make deps` installs only what is missing.
 DEPS = cmake ninja-build g++ clang-14 libclang-rt-14-dev clang-format-14 \
        qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-       libcli11-dev nlohmann-json3-dev libexpat1-dev libsimdjson-dev fonts-liberation fonts-liberation2 python3-sgp4 \
+       libcli11-dev nlohmann-json3-dev libexpat1-dev libsimdjson-dev fonts-liberation fonts-liberation2 fonts-dejavu-core python3-sgp4 \
        xvfb xauth xdotool groff-base zsh
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
