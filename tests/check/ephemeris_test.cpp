@@ -194,8 +194,9 @@ TEST_F(Ephemeris, StatesOnTheWorkersAndVectorPathsGiveTheOneThreadScalarText) {
     const std::string group = ReadFile(ORVANTA_TLE_DATA "/celestrak-2026/starlink.tle");
     ASSERT_GT(group.size(), std::size_t{1} << 20);
     const std::string geo = ReadFile(ORVANTA_TLE_DATA "/celestrak-2026/geo.tle");
-    const std::string file =
-        Write("sets.tle", kDecaying + group + geo + kDecaying + group.substr(0, group.size() / 3));
+    // Some 300 KB: at seven times a set, pieces of 256 sets (36 KB), eight of them or so.
+    const std::string file = Write("sets.tle", kDecaying + group.substr(0, group.size() / 8) +
+                                                   kDecaying + geo + kDecaying);
     for (const char* format : {"text", "json"}) {
         const std::string args =
             std::string(" --ephemeris -720:1440:360 --format ") + format + " '" + file + "'";
