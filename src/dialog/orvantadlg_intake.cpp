@@ -104,8 +104,13 @@ void COrvantaDlg::ClearOrbit() {
 void COrvantaDlg::ShowOrbitLine(const SOrbitLine& line) {
     SetDlgItemText(IDC_ORBIT, line.strText);
     if (auto* pOrbit = dynamic_cast<CStatic*>(GetDlgItem(IDC_ORBIT))) {
-        // A darker red than the grid's, to read as text on the dialog's grey.
-        pOrbit->SetTextColor(line.bStops ? RGB(192, 0, 0) : CLR_DEFAULT);
+        // A darker red than the grid's, to read as text on the dialog's grey; a light red on
+        // a dark desktop's face.
+        constexpr COLORREF kDarkRed = RGB(192, 0, 0);
+        const COLORREF crRed = AfxContrastRatio(kDarkRed, GetSysColor(COLOR_BTNFACE)) >= 4.5
+                                   ? kDarkRed
+                                   : RGB(255, 140, 140);
+        pOrbit->SetTextColor(line.bStops ? crRed : CLR_DEFAULT);
         pOrbit->SetToolTipHandler([strTip = line.strTip](CDC*, CRect, CPoint) { return strTip; });
     }
 }

@@ -102,3 +102,44 @@ TEST_F(FitTest, EveryTextShowsWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// A dark desktop: every text reads on its face (a contrast ratio of 4.5 at least), the links
+// and the orbit line's red of a set whose week stops among them; the displays paint their own
+// white ground under their fixed colour pairs.
+TEST_F(FitTest, EveryTextReadsOnADarkDesktop) {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x45, 0x45, 0x45));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    QApplication::setPalette(dark);
+    const auto ref = [](const QColor& c) { return RGB(c.red(), c.green(), c.blue()); };
+    RunModal(dlg, [&] {
+        Paste("1 28872U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\r\n"
+              "2 28872  96.4736 157.9986 0303955 244.0492 110.6523 16.46015938 10708");
+        ASSERT_TRUE(dlg.m_bValid);
+        QWidget* pDialog = Tle()->window();
+        const COLORREF face = ref(pDialog->palette().color(QPalette::Window));
+        for (QLabel* pLabel : pDialog->findChildren<QLabel*>()) {
+            const COLORREF text = ref(pLabel->palette().color(QPalette::WindowText));
+            EXPECT_GE(AfxContrastRatio(text, face), 4.5)
+                << pLabel->objectName().toStdString() << " \"" << pLabel->text().toStdString()
+                << "\"";
+        }
+        EXPECT_NE(ref(Control(dlg, IDC_ORBIT)->palette().color(QPalette::WindowText)),
+                  ref(dark.color(QPalette::WindowText)))
+            << "the stop still shows in red";
+        // The grid's ground under its cells stays white, its text black.
+        QWidget* pGrid = Control(dlg, IDC_TEMPLATE);
+        TRY_EXPECT_TRUE(CountColour(pGrid, qRgb(255, 255, 255)) > pGrid->width() * 10);
+        EXPECT_GT(CountColour(pGrid, qRgb(0, 0, 0)), 100);
+    });
+    QApplication::setPalette(light);
+}
+
+} // namespace

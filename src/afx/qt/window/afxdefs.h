@@ -62,6 +62,11 @@ constexpr UINT SB_ENDSCROLL = 8;
 // System commands; the low four bits are the system's own.
 constexpr UINT SC_CLOSE = 0xF060;
 
+// The system colours GetSysColor gives, from the desktop's palette.
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_HOTLIGHT = 26;
+
 // Commands without a control.
 constexpr UINT ID_HELP = 0xE146;
 

@@ -33,7 +33,17 @@ void CXHyperLink::ShowLinkLook() {
     font.setUnderline(true);
     pWidget->setFont(font);
     QPalette palette = pWidget->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Link));
+    // The desktop's link colour, unless it hardly shows on the face (a dark desktop that
+    // keeps the light one's blue): then a light or a dark blue, whichever reads there.
+    const QColor face = palette.color(QPalette::Window);
+    const COLORREF crFace = RGB(face.red(), face.green(), face.blue());
+    const QColor link = palette.color(QPalette::Link);
+    QColor shown = link;
+    if (AfxContrastRatio(RGB(link.red(), link.green(), link.blue()), crFace) < 4.5) {
+        shown = AfxContrastRatio(RGB(0, 0, 192), crFace) >= 4.5 ? QColor(0, 0, 192)
+                                                                : QColor(140, 180, 255);
+    }
+    palette.setColor(QPalette::WindowText, shown);
     pWidget->setPalette(palette);
     pWidget->setCursor(Qt::PointingHandCursor);
     pWidget->setToolTip(QStringFromCString(m_strURL));

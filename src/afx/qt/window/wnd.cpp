@@ -1,5 +1,8 @@
 #include "afx/qt/window/wnd.h"
 
+#include <QApplication>
+#include <QPalette>
+
 #include "afx/core/font.h"
 #include "afx/qt/draw/qtfont.h"
 #include "afx/qt/draw/qtstring.h"
@@ -246,3 +249,11 @@ void CWnd::OnClose() {
 }
 
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {}
+
+COLORREF GetSysColor(int nIndex) {
+    const QPalette palette = QApplication::palette();
+    const QColor colour = palette.color(nIndex == COLOR_WINDOWTEXT ? QPalette::WindowText
+                                        : nIndex == COLOR_HOTLIGHT ? QPalette::Link
+                                                                   : QPalette::Window);
+    return RGB(colour.red(), colour.green(), colour.blue());
+}

@@ -86,6 +86,9 @@ private:
     int m_nID = 0;
 };
 
+// A colour of the desktop's palette: the dialogs' face, their text, a link.
+COLORREF GetSysColor(int nIndex);
+
 // The widget's control number, or 0 for a widget that is not a control.
 int AfxWidgetID(const QWidget* pWidget);
 void AfxSetWidgetID(QWidget* pWidget, int nID);
