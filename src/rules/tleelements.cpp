@@ -53,26 +53,56 @@ bool ReadAssumedPoint(std::string_view digits, double& value) {
     return ReadDecimal(text, value);
 }
 
-// A sign, five digits with an assumed point before them and a signed power of ten:
-// " 12345-3" is 0.12345e-3. A blank exponent sign reads as '+'.
-bool ReadExponential(std::string_view field, double& value) {
-    const char sign = field[0];
-    if (sign != ' ' && sign != '-' && sign != '+') {
-        return false;
-    }
+// Where an exponential field (" 12345-3", 0.12345e-3) holds its parts, from its column
+// letters ("sddddded"): the mantissa's sign or a blank, its digits with a point assumed
+// before them, the exponent's sign and its digit.
+struct SExponentialParts {
+    std::size_t sign;
+    std::size_t digits;
+    std::size_t count;
+    std::size_t exponentSign;
+    std::size_t exponentDigit;
+};
+
+constexpr SExponentialParts PartsOf(const tlefields::SField& f) {
+    const std::string_view cells = f.cells;
+    const std::size_t sign = cells.find(static_cast<char>(tlefields::ECell::Sign));
+    const std::size_t exponent = cells.find(static_cast<char>(tlefields::ECell::ExponentSign));
+    return {sign, sign + 1, exponent - sign - 1, exponent, exponent + 1};
+}
+
+// Whether the parts cover the field's letters: a sign, digits, an exponent sign, one digit.
+constexpr bool HoldsExponential(const tlefields::SField& f) {
+    const std::string_view cells = f.cells;
+    const SExponentialParts p = PartsOf(f);
+    const auto digit = static_cast<char>(tlefields::ECell::Digit);
+    return p.sign == 0 && p.exponentSign != std::string_view::npos && p.count > 0 &&
+           cells.substr(p.digits, p.count).find_first_not_of(digit) == std::string_view::npos &&
+           cells[p.exponentDigit] == digit && p.exponentDigit + 1 == cells.size();
+}
+
+// The mantissa's sign, or a blank for '+' (the exponent's as well).
+bool IsSignOrBlank(char c) {
+    return c == ' ' || tlefields::IsExponentSign(c);
+}
+
+// An exponential field at the parts its column letters give. A blank exponent sign reads
+// as '+'.
+bool ReadExponential(std::string_view field, const tlefields::SField& f, double& value) {
+    const SExponentialParts p = PartsOf(f);
+    const char sign = field[p.sign];
+    const std::string_view digits = field.substr(p.digits, p.count);
+    const char expSign = field[p.exponentSign];
+    const char expDigit = field[p.exponentDigit];
     double mantissa = 0;
-    if (!ReadAssumedPoint(Trimmed(field.substr(1, 5)), mantissa)) {
-        return false;
-    }
-    const char expSign = field[6];
-    const char expDigit = field[7];
-    if ((expSign != ' ' && expSign != '-' && expSign != '+') || !IsDigit(expDigit)) {
+    if (!IsSignOrBlank(sign) || !ReadAssumedPoint(Trimmed(digits), mantissa) ||
+        !IsSignOrBlank(expSign) || !IsDigit(expDigit)) {
         return false;
     }
     // The double nearest the written number, as a reader of its decimal text gets it (a
     // product with a power of ten can miss it by one unit, which an OMM would then print).
     std::string text = sign == '-' ? "-0." : "0.";
-    for (char c : field.substr(1, 5)) {
+    for (char c : digits) {
         text += c == ' ' ? '0' : c;
     }
     text += expSign == '-' ? "e-" : "e";
@@ -101,6 +131,8 @@ constexpr const tlefields::SField& kMeanMotionDot =
 constexpr const tlefields::SField& kMeanMotionDDot =
     FieldNamed(1, "second derivative of the mean motion");
 constexpr const tlefields::SField& kBstar = FieldNamed(1, "drag term");
+static_assert(HoldsExponential(kMeanMotionDDot) && HoldsExponential(kBstar),
+              "the exponentials' parts come from their column letters");
 constexpr const tlefields::SField& kEphemerisType = FieldNamed(1, "ephemeris type");
 constexpr const tlefields::SField& kInclination = FieldNamed(2, "inclination");
 constexpr const tlefields::SField& kRaan = FieldNamed(2, "right ascension of the ascending node");
@@ -224,8 +256,9 @@ bool Read(std::string_view line1, std::string_view line2, SElements& elements) {
     std::string_view bstar;
     std::string_view eccentricity;
     if (!ReadEpoch(line1, read.epoch) || !ReadField(line1, kMeanMotionDot, read.dMeanMotionDot) ||
-        !Columns(line1, kMeanMotionDDot, nddot) || !ReadExponential(nddot, read.dMeanMotionDDot) ||
-        !Columns(line1, kBstar, bstar) || !ReadExponential(bstar, read.dBstar) ||
+        !Columns(line1, kMeanMotionDDot, nddot) ||
+        !ReadExponential(nddot, kMeanMotionDDot, read.dMeanMotionDDot) ||
+        !Columns(line1, kBstar, bstar) || !ReadExponential(bstar, kBstar, read.dBstar) ||
         !ReadField(line2, kInclination, read.dInclination) ||
         !ReadField(line2, kRaan, read.dRaan) || !Columns(line2, kEccentricity, eccentricity) ||
         !ReadAssumedPoint(eccentricity, read.dEccentricity) ||
