@@ -27,6 +27,51 @@ constexpr int kMaxEvents = 2;
 using tlefields::EJustify;
 using tlefields::EShape;
 
+// The digits a field's shape takes, counted from its column letters: before a point (or
+// an exponent sign, or in a field without either) at least and at most, after the point,
+// and the designator's piece letters. Lead blanks ('l') may stand for all but one digit.
+struct SDigits {
+    int minWhole = 0;
+    int maxWhole = 0;
+    int decimals = 0;
+    int letters = 0;
+};
+
+constexpr SDigits DigitsOf(std::string_view cells) {
+    using tlefields::ECell;
+    SDigits d;
+    int required = 0;
+    int lead = 0;
+    bool point = false;
+    bool exponent = false;
+    for (const char c : cells) {
+        switch (static_cast<ECell>(c)) {
+        case ECell::Point:
+            point = true;
+            break;
+        case ECell::ExponentSign:
+            exponent = true;
+            break;
+        case ECell::Digit:
+        case ECell::DesignatorDigit:
+            d.decimals += point ? 1 : 0;
+            required += point || exponent ? 0 : 1;
+            break;
+        case ECell::Lead:
+            lead += point || exponent ? 0 : 1;
+            break;
+        case ECell::DesignatorLetter:
+            ++d.letters;
+            break;
+        default:
+            break;
+        }
+    }
+    d.maxWhole = required + lead;
+    d.minWhole = required > 0 ? required : lead > 0 ? 1 : 0;
+    return d;
+}
+
 // A field as the realign lays it out.
 struct SField {
     int line;
@@ -36,6 +81,7 @@ struct SField {
     int width;
     EShape shape;
     EJustify justify;
+    SDigits digits;
 };
 
 // The fields of a line that hold something, left to right. Every column not covered is a
@@ -53,8 +99,9 @@ template <int kLine> constexpr std::array<SField, CountFields(kLine)> MakeFields
     size_t k = 0;
     for (const tlefields::SField& f : tlefields::kFields) {
         if (f.line == kLine && f.shape != EShape::Blank) {
-            fields[k++] = SField{kLine,   f.name,   f.wants, f.first - 1, f.last - f.first + 1,
-                                 f.shape, f.justify};
+            fields[k++] =
+                SField{kLine,   f.name,    f.wants,          f.first - 1, f.last - f.first + 1,
+                       f.shape, f.justify, DigitsOf(f.cells)};
         }
     }
     return fields;
@@ -65,9 +112,12 @@ constexpr auto kFields2 = MakeFields<2>();
 constexpr int kFieldCount1 = static_cast<int>(kFields1.size());
 constexpr int kFieldCount2 = static_cast<int>(kFields2.size());
 constexpr int kMaxFields = std::max(kFieldCount1, kFieldCount2);
-// The designator's launch year and number come first, then one to three piece letters.
-constexpr int kLaunchLength = 5;
-constexpr int kPieceWidth = 3;
+// The counts the shapes' words give ("five digits, a point and eight digits").
+static_assert(DigitsOf("ddddd.dddddddd").minWhole == 5 && DigitsOf("s.dddddddd").maxWhole == 0 &&
+              DigitsOf("sddddded").maxWhole == 5 && DigitsOf("lll.dddd").minWhole == 1 &&
+              DigitsOf("lll.dddd").maxWhole == 3 && DigitsOf("ll.dddddddd").decimals == 8 &&
+              DigitsOf("yyyyyaaa").maxWhole == 5 && DigitsOf("yyyyyaaa").letters == 3 &&
+              DigitsOf("ddddddd").maxWhole == 7);
 
 using tlefields::IsDigit;
 using tlefields::IsTypedBlank;
@@ -101,6 +151,7 @@ int PointNumber(const char* s, int n, int minWhole, int maxWhole, int decimals) 
 std::uint32_t ContentLengths(const SField& field, const char* s, int n) {
     const auto bit = [](int length) { return std::uint32_t{1} << length; };
     const int width = field.width;
+    const SDigits& d = field.digits;
     switch (field.shape) {
     case EShape::Blank:
         return 0;
@@ -111,8 +162,10 @@ std::uint32_t ContentLengths(const SField& field, const char* s, int n) {
         for (int k = 1; k <= DigitRun(s, n, width); ++k) {
             mask |= bit(k);
         }
-        if (n >= 5 && tlefields::Alpha5Value(s[0]) >= 0 && DigitRun(s + 1, n - 1, 4) == 4) {
-            mask |= bit(5);
+        // Alpha-5: a letter, then digits to the field's width.
+        if (n >= width && tlefields::Alpha5Value(s[0]) >= 0 &&
+            DigitRun(s + 1, n - 1, width - 1) == width - 1) {
+            mask |= bit(width);
         }
         return mask;
     }
@@ -121,30 +174,32 @@ std::uint32_t ContentLengths(const SField& field, const char* s, int n) {
         return n >= 1 && s[0] != '\0' && std::strchr(letters, s[0]) != nullptr ? bit(1) : 0;
     }
     case EShape::Designator: {
+        // The launch year and number, then one to the piece's width of letters.
+        const int launch = d.maxWhole;
         std::uint32_t mask = bit(0);
-        if (DigitRun(s, n, kLaunchLength) == kLaunchLength) {
-            for (int k = 1;
-                 k <= kPieceWidth && kLaunchLength + k <= n && IsLetter(s[kLaunchLength + k - 1]);
-                 ++k) {
-                mask |= bit(kLaunchLength + k);
+        if (DigitRun(s, n, launch) == launch) {
+            for (int k = 1; k <= d.letters && launch + k <= n && IsLetter(s[launch + k - 1]); ++k) {
+                mask |= bit(launch + k);
             }
         }
         return mask;
     }
     case EShape::Epoch: {
-        const int length = PointNumber(s, n, 5, 5, 8);
+        const int length = PointNumber(s, n, d.minWhole, d.maxWhole, d.decimals);
         return length != 0 ? bit(length) : 0;
     }
     case EShape::Derivative: {
         const int sign = n >= 1 && IsSign(s[0]) ? 1 : 0;
-        const int length = PointNumber(s + sign, n - sign, 0, 0, 8);
+        const int length = PointNumber(s + sign, n - sign, d.minWhole, d.maxWhole, d.decimals);
         return length != 0 ? bit(sign + length) : 0;
     }
     case EShape::Exponential: {
+        // The mantissa's digits, the exponent's sign and its digit.
+        const int mantissa = d.maxWhole;
         const int sign = n >= 1 && IsSign(s[0]) ? 1 : 0;
-        const int length = sign + 7;
-        const bool fits = n >= length && DigitRun(s + sign, 5, 5) == 5 && IsSign(s[sign + 5]) &&
-                          IsDigit(s[sign + 6]);
+        const int length = sign + mantissa + 2;
+        const bool fits = n >= length && DigitRun(s + sign, mantissa, mantissa) == mantissa &&
+                          IsSign(s[sign + mantissa]) && IsDigit(s[sign + mantissa + 1]);
         return fits ? bit(length) : 0;
     }
     case EShape::OptionalDigit:
@@ -156,16 +211,13 @@ std::uint32_t ContentLengths(const SField& field, const char* s, int n) {
         }
         return mask;
     }
-    case EShape::Angle: {
-        const int length = PointNumber(s, n, 1, 3, 4);
+    case EShape::Angle:
+    case EShape::MeanMotion: {
+        const int length = PointNumber(s, n, d.minWhole, d.maxWhole, d.decimals);
         return length != 0 ? bit(length) : 0;
     }
     case EShape::Eccentricity:
-        return DigitRun(s, n, 7) == 7 ? bit(7) : 0;
-    case EShape::MeanMotion: {
-        const int length = PointNumber(s, n, 1, 2, 8);
-        return length != 0 ? bit(length) : 0;
-    }
+        return DigitRun(s, n, d.maxWhole) == d.maxWhole ? bit(d.maxWhole) : 0;
     case EShape::CheckDigit:
         return n >= 1 && IsDigit(s[0]) ? bit(1) : 0;
     }
