@@ -236,6 +236,13 @@ constexpr const SField& FieldNamed(int line, std::string_view name) {
     throw "no such field";
 }
 
+// The blank after the line number (an index from 0): it must be a space itself, where
+// other blanks let a pasted high byte pass.
+inline constexpr auto kNumberBlankIndex =
+    static_cast<std::size_t>(FieldNamed(1, "line number").last);
+static_assert(FieldNamed(1, "blank").first == FieldNamed(1, "line number").last + 1 &&
+              FieldNamed(2, "blank").first == FieldNamed(2, "line number").last + 1);
+
 // ---- Values ----
 
 // A limit on the number a field (or a part of one) holds, read from its digits with the

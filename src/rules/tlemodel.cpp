@@ -63,7 +63,8 @@ bool HasRuleOfItsOwn(ECell cell) {
 
 int CTleModel::ChecksumDigit(std::string_view line) {
     int sum = 0;
-    const size_t n = line.size() < 68 ? line.size() : 68;
+    constexpr size_t kSummed = tlefields::kChecksumIndex;
+    const size_t n = line.size() < kSummed ? line.size() : kSummed;
     for (size_t i = 0; i < n; ++i) {
         sum += tlefields::ChecksumValue(line[i]);
     }
@@ -320,7 +321,8 @@ void CTleModel::DiagnoseLine(std::string_view text, int line, bool explainShift)
                 // The blank after the line number must be a space itself; elsewhere the
                 // verdict lets a high byte (a pasted no-break space) pass, while the grid
                 // still marks it.
-                const bool passes = i != 1 && tlefields::PassesAsBlank(c);
+                const bool passes =
+                    i != tlefields::kNumberBlankIndex && tlefields::PassesAsBlank(c);
                 Add(ETleFault::Blank, passes ? ESeverity::Note : ESeverity::Error, line, column,
                     column, ' ', at(i));
             }
@@ -462,7 +464,8 @@ void CTleModel::Diagnose(std::string_view line1, std::string_view line2, EDepth 
     const long long id2 = m_nCatalog[1];
     if (id1 >= 0 && id2 >= 0 && id1 != id2) {
         Add(ETleFault::Catalog, ESeverity::Error, 2, tlefields::kCatalogFirst + 1,
-            tlefields::kCatalogLast + 1, 0, static_cast<std::uint8_t>(line2[2]), id2, id1);
+            tlefields::kCatalogLast + 1, 0,
+            static_cast<std::uint8_t>(line2[tlefields::kCatalogFirst]), id2, id1);
     }
     if (!full) {
         return;

@@ -16,7 +16,8 @@ void CTleModel::MarkFixed(std::string_view text, int line) {
         case ECell::FixedBlank:
             if (b != ' ') {
                 mark = EMark::Blank;
-                note = present && i != 1 && tlefields::IsHighByte(text[i]);
+                note =
+                    present && i != tlefields::kNumberBlankIndex && tlefields::IsHighByte(text[i]);
             }
             break;
         case ECell::Point:
