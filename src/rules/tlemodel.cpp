@@ -61,16 +61,6 @@ bool HasRuleOfItsOwn(ECell cell) {
 
 } // namespace
 
-int CTleModel::ChecksumDigit(std::string_view line) {
-    int sum = 0;
-    constexpr size_t kSummed = tlefields::kChecksumIndex;
-    const size_t n = line.size() < kSummed ? line.size() : kSummed;
-    for (size_t i = 0; i < n; ++i) {
-        sum += tlefields::ChecksumValue(line[i]);
-    }
-    return sum % 10;
-}
-
 const tlefields::SField* CTleModel::FieldAt(int line, std::int64_t column) {
     // Asked for every fault a line has, so looked up in a table made once per line.
     struct SColumnFields {

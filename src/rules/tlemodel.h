@@ -123,7 +123,16 @@ public:
     }
 
     // Checksum digit of the first 68 characters (fewer for a short line).
-    static int ChecksumDigit(std::string_view line);
+    // Inline: the diagnosis and the marks (apart files) each take it for every line.
+    static int ChecksumDigit(std::string_view line) {
+        int sum = 0;
+        constexpr std::size_t kSummed = tlefields::kChecksumIndex;
+        const std::size_t n = line.size() < kSummed ? line.size() : kSummed;
+        for (std::size_t i = 0; i < n; ++i) {
+            sum += tlefields::ChecksumValue(line[i]);
+        }
+        return sum % 10;
+    }
     // Whether a line of 68 may have lost a blank in the pad of its last number rather than
     // its checksum digit: then the checksum repair leaves it.
     static bool MayHaveLostAPadBlank(std::string_view line, int number);
