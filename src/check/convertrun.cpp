@@ -124,6 +124,14 @@ private:
 void CConvert::Set(const std::string& name, std::uint64_t line, const SElements& elements) {
     ++m_nRead;
     if (m_options.target != SConvertOptions::ETarget::Tle) {
+        if (!m_omm.Fits(elements)) {
+            std::fprintf(m_err,
+                         "%s:%llu: error: OBJECT_NAME of %zu characters makes a longer line "
+                         "than KVN allows (254): not converted\n",
+                         name.c_str(), static_cast<unsigned long long>(line),
+                         elements.strName.size());
+            return;
+        }
         m_omm.Add(elements, m_text);
         ++m_nWritten;
         return;

@@ -279,6 +279,20 @@ void COmmWriter::End(std::string& out) {
     }
 }
 
+bool COmmWriter::Fits(const SElements& e) const {
+    if (m_encoding != EOmmEncoding::Kvn) {
+        return true;
+    }
+    constexpr std::size_t kKvnLine = 254;
+    for (const SValue& v : Values(e, m_header)) {
+        const std::size_t unit = v.Unit().empty() ? 0 : v.Unit().size() + 3; // " [" "]"
+        if (v.Keyword().size() + 3 + v.text.size() + unit > kKvnLine) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void COmmWriter::AddKvn(const SElements& e, std::string& out) const {
     // Messages one after another, a blank line between them; a blank line between blocks.
     if (m_nSets > 0) {

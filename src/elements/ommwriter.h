@@ -33,6 +33,10 @@ public:
 
     std::size_t Count() const { return m_nSets; }
 
+    // Whether the set's text values fit the encoding: a KVN line holds at most 254
+    // characters, so a name longer than its line leaves has no KVN form.
+    bool Fits(const SElements& elements) const;
+
 private:
     void AddKvn(const SElements& e, std::string& out) const;
     void AddXml(const SElements& e, std::string& out) const;

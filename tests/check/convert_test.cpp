@@ -485,6 +485,21 @@ TEST_F(Convert, AnInvalidSetIsDiagnosedAndLeftOut) {
     EXPECT_NE(r.out.find("OBJECT_NAME = OTHER\n"), std::string::npos);
 }
 
+TEST_F(Convert, ANameLongerThanAKvnLineIsNotConverted) {
+    const std::string name(241, 'N'); // "OBJECT_NAME = " and 241 characters: 255
+    const SRun r = Run("--to kvn -", name + "\n" + tletest::kIss1 + "\n" + tletest::kIss2 + "\n" +
+                                         name.substr(1) + "\n" + tletest::kIss1 + "\n" +
+                                         tletest::kIss2 + "\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("<stdin>:1: error: OBJECT_NAME of 241 characters"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find(name), std::string::npos);
+    EXPECT_NE(r.out.find("OBJECT_NAME = " + name.substr(1) + "\n"), std::string::npos);
+    // The other encodings have no line limit.
+    EXPECT_EQ(
+        Run("--to json -", name + "\n" + tletest::kIss1 + "\n" + tletest::kIss2 + "\n").status, 0);
+}
+
 TEST_F(Convert, OptionsThatDoNotGoWithIt) {
     for (const char* args : {"--to omm -", "--to csv --fictive-id 5 -", "--to tle --realign -",
                              "--to tle -i x.tle", "--to tle --json -", "--to tle --orbit -"}) {
