@@ -124,7 +124,7 @@ private:
 void CConvert::Set(const std::string& name, std::uint64_t line, const SElements& elements) {
     ++m_nRead;
     if (m_options.target != SConvertOptions::ETarget::Tle) {
-        if (!m_omm.Fits(elements)) {
+        if (!m_omm.Add(elements, m_text)) {
             std::fprintf(m_err,
                          "%s:%llu: error: OBJECT_NAME of %zu characters makes a longer line "
                          "than KVN allows (254): not converted\n",
@@ -132,7 +132,6 @@ void CConvert::Set(const std::string& name, std::uint64_t line, const SElements&
                          elements.strName.size());
             return;
         }
-        m_omm.Add(elements, m_text);
         ++m_nWritten;
         return;
     }

@@ -211,10 +211,12 @@ void AddCsvHeader(std::string& out) {
 COmmWriter::COmmWriter(EOmmEncoding encoding, SOmmHeader header)
     : m_encoding(encoding), m_header(std::move(header)) {}
 
-void COmmWriter::Add(const SElements& e, std::string& out) {
+bool COmmWriter::Add(const SElements& e, std::string& out) {
     switch (m_encoding) {
     case EOmmEncoding::Kvn:
-        AddKvn(e, out);
+        if (!AddKvn(e, out)) {
+            return false;
+        }
         break;
     case EOmmEncoding::Xml:
         if (m_nSets == 0) {
@@ -243,6 +245,7 @@ void COmmWriter::Add(const SElements& e, std::string& out) {
         break;
     }
     ++m_nSets;
+    return true;
 }
 
 void COmmWriter::End(std::string& out) {
@@ -279,21 +282,9 @@ void COmmWriter::End(std::string& out) {
     }
 }
 
-bool COmmWriter::Fits(const SElements& e) const {
-    if (m_encoding != EOmmEncoding::Kvn) {
-        return true;
-    }
+bool COmmWriter::AddKvn(const SElements& e, std::string& out) const {
     constexpr std::size_t kKvnLine = 254;
-    for (const SValue& v : Values(e, m_header)) {
-        const std::size_t unit = v.Unit().empty() ? 0 : v.Unit().size() + 3; // " [" "]"
-        if (v.Keyword().size() + 3 + v.text.size() + unit > kKvnLine) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void COmmWriter::AddKvn(const SElements& e, std::string& out) const {
+    const std::size_t before = out.size();
     // Messages one after another, a blank line between them; a blank line between blocks.
     if (m_nSets > 0) {
         out += '\n';
@@ -304,6 +295,7 @@ void COmmWriter::AddKvn(const SElements& e, std::string& out) const {
             out += '\n';
             block = v.Block();
         }
+        const std::size_t start = out.size();
         out += v.Keyword();
         out += " = ";
         AppendAscii(out, v.text);
@@ -312,8 +304,13 @@ void COmmWriter::AddKvn(const SElements& e, std::string& out) const {
             out += v.Unit();
             out += ']';
         }
+        if (out.size() - start > kKvnLine) {
+            out.resize(before);
+            return false;
+        }
         out += '\n';
     }
+    return true;
 }
 
 void COmmWriter::AddXml(const SElements& e, std::string& out) const {

@@ -26,19 +26,18 @@ public:
 
     // Appends the text of one set to out. An XML document's first set is held back until
     // the writer knows whether a second follows (and an <ndm> is wanted).
-    void Add(const SElements& elements, std::string& out);
+    // Returns false, out and the count as they were, where the set has no text in the
+    // encoding: a KVN line holds at most 254 characters, so a name longer than its line
+    // leaves cannot be written there.
+    bool Add(const SElements& elements, std::string& out);
     // Appends what closes the document (an empty input gives an empty array, table or
     // container).
     void End(std::string& out);
 
     std::size_t Count() const { return m_nSets; }
 
-    // Whether the set's text values fit the encoding: a KVN line holds at most 254
-    // characters, so a name longer than its line leaves has no KVN form.
-    bool Fits(const SElements& elements) const;
-
 private:
-    void AddKvn(const SElements& e, std::string& out) const;
+    bool AddKvn(const SElements& e, std::string& out) const;
     void AddXml(const SElements& e, std::string& out) const;
     void AddJson(const SElements& e, std::string& out) const;
     void AddCsv(const SElements& e, std::string& out) const;
