@@ -417,7 +417,7 @@ bool CRun::ProcessOmm(const std::string& name, int fd, bool regular, std::uint64
         return false;
     }
     m_ommReport.End(m_text, file, m_fileTotals);
-    if (m_fileTotals.sets == 0) {
+    if (m_fileTotals.sets == 0 && m_fileTotals.orphans == 0) { // not after its parse error
         ++m_fileTotals.noSets;
         m_report.AddNoSets(m_text, name);
     }

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -90,7 +91,8 @@ private:
     }
     void File(const std::string& path);
     void Tle(const std::string& name, const std::string& text);
-    void Omm(const std::string& name, const std::string& text, EOmmFormat format);
+    // False when the text itself has an error (a document that does not parse).
+    bool Omm(const std::string& name, const std::string& text, EOmmFormat format);
     void Diagnostic(const std::string& name, const SOmmDiagnostic& d);
     // One set read from its source, at its line: written, or refused with the reason.
     void Set(const std::string& name, std::uint64_t line, const SElements& elements);
@@ -222,7 +224,7 @@ void CConvert::Diagnostic(const std::string& name, const SOmmDiagnostic& d) {
 
 // The sets of an OMM text: each without errors converted, each other one diagnosed and left
 // out. Notes and warnings on a set that is read are the check's business, not repeated here.
-void CConvert::Omm(const std::string& name, const std::string& text, EOmmFormat format) {
+bool CConvert::Omm(const std::string& name, const std::string& text, EOmmFormat format) {
     // Each set as it is read; after a failed write the rest are only read.
     bool written = true;
     std::size_t faultsShown = 0; // of the file's own, each where the reading found it
@@ -256,6 +258,8 @@ void CConvert::Omm(const std::string& name, const std::string& text, EOmmFormat 
         },
         text.capacity() - text.size());
     fileFaults(file);
+    return std::none_of(file.diagnostics.begin(), file.diagnostics.end(),
+                        [](const SOmmDiagnostic& d) { return d.severity == EOmmSeverity::Error; });
 }
 
 void CConvert::File(const std::string& path) {
@@ -280,13 +284,14 @@ void CConvert::File(const std::string& path) {
         text.erase(0, tlelinetext::kBom.size());
     }
     const std::uint64_t before = m_nRead;
+    bool parsed = true; // an OMM text's own error says why no set was found
     if (const std::optional<EOmmFormat> format = ommread::Detect(text)) {
         text.reserve(text.size() + ommread::kJsonPadding);
-        Omm(name, text, *format);
+        parsed = Omm(name, text, *format);
     } else {
         Tle(name, text);
     }
-    if (m_nRead == before) {
+    if (m_nRead == before && parsed) {
         std::fprintf(m_err, "%s: error: no set found\n", name.c_str());
         ++m_nOutside;
     }

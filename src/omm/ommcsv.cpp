@@ -87,6 +87,14 @@ void ReadCsv(std::string_view text, SOmmFile& file) {
             builder.Diagnose(EOmmSeverity::Error, "", places.At(reader.FaultOffset()),
                              std::string("the row is broken: ") + reader.Fault());
             builder.Cut();
+        } else if (fields.size() < columns.size() && reader.RowEnd() == text.size() &&
+                   text.back() != '\n') {
+            // The last row, short and without its line break: the text was cut off there, and
+            // the keywords it never reached are no fault of the set's.
+            builder.Diagnose(EOmmSeverity::Error, "", places.At(text.size()),
+                             "the text breaks off in this row: " + std::to_string(fields.size()) +
+                                 " of the header's " + std::to_string(columns.size()) + " fields");
+            builder.Cut();
         } else if (fields.size() != columns.size()) {
             builder.Diagnose(EOmmSeverity::Error, "", start,
                              "the row has " + std::to_string(fields.size()) +

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -23,6 +24,29 @@ public:
     }
 
     void Run() {
+        Parse();
+        if (m_cut == simdjson::SUCCESS) {
+            return;
+        }
+        // A catalog cut off midway: its whole sets are read from the text up to the last of
+        // them, closed as an array, and the cut is an error at the text's end.
+        if (const std::size_t whole = WholeElements(m_text); whole > 0) {
+            m_bRereading = true;
+            m_copy = simdjson::padded_string(whole + 1);
+            std::memcpy(m_copy.data(), m_text.data(), whole);
+            m_copy.data()[whole] = ']';
+            m_padded = m_copy;
+            m_last = nullptr;
+            Parse();
+        }
+        const SOmmPlace end = m_places.At(m_text.size());
+        m_file.diagnostics.push_back(
+            {EOmmSeverity::Error, "", end.line, end.column,
+             std::string("the JSON does not parse: ") + simdjson::error_message(m_cut)});
+    }
+
+private:
+    void Parse() {
         od::document& doc = m_doc;
         if (Failed(m_parser.iterate(m_padded).get(doc), nullptr)) {
             return;
@@ -73,7 +97,36 @@ public:
         }
     }
 
-private:
+    // The length of the text up to the end of the last whole object in its top-level array,
+    // or 0 when it is no array or holds none.
+    static std::size_t WholeElements(std::string_view text) {
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos || text[first] != '[') {
+            return 0;
+        }
+        std::size_t depth = 0;
+        std::size_t whole = 0;
+        bool quoted = false;
+        for (std::size_t k = first; k < text.size(); ++k) {
+            const char c = text[k];
+            if (quoted) {
+                k += c == '\\' ? 1 : 0;
+                quoted = c != '"';
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if (c == ']' || c == '}') {
+                if (depth <= 1) {
+                    return whole; // the array closes: no cut to read around
+                }
+                --depth;
+                whole = depth == 1 && c == '}' ? k + 1 : whole;
+            }
+        }
+        return whole;
+    }
+
     template <typename T> const char* Location(T& node) {
         const char* at = nullptr;
         if (node.current_location().get(at) != simdjson::SUCCESS) {
@@ -97,6 +150,11 @@ private:
     bool Failed(simdjson::error_code error, const char* at) {
         if (error == simdjson::SUCCESS) {
             return false;
+        }
+        if ((error == simdjson::INCOMPLETE_ARRAY_OR_OBJECT || error == simdjson::UNCLOSED_STRING) &&
+            !m_bRereading && m_sets == 0) {
+            m_cut = error; // the text ends early: Run reads what comes before
+            return true;
         }
         if (at == nullptr) {
             at = m_last;
@@ -174,6 +232,7 @@ private:
         }
         builder.Finish(start);
         m_file.Keep(std::move(set));
+        ++m_sets;
         return broken == simdjson::SUCCESS;
     }
 
@@ -185,6 +244,9 @@ private:
     od::parser m_parser;
     od::document m_doc;
     const char* m_last = nullptr;
+    simdjson::error_code m_cut = simdjson::SUCCESS; // the text ended early
+    bool m_bRereading = false;                      // the whole sets before the cut
+    std::size_t m_sets = 0;
     std::deque<std::string> m_keys; // user-defined keys, held while their set is read
 };
 

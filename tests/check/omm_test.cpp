@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +180,78 @@ TEST_F(Omm, LargeAndBrokenFilesAreRefusedInWords) {
     EXPECT_NE(records[2]["faults"][0]["message"].get<std::string>().find("does not parse"),
               std::string::npos)
         << r.out;
+}
+
+// A catalog cut off midway, in each encoding: the whole sets before the cut are checked and
+// converted as usual, the cut is an error at its line and column, and a file whose first set
+// is cut is not also said to hold no set.
+TEST_F(Omm, ACutCatalogKeepsItsWholeSets) {
+    const std::string stations = checktest::DataPath("celestrak-2026/stations.tle");
+    struct SCase {
+        const char* format;
+        const char* marker; // begins each set
+        const char* words;  // of the error at the cut
+        char at; // that error stands on the last line at this character: 0 the text's end
+    };
+    const SCase cases[] = {
+        {"json", "{\"CCSDS_OMM_VERS\"", "does not parse", 0},
+        {"csv", "\n", "breaks off in this row", 0},
+        {"xml", "<omm ", "does not parse", '<'}, // the tag it breaks off in
+        {"kvn", "CCSDS_OMM_VERS", "neither KEYWORD = value", '\n'},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string whole = Run(std::string("--to ") + c.format + " '" + stations + "'").out;
+        // Cut 60 bytes into the fourth set, and into the first.
+        std::size_t fourth = std::string::npos;
+        for (int k = 0; k < 4; ++k) {
+            fourth = whole.find(c.marker, fourth + 1);
+            ASSERT_NE(fourth, std::string::npos);
+        }
+        const std::string cut = whole.substr(0, fourth + 60);
+        const std::string file = Write(std::string("cut.") + c.format, cut);
+        const std::size_t lastBreak = cut.rfind('\n');
+        const std::uint64_t endLine =
+            static_cast<std::uint64_t>(std::count(cut.begin(), cut.end(), '\n') + 1);
+        const std::size_t at = c.at == 0      ? cut.size()
+                               : c.at == '\n' ? lastBreak + 1
+                                              : cut.rfind(c.at);
+        const std::uint64_t column = at - lastBreak;
+
+        SRun r = Run("--json '" + file + "'");
+        EXPECT_EQ(r.status, 1);
+        std::size_t valid = 0;
+        std::size_t sets = 0;
+        bool atCut = false;
+        for (const nlohmann::json& j : Records(r.out)) {
+            EXPECT_NE(j["type"], "no-sets") << r.out;
+            sets += j["type"] == "set" ? 1 : 0;
+            valid += j["type"] == "set" && j["valid"] == true ? 1 : 0;
+            for (const nlohmann::json& f : j["type"] == "set" ? j["faults"] : nlohmann::json{j}) {
+                if (f.value("message", "").find(c.words) != std::string::npos) {
+                    atCut = true;
+                    EXPECT_EQ(f["line"], endLine) << f;
+                    EXPECT_EQ(f["column"], column) << f;
+                }
+            }
+        }
+        EXPECT_EQ(valid, 3u) << r.out;
+        EXPECT_LE(sets, 4u) << r.out;
+        EXPECT_TRUE(atCut) << r.out;
+
+        r = Run("--to tle '" + file + "'");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 9) << r.out; // three sets
+        EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+
+        const std::string first =
+            Write(std::string("first.") + c.format, whole.substr(0, whole.find(c.marker) + 60));
+        r = Run("'" + first + "'");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out.find("no TLE set found"), std::string::npos) << r.out;
+        r = Run("--to tle '" + first + "'");
+        EXPECT_EQ(r.err.find("no set found"), std::string::npos) << r.err;
+    }
 }
 
 } // namespace
