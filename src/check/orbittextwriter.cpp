@@ -6,6 +6,7 @@
 #include "orbit/orbitmodel.h"
 #include "orbit/orbitsummary.h"
 #include "orbit/orbitwords.h"
+#include "rules/tlefields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,7 +57,7 @@ std::string WhenAfterEpoch(double minutes) {
 // field is faulty).
 std::string SetName(const SOrbitSet& set) {
     std::string_view name = set.name;
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
+    while (!name.empty() && tlefields::IsSpaceOrTab(name.back())) {
         name.remove_suffix(1);
     }
     const std::string number = CatalogText(set.catalog);

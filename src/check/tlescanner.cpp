@@ -4,17 +4,13 @@
 #include "check/tlelinetext.h"
 #include "rules/tlefields.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tlescan {
 
 bool IsBlankLine(const char* data, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (data[i] != ' ' && data[i] != '\t') {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(data, data + length, tlefields::IsSpaceOrTab);
 }
 
 namespace {

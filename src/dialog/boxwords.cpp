@@ -1,5 +1,7 @@
 #include "dialog/boxwords.h"
 
+#include "rules/tlefields.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -14,18 +16,16 @@ std::string NotTypedYet(bool bLine1, bool bLine2) {
     return bLine1 ? "line 1 not typed yet" : bLine2 ? "line 2 not typed yet" : "";
 }
 
-bool IsBlankLine(std::string_view line) {
-    return line.find_first_not_of(" \t\xA0") == std::string_view::npos;
-}
-
 } // namespace
 
 std::string Waiting(std::string_view text, const tleset::SSet& set) {
     if (set.nLines > 3) {
-        // Empty lines after a set (a web page's) are what the clean-up removes.
+        // Empty lines after a set (a web page's) are what the clean-up removes: nothing but
+        // blanks as typed or pasted.
         const std::vector<tleset::SLine> lines = tleset::Lines(text);
         int nText = set.nLines;
-        while (nText > 0 && IsBlankLine(tleset::TextOf(text, lines[nText - 1]))) {
+        while (nText > 0 && std::ranges::all_of(tleset::TextOf(text, lines[nText - 1]),
+                                                tlefields::IsTypedBlank)) {
             --nText;
         }
         return "the box holds " + std::to_string(set.nLines) + " lines; a set is 2 or 3: " +

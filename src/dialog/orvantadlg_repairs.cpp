@@ -2,6 +2,7 @@
 
 #include "display/dialogcommands.h"
 #include "rules/tlecleanup.h"
+#include "rules/tlefields.h"
 #include "rules/tlemodel.h"
 #include "rules/tlerealign.h"
 #include "rules/tlerepair.h"
@@ -190,7 +191,7 @@ CString CleanUpWords(std::string_view before, std::string_view after) {
         const std::string_view was = tleset::TextOf(before, linesBefore[k]);
         const std::string_view now = tleset::TextOf(after, linesAfter[k]);
         for (size_t i = 0; i < now.size(); ++i) {
-            nBlanked += static_cast<unsigned char>(was[i]) >= 0x80 && now[i] == ' ' ? 1 : 0;
+            nBlanked += tlefields::IsHighByte(was[i]) && now[i] == ' ' ? 1 : 0;
             nDashes += was[i] != '-' && now[i] == '-' ? 1 : 0;
         }
         nTrimmed += static_cast<int>(was.size() - now.size());

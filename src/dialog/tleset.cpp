@@ -1,6 +1,9 @@
 #include "dialog/tleset.h"
 
 #include "rules/lineends.h"
+#include "rules/tlefields.h"
+
+#include <algorithm>
 
 namespace tleset {
 
@@ -42,10 +45,6 @@ bool Begins(std::string_view line, char number) {
     return line.size() >= 2 && line[0] == number && line[1] == ' ';
 }
 
-bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 } // namespace
 
 bool FindFirstSet(std::string_view text, SFirstSet& found) {
@@ -61,7 +60,8 @@ bool FindFirstSet(std::string_view text, SFirstSet& found) {
             std::size_t first = i;
             if (i > 0) {
                 const std::string_view name = TextOf(text, lines[i - 1]);
-                if (!IsBlank(name) && !Begins(name, '1') && !Begins(name, '2')) {
+                if (!std::ranges::all_of(name, tlefields::IsSpaceOrTab) && !Begins(name, '1') &&
+                    !Begins(name, '2')) {
                     first = i - 1;
                     found.strText = std::string(name) + "\r\n";
                 }

@@ -34,7 +34,8 @@ const XML_Char* Attribute(const XML_Char** attributes, std::string_view name) {
     return nullptr;
 }
 
-bool IsBlank(char c) {
+// White space as XML 1.0 defines it (its production S): around a keyword's value.
+bool IsXmlWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
@@ -275,11 +276,11 @@ private:
         if (node.node == ENode::Keyword) {
             std::string_view value = m_value;
             std::size_t lead = 0;
-            while (lead < value.size() && IsBlank(value[lead])) {
+            while (lead < value.size() && IsXmlWhitespace(value[lead])) {
                 ++lead;
             }
             value.remove_prefix(lead);
-            while (!value.empty() && IsBlank(value.back())) {
+            while (!value.empty() && IsXmlWhitespace(value.back())) {
                 value.remove_suffix(1);
             }
             SOmmPlace place = m_valuePlace.line != 0 ? m_valuePlace : Here();

@@ -35,9 +35,16 @@ constexpr bool PassesAsBlank(char c) {
     return c == ' ' || IsHighByte(c);
 }
 // What a person typed or pasted as a blank: the space, a tab, the no-break space. The
-// realign reads such runs as the blanks between fields; at a line's end they are trailing.
+// realign reads such runs as the blanks between fields; at a line's end they are trailing,
+// and a line of nothing else is an empty line that the clean-up removes.
 constexpr bool IsTypedBlank(char c) {
     return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0;
+}
+// What holds no text where sets are found in a file or in dropped text: spaces and tabs. A
+// line of nothing else is no set's name and no stray text, and a name ends before them. A
+// no-break space (two bytes there, in UTF-8) is text.
+constexpr bool IsSpaceOrTab(char c) {
+    return c == ' ' || c == '\t';
 }
 // The letters of an Alpha-5 catalog number in the order of their values from 10 (A0000 is
 // 100000): I and O are left out, for their likeness to 1 and 0.

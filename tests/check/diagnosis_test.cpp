@@ -224,6 +224,32 @@ TEST(Reading, ElementLinesWithADamagedColumn2PairAndOtherTextStaysOutside) {
     }
 }
 
+// A line of spaces and tabs holds nothing: before a set it is no name, after one no stray
+// text. A line of no-break spaces is text: the set's name, or a line outside sets.
+TEST(Reading, OnlySpacesAndTabsMakeAnEmptyLine) {
+    const std::string set = kIss1 + "\n" + kIss2 + "\n";
+    const struct {
+        const char* what;
+        std::string line;
+        bool empty;
+    } lines[] = {
+        {"spaces and tabs", " \t \t", true},
+        {"a tab", "\t", true},
+        {"no-break spaces in UTF-8", "\xC2\xA0\xC2\xA0", false},
+        {"a no-break space and a tab", "\xA0\t", false},
+    };
+    for (const auto& c : lines) {
+        const std::string json = checktest::Report(c.line + "\n" + set, CTleReport::EFormat::Json);
+        const nlohmann::json first = nlohmann::json::parse(json.substr(0, json.find('\n')));
+        EXPECT_EQ(first["name"].is_null(), c.empty) << c.what << json;
+        EXPECT_EQ(Text(set + c.line + "\n"),
+                  c.empty ? "1 set read, 1 valid, 0 invalid\n"
+                          : "t.tle:3:1: warning: line belongs to no set\n"
+                            "1 set read, 1 valid, 0 invalid, 1 line outside sets\n")
+            << c.what;
+    }
+}
+
 TEST(Encoding, Utf8LinesGiveTheSameColumnsAsSingleByteLines) {
     auto utf8 = [](const std::string& line) {
         std::string out;

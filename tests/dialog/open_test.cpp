@@ -148,6 +148,17 @@ TEST_F(OpenTest, DroppedTextBringsItsFirstSet) {
         EXPECT_EQ(Status(), "Drop: no TLE set (a line 1 with its line 2 after it) and no OMM "
                             "message; the box is left as it was");
 
+        // A line of spaces and tabs before the set is no name; one of no-break spaces is.
+        QMimeData blank;
+        blank.setText(QString::fromStdString(" \t\n" + kLine1 + "\n" + kLine2));
+        EXPECT_TRUE(Drop(Control(dlg, IDC_HELPTEXT), &blank));
+        EXPECT_EQ(TleText(), kLine1 + "\n" + kLine2);
+        EXPECT_EQ(Status(), "Drop: the set from line 2");
+        QMimeData noBreak;
+        noBreak.setText(QString::fromStdString("\u00A0\u00A0\n" + kLine1 + "\n" + kLine2));
+        EXPECT_TRUE(Drop(Control(dlg, IDC_HELPTEXT), &noBreak));
+        EXPECT_EQ(Status(), "Drop: the set from line 1");
+
         guitest::SelectAllAndDelete(Tle());
         QMimeData typed;
         typed.setText("1 ");

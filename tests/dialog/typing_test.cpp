@@ -89,6 +89,10 @@ TEST_F(TypingTest, SeveralSetsPastedAreNamedInTheStatusLine) {
         Paste(kSet3 + "\r\n \r\n");
         EXPECT_EQ(Status(), "the box holds 4 lines; a set is 2 or 3: Clean up text removes the "
                             "empty lines after it");
+        // Pasted blanks as the clean-up takes them: no-break spaces and tabs too.
+        Paste(kSet3 + "\r\n\xA0\t\xA0\r\n");
+        EXPECT_EQ(Status(), "the box holds 4 lines; a set is 2 or 3: Clean up text removes the "
+                            "empty lines after it");
     });
 }
 
