@@ -117,7 +117,7 @@ public:
             // thread that scans each piece, so that they share the cores.
             m_pump.SetAfterScan([this](SPiece& piece) {
                 if (m_orbit.HasSummary()) {
-                    piece.trials.Run(piece.data, piece.result);
+                    piece.trials.Run(piece.data, piece.result, piece.scanner);
                     piece.trialsRun = true;
                 }
                 if (m_orbit.HasEphemeris()) {
@@ -313,17 +313,24 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
     std::unique_ptr<CPieceSource> source;
     if (regular) {
         // A week's trial of each set costs a thousand times its check: --orbit and
-        // --ephemeris share any file of more than a piece or two among the workers.
-        // An ephemeris, often far larger than its input, in pieces whose states a worker
-        // holds within bounds.
-        const std::size_t pieceBytes = m_orbit.HasEphemeris()
-                                           ? COrbitEphemerides::InputBytes(m_orbit.Times().size())
-                                           : checkrun::kFilePieceBytes;
-        source = std::make_unique<CFileSource>(
-            fd, static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(st.st_size),
-            m_orbit.IsOn() ? 2 * std::min(pieceBytes, checkrun::kFilePieceBytes)
-                           : checkrun::kParallelBytes,
-            pieceBytes);
+        // --ephemeris share any file of more than a piece or two among the workers, in
+        // pieces small enough that both cores stay busy to the file's end. An ephemeris,
+        // often far larger than its input, in pieces whose states a worker holds within
+        // bounds.
+        std::size_t pieceBytes = checkrun::kFilePieceBytes;
+        std::uint64_t parallelBytes = checkrun::kParallelBytes;
+        if (m_orbit.HasEphemeris()) {
+            pieceBytes = COrbitEphemerides::InputBytes(m_orbit.Times().size());
+            parallelBytes = 2 * std::min(pieceBytes, checkrun::kFilePieceBytes);
+        } else if (m_orbit.HasSummary()) {
+            pieceBytes = checkrun::kOrbitPieceBytes;
+            parallelBytes = pieceBytes;
+        }
+        // An ephemeris keeps its pieces whole to the file's end: which sets the batch
+        // propagator takes together can show in a state's last digit.
+        source = std::make_unique<CFileSource>(fd, static_cast<std::uint64_t>(at),
+                                               static_cast<std::uint64_t>(st.st_size),
+                                               parallelBytes, pieceBytes, !m_orbit.HasEphemeris());
     } else {
         // Whatever writes into a pipe runs beside this process and keeps a core busy. With
         // two cores or fewer it takes the other one, and this thread, which reads and scans

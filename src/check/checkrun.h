@@ -25,6 +25,10 @@ namespace checkrun {
 // A regular file is cut into pieces of about this size (cut at the first set boundary
 // after it), each read and scanned in one go; 512 KB stay in a core's cache.
 inline constexpr std::size_t kFilePieceBytes = std::size_t{512} << 10;
+// With --orbit, whose week's trial of a set costs a thousand times its check, pieces of
+// some 400 sets (a few milliseconds each): a file's last pieces then keep every core busy
+// almost to its end.
+inline constexpr std::size_t kOrbitPieceBytes = std::size_t{64} << 10;
 // Smaller inputs are checked on the calling thread alone: the workers would not earn
 // their start.
 inline constexpr std::size_t kParallelBytes = std::size_t{4} << 20;

@@ -18,13 +18,13 @@ COrbitReport::COrbitReport(const SOrbitOptions& options, bool json, bool quiet)
 }
 
 void COrbitReport::PrepareBlock(const char* data, const SScanResult& result,
-                                std::uint64_t firstLine) {
+                                std::uint64_t firstLine, CTleScanner& scanner) {
     m_nBlockFirstLine = firstLine;
     if (m_options.summary) {
         if (m_pReady != nullptr) {
             std::swap(m_trials, *m_pReady);
         } else {
-            m_trials.Run(data, result);
+            m_trials.Run(data, result, scanner);
         }
     }
     if (m_options.ephemeris) {
@@ -38,14 +38,14 @@ void COrbitReport::PrepareBlock(const char* data, const SScanResult& result,
     m_pReadyEphemerides = nullptr;
 }
 
+const SPreparedSet* COrbitReport::Prepared(std::uint64_t line1Number) {
+    return line1Number < m_nBlockFirstLine ? nullptr
+                                           : m_trials.Find(line1Number - m_nBlockFirstLine);
+}
+
 SOrbitSummary COrbitReport::Summary(const SElements& elements, std::uint64_t line1Number) {
-    SOrbitTrial trial;
-    if (line1Number < m_nBlockFirstLine || !m_trials.Find(line1Number - m_nBlockFirstLine, trial)) {
-        return orbitsummary::Summarize(elements);
-    }
-    SOrbitSummary s = orbitsummary::Describe(elements);
-    s.trial = trial;
-    return s;
+    const SPreparedSet* set = Prepared(line1Number);
+    return set != nullptr && set->readable ? set->summary : orbitsummary::Summarize(elements);
 }
 
 void COrbitReport::Count(const SOrbitSummary& s) {
@@ -55,6 +55,13 @@ void COrbitReport::Count(const SOrbitSummary& s) {
 
 nlohmann::ordered_json COrbitReport::SummaryJson(std::string_view line1, std::string_view line2,
                                                  std::uint64_t line1Number) {
+    if (const SPreparedSet* set = Prepared(line1Number)) {
+        if (!set->readable) {
+            return nullptr;
+        }
+        Count(set->summary);
+        return m_json.Summary(set->elements, set->summary);
+    }
     SElements e;
     if (!tleelements::Read(line1, line2, e)) {
         return nullptr;
@@ -80,6 +87,18 @@ bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
     }
     elements.nCatalogNumber = catalog;
     return AddElements({source, line1Number, catalog, name, "tle", noradCatId}, out, elements);
+}
+
+bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
+                          const SPreparedSet& set, std::string_view name) {
+    if (!set.readable) {
+        return true;
+    }
+    SElements elements = set.elements;
+    elements.nCatalogNumber = set.catalog1;
+    return AddElements({source, line1Number, set.catalog1, name, "tle",
+                        set.catalog1 == set.catalog2 ? set.catalog1 : -1},
+                       out, elements);
 }
 
 bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t lineNumber,

@@ -50,8 +50,12 @@ public:
     // at once, before the block is reported; firstLine is the file's line number of its
     // first line. What a worker ran already for the block (UseTrials, UseEphemerides) is
     // taken instead.
-    void PrepareBlock(const char* data, const SScanResult& result, std::uint64_t firstLine);
+    void PrepareBlock(const char* data, const SScanResult& result, std::uint64_t firstLine,
+                      CTleScanner& scanner);
     void UseTrials(COrbitTrials* trials) { m_pReady = trials; }
+    // What the block's preparation made of the set whose line 1 is at that line number
+    // (--orbit), asked in the order of the sets; null without it.
+    const SPreparedSet* Prepared(std::uint64_t line1Number);
     void UseEphemerides(COrbitEphemerides* ephemerides) { m_pReadyEphemerides = ephemerides; }
 
     // The "orbit" object of a set's JSON record: null when its element fields do not read.
@@ -70,6 +74,9 @@ public:
     bool AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
                 std::string_view line1, std::string_view line2, std::string_view name,
                 long long catalog, long long noradCatId);
+    // The same for a set the block's preparation read and diagnosed.
+    bool AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
+                const SPreparedSet& set, std::string_view name);
     // The same for a set in any format, whose trial no block prepared, at the file's line
     // number of its first line, with the record's catalog number.
     bool AddSet(std::string& out, std::string_view source, std::uint64_t lineNumber,
@@ -87,7 +94,7 @@ public:
     bool Warned() const { return m_nTrialsStopped + m_nLowPerigees > 0; }
 
 private:
-    // The set's summary, with its trial from PrepareBlock's when there is one.
+    // The set's summary, PrepareBlock's when there is one.
     SOrbitSummary Summary(const SElements& elements, std::uint64_t line1Number);
     // Counts what --strict counts of a summary.
     void Count(const SOrbitSummary& summary);

@@ -1,6 +1,5 @@
 #include "check/orbittrials.h"
 
-#include "elements/elements.h"
 #include "orbit/batchpropagator.h"
 #include "rules/tleelements.h"
 
@@ -14,6 +13,20 @@ constexpr std::size_t kChunk = 256;
 
 bool IsPlain(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+bool IsPlain(const char* data, const SLineRef& ref) {
+    return IsPlain(std::string_view(data + ref.offset, ref.length));
+}
+
+// The trial of each set from its errors at the trial's times: the first error, or none.
+SOrbitTrial TrialOf(const SOrbitError* errors, const std::vector<double>& times) {
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        if (errors[k].code != EOrbitError::None) {
+            return {false, errors[k], times[k]};
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -37,41 +50,54 @@ void orbitblock::ReadableSets(const char* data, const SScanResult& result,
     }
 }
 
-void COrbitTrials::Run(const char* data, const SScanResult& result) {
-    m_trials.clear();
+void COrbitTrials::Run(const char* data, const SScanResult& result, CTleScanner& scanner) {
+    m_sets.clear();
     m_nNext = 0;
     static const std::vector<double> times = orbitsummary::TrialTimes();
-    std::vector<SElements> all;
-    std::vector<std::uint64_t> lines;
-    orbitblock::ReadableSets(data, result, all, lines);
+    // The sets for the batch propagator, by their place in m_sets.
+    std::vector<std::size_t> batch;
+    for (const SScanEntry& entry : result.entries) {
+        if (entry.kind != EEntryKind::Set) {
+            continue;
+        }
+        SPreparedSet& set = m_sets.emplace_back();
+        set.line1Index = entry.line1.index;
+        const CTleModel& d = scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
+        set.catalog1 = d.CatalogNumber(1);
+        set.catalog2 = d.CatalogNumber(2);
+        set.readable = tleelements::Read(scanner.Line1(), scanner.Line2(), set.elements);
+        if (!set.readable) {
+            continue;
+        }
+        if (IsPlain(data, entry.line1) && IsPlain(data, entry.line2)) {
+            set.summary = orbitsummary::Describe(set.elements);
+            batch.push_back(m_sets.size() - 1);
+        } else {
+            set.summary = orbitsummary::Summarize(set.elements);
+        }
+    }
+    std::vector<SElements> sets;
     std::vector<SOrbitState> states;
     std::vector<SOrbitError> errors;
-    for (std::size_t first = 0; first < all.size(); first += kChunk) {
-        const std::size_t end = std::min(all.size(), first + kChunk);
-        const std::vector<SElements> sets(all.begin() + static_cast<std::ptrdiff_t>(first),
-                                          all.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t first = 0; first < batch.size(); first += kChunk) {
+        const std::size_t end = std::min(batch.size(), first + kChunk);
+        sets.clear();
+        for (std::size_t i = first; i < end; ++i) {
+            sets.push_back(m_sets[batch[i]].elements);
+        }
         CBatchPropagator(sets).Propagate(times, states, errors);
         for (std::size_t s = 0; s < sets.size(); ++s) {
-            SOrbitTrial trial;
-            for (std::size_t k = 0; k < times.size(); ++k) {
-                const SOrbitError& error = errors[s * times.size() + k];
-                if (error.code != EOrbitError::None) {
-                    trial = {false, error, times[k]};
-                    break;
-                }
-            }
-            m_trials.emplace_back(lines[first + s], trial);
+            m_sets[batch[first + s]].summary.trial = TrialOf(&errors[s * times.size()], times);
         }
     }
 }
 
-bool COrbitTrials::Find(std::uint64_t line1Index, SOrbitTrial& trial) {
-    while (m_nNext < m_trials.size() && m_trials[m_nNext].first < line1Index) {
+const SPreparedSet* COrbitTrials::Find(std::uint64_t line1Index) {
+    while (m_nNext < m_sets.size() && m_sets[m_nNext].line1Index < line1Index) {
         ++m_nNext;
     }
-    if (m_nNext < m_trials.size() && m_trials[m_nNext].first == line1Index) {
-        trial = m_trials[m_nNext].second;
-        return true;
+    if (m_nNext < m_sets.size() && m_sets[m_nNext].line1Index == line1Index) {
+        return &m_sets[m_nNext];
     }
-    return false;
+    return nullptr;
 }

@@ -41,6 +41,20 @@ void CPiecePump::ScanRest(SPiece& piece, const char* data, std::size_t size) con
     piece.scanner.Scan(data, size, m_keep, piece.result, kMaxEntries);
 }
 
+void CPiecePump::ScanQueued(std::unique_lock<std::mutex>& lock) {
+    SPiece& piece = *m_queue.front();
+    m_queue.pop_front();
+    lock.unlock();
+    try {
+        Scan(piece);
+    } catch (const std::bad_alloc&) {
+        // Told, in file order, as the piece's error.
+        piece.error = ENOMEM;
+    }
+    lock.lock();
+    piece.scanned = true;
+}
+
 void CPiecePump::Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -48,17 +62,7 @@ void CPiecePump::Work() {
         if (m_queue.empty()) {
             return;
         }
-        SPiece& piece = *m_queue.front();
-        m_queue.pop_front();
-        lock.unlock();
-        try {
-            Scan(piece);
-        } catch (const std::bad_alloc&) {
-            // Told, in file order, as the piece's error.
-            piece.error = ENOMEM;
-        }
-        lock.lock();
-        piece.scanned = true;
+        ScanQueued(lock);
         m_scanned.notify_one();
     }
 }
@@ -71,7 +75,8 @@ bool CPiecePump::StartWorkers() {
     // the temporary file of a repair in place: the workers start with them blocked.
     const CFileReplacement::CSignalsBlocked blocked;
     try {
-        for (unsigned i = 0; i < m_nJobs; ++i) {
+        // The calling thread scans too, whenever the piece it hands back next is not done.
+        for (unsigned i = 1; i < m_nJobs; ++i) {
             m_workers.emplace_back(&CPiecePump::Work, this);
         }
     } catch (const std::system_error&) {
@@ -120,8 +125,16 @@ bool CPiecePump::Pump(CPieceSource& source, const std::function<bool(SPiece&)>& 
         }
         SPiece& piece = m_pieces[taken % ring];
         if (!m_workers.empty()) {
+            // Rather than wait for the piece (and wake for every one), this thread scans
+            // those queued: one thread per job, none left over to take a core from them.
             std::unique_lock lock(m_mutex);
-            m_scanned.wait(lock, [&piece] { return piece.scanned; });
+            while (!piece.scanned) {
+                if (m_queue.empty()) {
+                    m_scanned.wait(lock);
+                } else {
+                    ScanQueued(lock);
+                }
+            }
         }
         if (ok && !take(piece)) {
             ok = false;

@@ -14,8 +14,9 @@
 
 // The scheduler of a run: cuts each input into pieces (piecesource), has them scanned and
 // hands them back scanned in file order. A small input stays on the calling thread; on a
-// large one worker threads, started once for the run, scan up to a ring's worth of pieces
-// ahead of the one being handed back, so memory keeps to the ring whatever the input's size.
+// large one worker threads, started once for the run, and the calling thread while the
+// piece it hands back next is not done, scan up to a ring's worth of pieces ahead of that
+// one, so memory keeps to the ring whatever the input's size.
 class CPiecePump {
 public:
     // Entries a scan keeps before it stops at a set boundary; the rest of the piece is then
@@ -23,7 +24,7 @@ public:
     // lines holds.
     static constexpr std::size_t kMaxEntries = 4096;
 
-    // jobs: threads that scan (1: the calling thread alone).
+    // jobs: threads that scan, the calling thread one of them (1: it alone).
     CPiecePump(unsigned jobs, CTleScanner::EKeep keep);
     CPiecePump(const CPiecePump&) = delete;
     CPiecePump& operator=(const CPiecePump&) = delete;
@@ -47,6 +48,8 @@ public:
 
 private:
     void Scan(SPiece& piece) const;
+    // Scans the first queued piece, with the lock released meanwhile.
+    void ScanQueued(std::unique_lock<std::mutex>& lock);
     bool StartWorkers();
     void Work();
 

@@ -69,9 +69,9 @@ std::size_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, i
 } // namespace
 
 CFileSource::CFileSource(int fd, std::uint64_t start, std::uint64_t end,
-                         std::uint64_t parallelBytes, std::size_t pieceBytes)
+                         std::uint64_t parallelBytes, std::size_t pieceBytes, bool evenEnd)
     : m_fd(fd), m_nAt(start), m_nEnd(end), m_nSize(end - start), m_nParallelBytes(parallelBytes),
-      m_nPieceBytes(std::min(pieceBytes, kFilePieceBytes)) {
+      m_nPieceBytes(std::min(pieceBytes, kFilePieceBytes)), m_bEvenEnd(evenEnd) {
     char head[3] = {};
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, m_nSize));
     const std::size_t n = ReadAt(fd, head, want, start, m_nError);
@@ -89,8 +89,16 @@ bool CFileSource::Next(SPiece& piece) {
     if (m_bSkipping) {
         return NextSkip(piece);
     }
+    // The last pieces of a file shared among the threads shrink, so that the threads end
+    // it together instead of one scanning a whole piece alone.
+    const std::uint64_t left = m_nEnd - m_nAt;
+    const std::uint64_t nominal =
+        m_bEvenEnd && Wide(0)
+            ? std::clamp<std::uint64_t>(left / 4, std::max<std::size_t>(m_nPieceBytes / 8, 1),
+                                        m_nPieceBytes)
+            : m_nPieceBytes;
     bool head = false;
-    const std::uint64_t cut = Cut(m_nAt + m_nPieceBytes, head);
+    const std::uint64_t cut = Cut(m_nAt + nominal, head);
     if (m_nError != 0) {
         return false;
     }

@@ -104,6 +104,10 @@ namespace {
 // control pictures (U+2409 for a tab) where pictures is set, so that a source line does not
 // look right where it is not, else as '?' too.
 std::string Shown(const char* data, const SLineRef& ref, bool pictures) {
+    const std::string_view raw(data + ref.offset, ref.length);
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        return std::string(raw); // printable ASCII shows as it is
+    }
     std::string scratch;
     const std::string_view text = tlelinetext::Decode({data + ref.offset, ref.length}, scratch);
     std::string out;
@@ -325,7 +329,7 @@ bool CTleReport::AddBlock(std::string& out, std::string_view source, const char*
                           std::uint64_t firstLine, const SScanResult& result,
                           CTleScanner& scanner) const {
     if (m_pOrbit != nullptr) {
-        m_pOrbit->PrepareBlock(data, result, firstLine);
+        m_pOrbit->PrepareBlock(data, result, firstLine, scanner);
     }
     for (const SScanEntry& entry : result.entries) {
         const bool printed = m_format == EFormat::Json || !m_bQuiet;
@@ -335,15 +339,22 @@ bool CTleReport::AddBlock(std::string& out, std::string_view source, const char*
             AddTextEntry(out, source, data, firstLine, entry, scanner);
         }
         if (m_pOrbit != nullptr && m_pOrbit->AddsToSets() && entry.kind == EEntryKind::Set) {
-            // A printed set was diagnosed for its record; a quiet run asks for the verdict.
-            const CTleModel& d = printed
-                                     ? scanner.Diagnosis()
-                                     : scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
+            const std::uint64_t line1Number = firstLine + entry.line1.index;
             const std::string name = entry.hasName ? ShownName(data, entry.name) : "";
-            const long long catalog = d.CatalogNumber(1);
-            if (!m_pOrbit->AddSet(out, source, firstLine + entry.line1.index, scanner.Line1(),
-                                  scanner.Line2(), name, catalog,
-                                  catalog == d.CatalogNumber(2) ? catalog : -1)) {
+            bool added = false;
+            if (const SPreparedSet* set = m_pOrbit->Prepared(line1Number)) {
+                added = m_pOrbit->AddSet(out, source, line1Number, *set, name);
+            } else {
+                // A printed set was diagnosed for its record; a quiet run asks for the verdict.
+                const CTleModel& d =
+                    printed ? scanner.Diagnosis()
+                            : scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
+                const long long catalog = d.CatalogNumber(1);
+                added =
+                    m_pOrbit->AddSet(out, source, line1Number, scanner.Line1(), scanner.Line2(),
+                                     name, catalog, catalog == d.CatalogNumber(2) ? catalog : -1);
+            }
+            if (!added) {
                 return false;
             }
         }
