@@ -22,28 +22,12 @@ shift $((OPTIND - 1))
 [ $# -ge 1 ] || { echo "usage: $0 [-n RUNS] [-f FILE] EXE..." >&2; exit 2; }
 [ -s "$file" ] || { echo "no $file: run bench/check/throughput.sh first" >&2; exit 2; }
 cat "$file" > /dev/null
-tmp=$(mktemp)
-trap 'rm -f "$tmp"' EXIT
-
-# One run: its wall and CPU time in milliseconds. The CPU time is what `times` reports for
-# the children of the subshell that ran it: the run alone, as nothing else is started there.
-run() {
-    (
-        s=$EPOCHREALTIME
-        "$1" -q -j 1 "$file" > /dev/null || [ $? -eq 1 ]
-        e=$EPOCHREALTIME
-        times > "$tmp" # here, not in a pipeline's subshell, which has no children
-        tail -n 1 "$tmp" | awk -v s="$s" -v e="$e" '{
-            for (i = 1; i <= 2; ++i) { split($i, p, "m"); sub("s", "", p[2]); cpu += p[1] * 60 + p[2] }
-            printf "%.1f %.1f\n", (e - s) * 1000, cpu * 1000
-        }'
-    )
-}
+. "$(dirname "$0")/../timing.sh"
 
 declare -A samples
 for ((i = 0; i < runs; ++i)); do
     for exe in "$@"; do
-        samples[$exe]+="$(run "$exe")"$'\n'
+        samples[$exe]+="$(timed "$exe" -q -j 1 "$file")"$'\n'
     done
 done
 for exe in "$@"; do

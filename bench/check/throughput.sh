@@ -17,19 +17,8 @@ data=$here/tests/data/tle
 [ -d "$data" ] || data=$here/../shared/data/tle
 [ -x "$exe" ] || { echo "no $exe: build it first (cmake --build $build --target orvanta-check)" >&2; exit 2; }
 
-big=$work/orvanta-1m-sets.tle
-if [ ! -s "$big" ]; then
-    # Real three-line sets of the current catalog, repeated up to one million.
-    cat "$data"/celestrak-2026/*.tle > "$big.one"
-    per=$(grep -c '^1 ' "$big.one")
-    : > "$big.tmp"
-    n=0
-    while [ $((n + per)) -le 1000000 ]; do cat "$big.one" >> "$big.tmp"; n=$((n + per)); done
-    lines=$(( (1000000 - n) * 3 ))
-    head -n "$lines" "$big.one" >> "$big.tmp"
-    mv "$big.tmp" "$big"
-    rm -f "$big.one"
-fi
+. "$here/bench/check/bigfile.sh"
+big=$(big_file "$data" "$work")
 
 # The shorter of an earlier best (empty for none) and one more timed run, in seconds.
 best_of() {

@@ -7,4 +7,4 @@ if [ ! -d "$peers/node_modules/satellite.js" ]; then
     (cd "$peers" && npm install --no-audit --no-fund --silent)
 fi
 cp "$here/rate.mjs" "$peers/" # node finds satellite.js beside the script
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+. "$here/../timing.sh"

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -143,11 +144,16 @@ TEST_F(Orbit, AnEpochDayOfTwelveDigitsGivesNoEpoch) {
 }
 
 // A file of more than two pieces has its trials run by the workers, on the vector paths:
-// the report is the scalar path's on one thread, stops and all, in the file's order.
+// the report is the scalar path's on one thread, stops and all, in the file's order. A set
+// whose bytes are not plain ASCII (a no-break space in UTF-8 for a blank) runs its trial
+// alone, on the worker too.
 TEST_F(Orbit, TrialsOnTheWorkersAndVectorPathsGiveTheOneThreadScalarReport) {
     const std::string group = ReadFile(ORVANTA_TLE_DATA "/celestrak-2026/starlink.tle");
     ASSERT_GT(group.size(), std::size_t{1} << 20);
-    const std::string text = kDecaying + group + kDecaying + group.substr(0, group.size() / 3) +
+    std::string unplain = kDecaying;
+    unplain.replace(16, 1, "\xC2\xA0");
+    const std::string text = kDecaying + group + kDecaying + unplain +
+                             group.substr(0, group.size() / 3) +
                              "1 00001U 00001A   26001.00000000  .00000000  00000-0  00000-0 0  "
                              "0000\n2 00001  10.0000  10.0000 0000000  10.0000  10.0000 "
                              "-1.00000000    00\n" +
@@ -166,8 +172,15 @@ TEST_F(Orbit, TrialsOnTheWorkersAndVectorPathsGiveTheOneThreadScalarReport) {
              at = one.out.find("28872", at + 1)) {
             ++stops;
         }
-        EXPECT_GE(stops, 3u) << format;
+        EXPECT_GE(stops, 4u) << format;
     }
+    const SRun run =
+        Shell(ORVANTA_CHECK_EXE " -j 2 --orbit --now 2005-11-29T00:30:00Z '" + file + "'");
+    const auto unplainLine = 2 + std::count(group.begin(), group.end(), '\n') + 2 + 1;
+    EXPECT_NE(run.out.find(":" + std::to_string(unplainLine) +
+                           ":1: orbit: catalog 28872: 87.5 min, -52 x 345 km, 96.47 deg, 0.0 days "
+                           "old, stops 1 h after the epoch: decays\n"),
+              std::string::npos);
 }
 
 TEST_F(Orbit, NowWantsAUtcTimeAndTheOrbitOption) {
