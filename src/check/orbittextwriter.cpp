@@ -126,10 +126,10 @@ char* COrbitTextWriter::WriteStateLine(char* p, std::string_view catalogText, do
     *p++ = ' ';
     p = WriteMinutes(p, minutes);
     for (int i = 0; i < 3; ++i) {
-        p = fixedtext::WriteFixed(p, s.r[i], 8);
+        p = fixedtext::WriteFixed<8>(p, s.r[i]);
     }
     for (int i = 0; i < 3; ++i) {
-        p = fixedtext::WriteFixed(p, s.v[i], 9);
+        p = fixedtext::WriteFixed<9>(p, s.v[i]);
     }
     *p++ = '\n';
     return p;

@@ -1,6 +1,7 @@
 // The ephemeris's fixed-notation writer gives std::to_chars's text for every value: random
 // ones of every size a state has, exact ties, values a hair either side of a tie, signed
-// zeros and values too large for its integer path.
+// zeros, values a hair below a power of ten and either side of where its integer path
+// ends.
 #include "check/fixedtext.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,22 @@ TEST(FixedText, WritesWhatToCharsWrites) {
     for (int i = 0; i < 200000; ++i) {
         values.push_back(unit(random) * std::pow(10.0, i % 20 - 10));
     }
+    // Just below and at each power of ten (rounding up carries into a new digit), and
+    // either side of 2^53 scaled down, where the integer path hands over.
+    for (int k = -10; k <= 17; ++k) {
+        const double power = std::pow(10.0, k);
+        values.insert(values.end(), {power, -power, std::nextafter(power, 0.0),
+                                     power - 0.5 * std::pow(10.0, k > 0 ? 0 : k - 1)});
+    }
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        const double limit = std::ldexp(1.0, 53) / std::pow(10.0, decimals);
+        for (const double v : {limit, std::nextafter(limit, 0.0), std::nextafter(limit, 1e300),
+                               std::nextafter(limit / 2, 0.0), limit / 2 + 0.5}) {
+            values.insert(values.end(), {v, -v});
+        }
+    }
     for (const double v : values) {
-        for (const int decimals : {0, 1, 8, 9}) {
+        for (int decimals = 0; decimals <= 9; ++decimals) {
             ASSERT_EQ(Written(v, decimals), Expected(v, decimals)) << v << " " << decimals;
         }
     }
