@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace tlescan {
 
@@ -40,6 +41,10 @@ bool FitsCatalog(const char* data, std::size_t length, std::size_t at) {
     return true;
 }
 
+// The most digits line 2's inclination holds before its point.
+constexpr std::size_t kInclinationWhole =
+    std::string_view(tlefields::FieldNamed(2, "inclination").cells).find('.');
+
 // The field after the catalog number, from data[at]: line 1's classification; line 2's
 // blanks (tabs and no-break spaces too) and the inclination's digits up to its point.
 bool FitsNextField(const char* data, std::size_t length, std::size_t at, char number) {
@@ -54,7 +59,7 @@ bool FitsNextField(const char* data, std::size_t length, std::size_t at, char nu
         i += static_cast<unsigned char>(data[i]) == 0xC2 ? 2 : 1;
     }
     const std::size_t digits = i;
-    while (i < length && i < digits + 3 && IsDigit(data[i])) {
+    while (i < length && i < digits + kInclinationWhole && IsDigit(data[i])) {
         ++i;
     }
     return i > at && i > digits && i + 1 < length && data[i] == '.' && IsDigit(data[i + 1]);
@@ -72,7 +77,8 @@ bool IsDamagedElementLine(const char* data, std::size_t length, char number) {
     const bool twoBytes = lead >= 0xC2 && lead <= 0xDF && length > 2 &&
                           (static_cast<unsigned char>(data[2]) & 0xC0) == 0x80;
     for (const std::size_t at : {std::size_t{1}, std::size_t{twoBytes ? 3u : 2u}}) {
-        if (FitsCatalog(data, length, at) && FitsNextField(data, length, at + 5, number)) {
+        if (FitsCatalog(data, length, at) &&
+            FitsNextField(data, length, at + tlefields::kCatalogWidth, number)) {
             return true;
         }
     }

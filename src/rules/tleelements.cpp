@@ -1,6 +1,7 @@
 #include "rules/tleelements.h"
 
 #include "elements/plaindecimal.h"
+#include "rules/tlecatalog.h"
 #include "rules/tlefields.h"
 
 #include <charconv>
@@ -122,7 +123,6 @@ bool ReadField(std::string_view line, const tlefields::SField& f, double& value)
 }
 
 using tlefields::FieldNamed;
-constexpr const tlefields::SField& kCatalog = FieldNamed(1, "catalog number");
 constexpr const tlefields::SField& kClassification = FieldNamed(1, "classification");
 constexpr const tlefields::SField& kDesignator = FieldNamed(1, "international designator");
 constexpr const tlefields::SField& kEpoch = FieldNamed(1, "epoch");
@@ -204,28 +204,6 @@ std::int64_t ReadCount(std::string_view line, const tlefields::SField& f) {
     return field.empty() ? SElements::kNotGiven : value;
 }
 
-// Five digits, or the Alpha-5 form (a letter for the two leading digits); blanks before.
-std::int64_t ReadCatalog(std::string_view line) {
-    std::string_view field;
-    if (!Columns(line, kCatalog, field)) {
-        return SElements::kNotGiven;
-    }
-    field = Trimmed(field);
-    std::int64_t value = 0;
-    if (field.size() == kCatalog.last - kCatalog.first + 1 &&
-        tlefields::Alpha5Value(field[0]) >= 0) {
-        value = tlefields::Alpha5Value(field[0]);
-        field.remove_prefix(1);
-    }
-    for (char c : field) {
-        if (!IsDigit(c)) {
-            return SElements::kNotGiven;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return field.empty() ? SElements::kNotGiven : value;
-}
-
 // "98067A  " as "1998-067A": two digits of the launch year, three of its launch number
 // and one to three letters of the piece. Any other text is kept as written.
 std::string ReadDesignator(std::string_view line1) {
@@ -275,7 +253,8 @@ bool Read(std::string_view line1, std::string_view line2, SElements& elements) {
         read.dBterm = std::exchange(read.dBstar, 0.0);
         read.dAgom = std::exchange(read.dMeanMotionDDot, 0.0);
     }
-    read.nCatalogNumber = ReadCatalog(line1);
+    const std::int64_t catalog = tlecatalog::Read(tlecatalog::FieldOf(line1)).value;
+    read.nCatalogNumber = catalog >= 0 ? catalog : SElements::kNotGiven;
     const auto classification = static_cast<std::size_t>(kClassification.first - 1);
     if (line1.size() > classification && line1[classification] != ' ') {
         read.cClassification = line1[classification];

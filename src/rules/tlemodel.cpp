@@ -2,6 +2,8 @@
 // field columns, value limits and catalog number, then the pair's catalog comparison.
 #include "rules/tlemodel.h"
 
+#include "rules/tlecatalog.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -102,42 +104,32 @@ void CTleModel::Add(ETleFault kind, ESeverity severity, int line, std::int64_t c
 
 long long CTleModel::ReadCatalog(std::string_view text, int line, std::size_t end) {
     constexpr int kFirst = tlefields::kCatalogFirst;
-    constexpr int kLast = tlefields::kCatalogLast;
-    const auto at = [&](int i) { return static_cast<std::uint8_t>(text[static_cast<size_t>(i)]); };
-    const auto fault = [&](int i, const char* wants) {
-        Add(ETleFault::Field, ESeverity::Error, line, i + 1, i + 1, 0, at(i), 0, 0, wants);
-    };
-    int i = kFirst;
-    const int stop = static_cast<int>(end) - 1 < kLast ? static_cast<int>(end) - 1 : kLast;
-    for (; i <= stop && PassesAsBlank(at(i)); ++i) {
-        if (IsHighByte(at(i))) {
-            Add(ETleFault::Field, ESeverity::Note, line, i + 1, i + 1, 0, at(i));
+    const tlecatalog::SCatalog read = tlecatalog::Read(tlecatalog::FieldOf(text.substr(0, end)));
+    for (int k = 0; k < read.columns; ++k) {
+        const int column = kFirst + k + 1;
+        const auto b = static_cast<std::uint8_t>(text[static_cast<std::size_t>(kFirst + k)]);
+        switch (read.column[k]) {
+        case tlecatalog::EColumn::Blank:
+            if (IsHighByte(b)) {
+                Add(ETleFault::Field, ESeverity::Note, line, column, column, 0, b);
+            }
+            break;
+        case tlecatalog::EColumn::NoLetter:
+            Add(ETleFault::Field, ESeverity::Error, line, column, column, 0, b, 0, 0,
+                "a digit or a letter of the Alpha-5 form (A to Z without I and O)");
+            break;
+        case tlecatalog::EColumn::NoDigit:
+            Add(ETleFault::Field, ESeverity::Error, line, column, column, 0, b, 0, 0, "a digit");
+            break;
+        default:
+            break;
         }
     }
-    bool ok = true;
-    long long value = 0;
-    if (i == kFirst && i <= stop && tlefields::IsCapital(static_cast<char>(at(i)))) {
-        // Alpha-5: a letter for the hundred-thousands and ten-thousands, then four digits.
-        value = tlefields::Alpha5Value(static_cast<char>(at(i)));
-        if (value < 0) {
-            fault(i, "a digit or a letter of the Alpha-5 form (A to Z without I and O)");
-            ok = false;
-        }
-        ++i;
-    } else if (i > stop && stop == kLast) {
-        Add(ETleFault::Field, ESeverity::Error, line, kFirst + 1, kLast + 1, 0, 0, -1, 0,
-            "a number");
-        ok = false;
+    if (read.IsBlank()) {
+        Add(ETleFault::Field, ESeverity::Error, line, kFirst + 1, tlefields::kCatalogLast + 1, 0, 0,
+            -1, 0, "a number");
     }
-    for (; i <= stop; ++i) {
-        if (IsDigit(at(i))) {
-            value = value * 10 + (at(i) - '0');
-        } else if (at(i) != 0) {
-            fault(i, "a digit");
-            ok = false;
-        }
-    }
-    return ok && stop == kLast ? value : -1;
+    return read.value;
 }
 
 void CTleModel::CheckFields(std::string_view text, int line, std::size_t end) {

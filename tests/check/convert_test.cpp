@@ -8,6 +8,7 @@
 #include "rules/tleelements.h"
 #include "rules/tlefields.h"
 #include "rules/tlelines.h"
+#include "rules/tlemodel.h"
 
 #include <gtest/gtest.h>
 
@@ -483,6 +484,24 @@ TEST_F(Convert, AnInvalidSetIsDiagnosedAndLeftOut) {
         << r.err;
     EXPECT_EQ(r.out.find("OBJECT_NAME = ISS\n"), std::string::npos);
     EXPECT_NE(r.out.find("OBJECT_NAME = OTHER\n"), std::string::npos);
+}
+
+// No-break spaces that lead a catalog number pass as its blanks in the verdict, and the
+// number goes with the converted set (it was once left out, or written as 0).
+TEST_F(Convert, NoBreakSpacesBeforeTheCatalogNumberKeepIt) {
+    const auto noBreak = [](std::string line) {
+        line.replace(2, 2, "\xA0\xA0");
+        line[68] = static_cast<char>('0' + CTleModel::ChecksumDigit(line));
+        return line;
+    };
+    const std::string set =
+        "ISS\n" + noBreak(tletest::kIss1) + "\n" + noBreak(tletest::kIss2) + "\n";
+    const SRun kvn = Run("--to kvn -", set);
+    EXPECT_EQ(kvn.status, 0) << kvn.err;
+    EXPECT_NE(kvn.out.find("\nNORAD_CAT_ID = 544\n"), std::string::npos) << kvn.out;
+    const SRun tle = Run("--to tle -", set);
+    EXPECT_EQ(tle.status, 0) << tle.err;
+    EXPECT_EQ(tle.out.substr(tle.out.find('\n') + 1, 7), "1 00544") << tle.out;
 }
 
 TEST_F(Convert, ANameLongerThanAKvnLineIsNotConverted) {

@@ -83,6 +83,32 @@ TEST(TleElements, AnEpochDayOutsideTheYearGivesNoEpoch) {
     }
 }
 
+// The catalog number as the verdict reads it: blanks that pass as blanks before it, the
+// Alpha-5 form; anything else gives none.
+TEST(TleElements, ReadsTheCatalogNumberAsTheVerdictDoes) {
+    const struct {
+        const char* field;
+        std::int64_t value;
+    } cases[] = {
+        {"25544", 25544},
+        {"  544", 544},
+        {"\xA0 544", 544},
+        {"A0001", 100001},
+        {"5    ", SElements::kNotGiven},
+        {"     ", SElements::kNotGiven},
+        {"I0001", SElements::kNotGiven},
+        {" A001", SElements::kNotGiven},
+        {"2 544", SElements::kNotGiven},
+    };
+    for (const auto& c : cases) {
+        std::string l1 = kLine1;
+        l1.replace(2, 5, c.field);
+        SElements e;
+        ASSERT_TRUE(tleelements::Read(l1, kLine2, e)) << c.field;
+        EXPECT_EQ(e.nCatalogNumber, c.value) << c.field;
+    }
+}
+
 TEST(TleElements, TwoDigitYearsSplitAt1957) {
     for (const auto& [yy, year] :
          {std::pair{"57", 1957}, {"99", 1999}, {"00", 2000}, {"56", 2056}}) {
