@@ -130,11 +130,13 @@ bool COmmReport::AddSet(std::string& out, const SOmmSet& set, const SOmmFile& fi
     const bool valid = !set.HasErrors();
     ++totals.sets;
     totals.valid += valid ? 1 : 0;
-    totals.noted += valid && !set.diagnostics.empty() ? 1 : 0;
+    totals.noted += valid && (!set.diagnostics.empty() || set.habits != 0) ? 1 : 0;
     // The set's diagnostics in the order of their lines, when they are shown.
+    std::vector<SOmmDiagnostic> all;
     std::vector<const SOmmDiagnostic*> found;
     if (m_bJson || !m_bQuiet) {
-        for (const SOmmDiagnostic& d : set.diagnostics) {
+        all = ommread::Diagnostics(set);
+        for (const SOmmDiagnostic& d : all) {
             found.push_back(&d);
         }
         std::stable_sort(

@@ -1,7 +1,55 @@
 #include "omm/csvreader.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+
+// The high bit of each byte of the word that is zero, and of no other.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    return ~(((word & kLows) + kLows) | word | kLows);
+}
+
+// The first comma or line break at or after `at`, or the text's end: eight bytes at a time,
+// for the fields of a catalog's rows.
+std::size_t CommaOrBreak(std::string_view text, std::size_t at) {
+    const std::size_t n = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 8 <= n; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            const std::uint64_t stops =
+                ZeroBytes(word ^ (kOnes * ',')) | ZeroBytes(word ^ (kOnes * '\n'));
+            if (stops != 0) {
+                return at + static_cast<std::size_t>(std::countr_zero(stops) >> 3);
+            }
+        }
+    }
+    while (at < n && text[at] != ',' && text[at] != '\n') {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
 bool CCsvReader::Next(std::vector<SCsvField>& fields) {
-    fields.clear();
+    // The fields are set in place, the vector grown only for a row longer than the last:
+    // a catalog's rows are many and alike.
+    std::size_t count = 0;
+    if (fields.size() < 8) {
+        fields.resize(8);
+    }
+    const auto keep = [&](const SCsvField& field) {
+        if (count == fields.size()) {
+            fields.resize(2 * count);
+        }
+        fields[count++] = field;
+    };
     m_unescaped.clear();
     m_fault = nullptr;
     const std::size_t n = m_text.size();
@@ -11,6 +59,7 @@ bool CCsvReader::Next(std::vector<SCsvField>& fields) {
         m_at += m_text[m_at] == '\r' ? 2 : 1;
     }
     if (m_at >= n) {
+        fields.clear();
         return false;
     }
     m_rowOffset = m_at;
@@ -49,7 +98,8 @@ bool CCsvReader::Next(std::vector<SCsvField>& fields) {
                 m_fault = "a quote is opened and never closed";
                 m_faultOffset = field.offset;
                 field.text = m_text.substr(first);
-                fields.push_back(field);
+                keep(field);
+                fields.resize(count);
                 return true;
             }
             if (m_at < n && m_text[m_at] != ',' && m_text[m_at] != '\n' &&
@@ -62,10 +112,7 @@ bool CCsvReader::Next(std::vector<SCsvField>& fields) {
                 }
             }
         } else {
-            std::size_t stop = m_at;
-            while (stop < n && m_text[stop] != ',' && m_text[stop] != '\n') {
-                ++stop;
-            }
+            std::size_t stop = CommaOrBreak(m_text, m_at);
             m_at = stop;
             if (stop > field.offset && m_text[stop - 1] == '\r' &&
                 (stop == n || m_text[stop] == '\n')) {
@@ -73,15 +120,13 @@ bool CCsvReader::Next(std::vector<SCsvField>& fields) {
             }
             field.text = m_text.substr(field.offset, stop - field.offset);
         }
-        fields.push_back(field);
+        keep(field);
         if (m_at < n && m_text[m_at] == '\r') {
             ++m_at;
         }
-        if (m_at >= n) {
-            return true;
-        }
-        if (m_text[m_at] == '\n') {
-            ++m_at;
+        if (m_at >= n || m_text[m_at] == '\n') {
+            m_at += m_at < n ? 1 : 0;
+            fields.resize(count);
             return true;
         }
         ++m_at; // the comma

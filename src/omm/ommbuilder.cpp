@@ -125,6 +125,16 @@ bool InRange(const SKeyword& k, double value) {
     return value >= k.least && (k.mostExcluded ? value < k.most : value <= k.most);
 }
 
+// The keywords a provider's set may leave out, in two groups, each noted with its reason.
+constexpr struct {
+    int keywords[7] = {kVersion,  kCreationDate, kOriginator, kCenterName,
+                       kRefFrame, kTimeSystem,   kTheory};
+    std::size_t firstOfSecond = 3;
+    const char* why[2] = {
+        ", as providers write the set without a header",
+        ", as providers leave out what every TLE has: read as EARTH, TEME, UTC and SGP4"};
+} kHabitGroups;
+
 enum class ETheory { Sgp4, Sgp4Xp, Other };
 
 ETheory TheoryOf(std::string_view text) {
@@ -138,9 +148,6 @@ ETheory TheoryOf(std::string_view text) {
 
 COmmSetBuilder::COmmSetBuilder(EOmmFormat format, SOmmSet& set) : m_format(format), m_set(set) {
     m_set.format = format;
-    // A provider's set has two notes (no header, no constant metadata): room for them and
-    // a fault or two at once.
-    m_set.diagnostics.reserve(4);
 }
 
 void COmmSetBuilder::Diagnose(EOmmSeverity severity, std::string_view keyword, SOmmPlace place,
@@ -165,94 +172,170 @@ int COmmSetBuilder::Add(int index, std::string_view keyword, std::string_view va
         Diagnose(EOmmSeverity::Error, keyword, valuePlace, "is no keyword of an OMM");
         return -1;
     }
-    if (userDefined || !kHeldByElements[static_cast<std::size_t>(index)]) {
+    if (userDefined) {
         m_set.values.push_back(
             {std::string(keyword), std::string(value), valuePlace.line, valuePlace.column});
-    }
-    if (userDefined) {
         return -1;
     }
-    m_set.given.set(static_cast<std::size_t>(index));
-    const SKeyword& k = kKeywords[index];
-    if (index != kComment) {
-        SOmmPlace& first = m_places[static_cast<std::size_t>(index)];
-        if (first.line != 0) {
-            Diagnose(EOmmSeverity::Error, keyword, valuePlace,
-                     "is given twice (first on line " + std::to_string(first.line) + ")");
-            return index;
-        }
-        first = valuePlace;
+    if (!First(index, value, valuePlace)) {
+        return index;
     }
+    const SKeyword& k = kKeywords[index];
     if (unit && *unit != k.unit) {
         Diagnose(EOmmSeverity::Error, keyword, unitPlace,
                  *k.unit == '\0'
                      ? "takes no unit, not [" + std::string(*unit) + "]"
                      : "is in [" + std::string(k.unit) + "], not [" + std::string(*unit) + "]");
     }
-    Value(k, index, value, valuePlace);
+    Value(index, value, valuePlace);
     return index;
 }
 
-void COmmSetBuilder::Value(const SKeyword& k, int index, std::string_view value, SOmmPlace place) {
+bool COmmSetBuilder::First(int index, std::string_view value, SOmmPlace place) {
+    if (!kHeldByElements[static_cast<std::size_t>(index)]) {
+        m_set.values.push_back({std::string(ommkeywords::NameOf(index)), std::string(value),
+                                place.line, place.column});
+    }
+    m_set.given.set(static_cast<std::size_t>(index));
+    if (index == kComment) {
+        return true;
+    }
+    SOmmPlace& first = m_places[static_cast<std::size_t>(index)];
+    if (first.line != 0) {
+        Twice(index, place);
+        return false;
+    }
+    first = place;
+    return true;
+}
+
+void COmmSetBuilder::Say(EWords words, int index, std::string_view value, SOmmPlace place,
+                         double number) {
     const std::string_view name = ommkeywords::NameOf(index);
+    const SKeyword& k = kKeywords[index];
+    const auto is = [&](const char* what) { return "is " + Quoted(value) + what; };
+    switch (words) {
+    case EWords::Empty:
+        Diagnose(EOmmSeverity::Error, name, place, "is empty");
+        break;
+    case EWords::EmptyAnalystObject:
+        Diagnose(EOmmSeverity::Note, name, place,
+                 "is empty, as providers write it for analyst objects: read as unknown");
+        break;
+    case EWords::EmptyAsProvidersWrite:
+        Diagnose(EOmmSeverity::Note, name, place, "is empty, as some providers write it");
+        break;
+    case EWords::NotAVersion:
+        Diagnose(EOmmSeverity::Error, name, place, is(", not a version such as 3.0"));
+        break;
+    case EWords::OtherVersion:
+        Diagnose(EOmmSeverity::Warning, name, place, is(", a version other than 1.0, 2.0 and 3.0"));
+        break;
+    case EWords::NotATime:
+        Diagnose(EOmmSeverity::Error, name, place,
+                 is(", not a time of the form YYYY-MM-DDThh:mm:ss[.d...][Z] or "
+                    "YYYY-DDDThh:mm:ss[.d...][Z]"));
+        break;
+    case EWords::NotOnTheCalendar:
+        Diagnose(EOmmSeverity::Error, name, place,
+                 is(", a date or time that is not on the calendar"));
+        break;
+    case EWords::DigitsDropped:
+        Diagnose(EOmmSeverity::Note, name, place,
+                 "has more than " + std::to_string(SEpoch::kMaxFractionDigits) +
+                     " digits of a second: the rest are dropped");
+        break;
+    case EWords::NotADesignator:
+        Diagnose(EOmmSeverity::Warning, name, place,
+                 is(", not of the form YYYY-NNNP{PP} or UNKNOWN"));
+        break;
+    case EWords::NotAClassification:
+        Diagnose(EOmmSeverity::Error, name, place, is(", not U, C or S"));
+        break;
+    case EWords::NotAnInteger:
+        Diagnose(EOmmSeverity::Error, name, place, is(", not an integer"));
+        break;
+    case EWords::NotANumber:
+        Diagnose(EOmmSeverity::Error, name, place, is(", not a number"));
+        break;
+    case EWords::BeyondADouble:
+        Diagnose(EOmmSeverity::Error, name, place, is(", beyond the range of a number"));
+        break;
+    case EWords::BarePoint:
+        Diagnose(EOmmSeverity::Note, name, place,
+                 "is written " + Quoted(value) +
+                     " without a digit on each side of its point, as providers write it: "
+                     "read as " +
+                     Number(number));
+        break;
+    case EWords::OutOfRange:
+        Diagnose(EOmmSeverity::Error, name, place,
+                 "is " + std::string(value) + ", " + RangeWords(k));
+        break;
+    }
+}
+
+bool COmmSetBuilder::Version(int index, std::string_view value, SOmmPlace place) {
+    const std::size_t point = value.find('.');
+    std::int64_t major = 0;
+    std::int64_t minor = 0;
+    if (point == std::string_view::npos || value.front() == '+' || value.front() == '-' ||
+        !ommvalue::ReadInteger(value.substr(0, point), major) ||
+        value[point + 1 < value.size() ? point + 1 : point] == '+' ||
+        !ommvalue::ReadInteger(value.substr(point + 1), minor)) {
+        Say(EWords::NotAVersion, index, value, place);
+        return false;
+    }
+    if (value != "1.0" && value != "2.0" && value != "3.0") {
+        Say(EWords::OtherVersion, index, value, place);
+    }
+    return true;
+}
+
+// Every value of a catalog passes here: its words are made apart (Say), out of the way of
+// the values that need none.
+void COmmSetBuilder::Twice(int index, SOmmPlace place) {
+    Diagnose(EOmmSeverity::Error, ommkeywords::NameOf(index), place,
+             "is given twice (first on line " +
+                 std::to_string(m_places[static_cast<std::size_t>(index)].line) + ")");
+}
+
+void COmmSetBuilder::Value(int index, std::string_view value, SOmmPlace place) {
+    const SKeyword& k = kKeywords[index];
     if (value.empty() && k.type != EType::Text) {
         if (index == kObjectId) {
-            Diagnose(EOmmSeverity::Note, name, place,
-                     "is empty, as providers write it for analyst objects: read as unknown");
+            Say(EWords::EmptyAnalystObject, index, value, place);
             m_good[static_cast<std::size_t>(index)] = true;
-        } else if (index == kCreationDate) {
-            Diagnose(EOmmSeverity::Note, name, place, "is empty, as some providers write it");
         } else {
-            Diagnose(EOmmSeverity::Error, name, place, "is empty");
+            Say(index == kCreationDate ? EWords::EmptyAsProvidersWrite : EWords::Empty, index,
+                value, place);
         }
         return;
     }
     switch (k.type) {
     case EType::Text:
         if (value.empty() && k.need == ENeed::Mandatory) {
-            Diagnose(index == kOriginator ? EOmmSeverity::Note : EOmmSeverity::Error, name, place,
-                     index == kOriginator ? "is empty, as some providers write it" : "is empty");
+            Say(index == kOriginator ? EWords::EmptyAsProvidersWrite : EWords::Empty, index, value,
+                place);
             return;
         }
         break;
-    case EType::Version: {
-        const std::size_t point = value.find('.');
-        std::int64_t major = 0;
-        std::int64_t minor = 0;
-        if (point == std::string_view::npos || value.front() == '+' || value.front() == '-' ||
-            !ommvalue::ReadInteger(value.substr(0, point), major) ||
-            value[point + 1 < value.size() ? point + 1 : point] == '+' ||
-            !ommvalue::ReadInteger(value.substr(point + 1), minor)) {
-            Diagnose(EOmmSeverity::Error, name, place,
-                     "is " + Quoted(value) + ", not a version such as 3.0");
+    case EType::Version:
+        if (!Version(index, value, place)) {
             return;
         }
-        if (value != "1.0" && value != "2.0" && value != "3.0") {
-            Diagnose(EOmmSeverity::Warning, name, place,
-                     "is " + Quoted(value) + ", a version other than 1.0, 2.0 and 3.0");
-        }
         break;
-    }
     case EType::Epoch: {
         SEpoch epoch;
         bool dropped = false;
         const ommvalue::EEpoch read = ommvalue::ReadEpoch(value, epoch, dropped);
-        if (read == ommvalue::EEpoch::Bad) {
-            Diagnose(EOmmSeverity::Error, name, place,
-                     "is " + Quoted(value) +
-                         ", not a time of the form YYYY-MM-DDThh:mm:ss[.d...][Z] or "
-                         "YYYY-DDDThh:mm:ss[.d...][Z]");
-            return;
-        }
-        if (read == ommvalue::EEpoch::NoSuchDate) {
-            Diagnose(EOmmSeverity::Error, name, place,
-                     "is " + Quoted(value) + ", a date or time that is not on the calendar");
+        if (read != ommvalue::EEpoch::Good) {
+            Say(read == ommvalue::EEpoch::Bad ? EWords::NotATime : EWords::NotOnTheCalendar, index,
+                value, place);
             return;
         }
         if (dropped) {
-            Diagnose(EOmmSeverity::Note, name, place,
-                     "has more than " + std::to_string(SEpoch::kMaxFractionDigits) +
-                         " digits of a second: the rest are dropped");
+            Say(EWords::DigitsDropped, index, value, place);
         }
         if (index == kEpoch) {
             m_set.elements.epoch = epoch;
@@ -261,25 +344,23 @@ void COmmSetBuilder::Value(const SKeyword& k, int index, std::string_view value,
     }
     case EType::ObjectId:
         if (value != "UNKNOWN" && !ommvalue::IsDesignator(value)) {
-            Diagnose(EOmmSeverity::Warning, name, place,
-                     "is " + Quoted(value) + ", not of the form YYYY-NNNP{PP} or UNKNOWN");
+            Say(EWords::NotADesignator, index, value, place);
         }
         break;
     case EType::Classification:
         if (value != "U" && value != "C" && value != "S") {
-            Diagnose(EOmmSeverity::Error, name, place, "is " + Quoted(value) + ", not U, C or S");
+            Say(EWords::NotAClassification, index, value, place);
             return;
         }
         break;
     case EType::Integer: {
         std::int64_t integer = 0;
         if (!ommvalue::ReadInteger(value, integer)) {
-            Diagnose(EOmmSeverity::Error, name, place, "is " + Quoted(value) + ", not an integer");
+            Say(EWords::NotAnInteger, index, value, place);
             return;
         }
         if (!InRange(k, static_cast<double>(integer))) {
-            Diagnose(EOmmSeverity::Error, name, place,
-                     "is " + std::string(value) + ", " + RangeWords(k));
+            Say(EWords::OutOfRange, index, value, place);
             return;
         }
         Store(index, 0, integer, value);
@@ -288,25 +369,16 @@ void COmmSetBuilder::Value(const SKeyword& k, int index, std::string_view value,
     case EType::Number: {
         double number = 0;
         const ommvalue::ENumber read = ommvalue::ReadNumber(value, number);
-        if (read == ommvalue::ENumber::Bad) {
-            Diagnose(EOmmSeverity::Error, name, place, "is " + Quoted(value) + ", not a number");
-            return;
-        }
-        if (read == ommvalue::ENumber::OutOfRange) {
-            Diagnose(EOmmSeverity::Error, name, place,
-                     "is " + Quoted(value) + ", beyond the range of a number");
+        if (read == ommvalue::ENumber::Bad || read == ommvalue::ENumber::OutOfRange) {
+            Say(read == ommvalue::ENumber::Bad ? EWords::NotANumber : EWords::BeyondADouble, index,
+                value, place);
             return;
         }
         if (read == ommvalue::ENumber::BarePoint) {
-            Diagnose(EOmmSeverity::Note, name, place,
-                     "is written " + Quoted(value) +
-                         " without a digit on each side of its point, as providers write it: "
-                         "read as " +
-                         Number(number));
+            Say(EWords::BarePoint, index, value, place, number);
         }
         if (!InRange(k, number)) {
-            Diagnose(EOmmSeverity::Error, name, place,
-                     "is " + std::string(value) + ", " + RangeWords(k));
+            Say(EWords::OutOfRange, index, value, place);
             return;
         }
         Store(index, number, 0, value);
@@ -394,26 +466,17 @@ void COmmSetBuilder::Finish(SOmmPlace where) {
     // JSON and CSV have no encoding in the standard: their providers leave out the header
     // and the metadata that is the same for every TLE, and mean the values of a TLE.
     const bool provider = m_format == EOmmFormat::Json || m_format == EOmmFormat::Csv;
-    // Each group's missing keywords, "no A, B" and why, in one note.
-    const auto group = [&](std::initializer_list<int> keywords, std::string_view why) {
-        std::string words;
-        for (const int k : keywords) {
-            if (Missing(k, where, provider) && provider) {
-                if (words.empty()) {
-                    words.reserve(160);
-                }
-                words += words.empty() ? "no " : ", ";
-                words += kKeywords[k].name;
-            }
+    // The keywords providers leave out: noted as habits, in words only when asked for.
+    if (provider) {
+        m_set.habitsAt = static_cast<std::uint32_t>(m_set.diagnostics.size());
+        m_set.habitsLine = where.line;
+        m_set.habitsColumn = where.column;
+    }
+    for (std::size_t bit = 0; bit < std::size(kHabitGroups.keywords); ++bit) {
+        if (Missing(kHabitGroups.keywords[bit], where, provider) && provider) {
+            m_set.habits |= static_cast<std::uint8_t>(1u << bit);
         }
-        if (!words.empty()) {
-            words += why;
-            Diagnose(EOmmSeverity::Note, "", where, std::move(words));
-        }
-    };
-    group({kVersion, kCreationDate, kOriginator}, ", as providers write the set without a header");
-    group({kCenterName, kRefFrame, kTimeSystem, kTheory},
-          ", as providers leave out what every TLE has: read as EARTH, TEME, UTC and SGP4");
+    }
     for (const int k : kMandatoryBody) {
         Missing(k, where, false);
     }
@@ -421,7 +484,7 @@ void COmmSetBuilder::Finish(SOmmPlace where) {
     // The theory: as written, or SGP4 where a provider leaves it out; an ephemeris type of
     // 4 says SGP4-XP as well.
     SElements& e = m_set.elements;
-    const SOmmValue* theoryValue = m_set.Find("MEAN_ELEMENT_THEORY");
+    const SOmmValue* theoryValue = Has(kTheory) ? m_set.Find("MEAN_ELEMENT_THEORY") : nullptr;
     ETheory theory = theoryValue ? TheoryOf(theoryValue->text) : ETheory::Sgp4;
     const SOmmPlace typePlace = m_places[kEphemerisType];
     const bool typeXp = m_good[kEphemerisType] && e.nEphemerisType == SElements::kSgp4Xp;
@@ -476,10 +539,40 @@ void COmmSetBuilder::Finish(SOmmPlace where) {
         const char* wants;
     } kConstants[] = {{kCenterName, "EARTH"}, {kRefFrame, "TEME"}, {kTimeSystem, "UTC"}};
     for (const auto& c : kConstants) {
-        const SOmmValue* v = m_set.Find(kKeywords[c.index].name);
+        const SOmmValue* v = Has(c.index) ? m_set.Find(kKeywords[c.index].name) : nullptr;
         if (v && v->text != c.wants) {
             Diagnose(EOmmSeverity::Error, v->keyword, {v->line, v->column},
                      "is " + Quoted(v->text) + ", not " + c.wants + " as SGP4's elements are");
         }
     }
 }
+
+namespace ommread {
+
+std::vector<SOmmDiagnostic> Diagnostics(const SOmmSet& set) {
+    std::vector<SOmmDiagnostic> all;
+    all.reserve(set.diagnostics.size() + 2);
+    const auto at = set.diagnostics.begin() + set.habitsAt;
+    all.insert(all.end(), set.diagnostics.begin(), at);
+    // Each group's missing keywords, "no A, B" and why, in one note.
+    for (std::size_t group = 0; group < 2; ++group) {
+        std::string words;
+        const std::size_t first = group == 0 ? 0 : kHabitGroups.firstOfSecond;
+        const std::size_t last =
+            group == 0 ? kHabitGroups.firstOfSecond : std::size(kHabitGroups.keywords);
+        for (std::size_t bit = first; bit < last; ++bit) {
+            if ((set.habits >> bit) & 1u) {
+                words += words.empty() ? "no " : ", ";
+                words += kKeywords[kHabitGroups.keywords[bit]].name;
+            }
+        }
+        if (!words.empty()) {
+            all.push_back({EOmmSeverity::Note, "", set.habitsLine, set.habitsColumn,
+                           words + kHabitGroups.why[group]});
+        }
+    }
+    all.insert(all.end(), at, set.diagnostics.end());
+    return all;
+}
+
+} // namespace ommread

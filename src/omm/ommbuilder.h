@@ -27,6 +27,13 @@ public:
     // The same for a keyword its reader has looked up already (index: IndexOf(keyword)).
     int Add(int index, std::string_view keyword, std::string_view value,
             std::optional<std::string_view> unit, SOmmPlace valuePlace, SOmmPlace unitPlace);
+    // The same for a keyword of the table with no unit written: the readers of catalogs
+    // call it for every value, with arguments that go in registers.
+    void Add(int index, std::string_view value, SOmmPlace valuePlace) {
+        if (First(index, value, valuePlace)) {
+            Value(index, value, valuePlace);
+        }
+    }
     // Whether the set has the keyword (by its index in the table) already.
     bool Has(int index) const { return m_places[static_cast<std::size_t>(index)].line != 0; }
 
@@ -41,7 +48,33 @@ public:
                   std::string message);
 
 private:
-    void Value(const ommkeywords::SKeyword& k, int index, std::string_view value, SOmmPlace place);
+    // Notes the keyword as given (and keeps its text where the elements do not hold it);
+    // false when it was given before, which it says.
+    bool First(int index, std::string_view value, SOmmPlace place);
+    void Value(int index, std::string_view value, SOmmPlace place);
+    bool Version(int index, std::string_view value, SOmmPlace place);
+
+    // What a value's diagnostic says, made apart from the values that need none.
+    enum class EWords {
+        Empty,
+        EmptyAnalystObject,
+        EmptyAsProvidersWrite,
+        NotAVersion,
+        OtherVersion,
+        NotATime,
+        NotOnTheCalendar,
+        DigitsDropped,
+        NotADesignator,
+        NotAClassification,
+        NotAnInteger,
+        NotANumber,
+        BeyondADouble,
+        BarePoint,
+        OutOfRange,
+    };
+    [[gnu::cold, gnu::noinline]] void Say(EWords words, int index, std::string_view value,
+                                          SOmmPlace place, double number = 0);
+    [[gnu::cold, gnu::noinline]] void Twice(int index, SOmmPlace place);
     void Store(int index, double number, std::int64_t integer, std::string_view text);
     bool Missing(int index, SOmmPlace where, bool providerMay);
 

@@ -78,8 +78,12 @@ void ReadCsv(std::string_view text, SOmmFile& file) {
                     ? 0
                     : static_cast<std::size_t>(value.data() - fields[k].text.data());
             const bool quoted = fields[k].offset < text.size() && text[fields[k].offset] == '"';
-            builder.Add(column.index, column.name, value, std::nullopt,
-                        places.At(fields[k].offset + (quoted ? 0 : lead)), {});
+            const SOmmPlace at = places.At(fields[k].offset + (quoted ? 0 : lead));
+            if (column.index >= 0) {
+                builder.Add(column.index, value, at);
+            } else {
+                builder.Add(column.index, column.name, value, std::nullopt, at, {});
+            }
         }
         const SOmmPlace last = places.At(reader.RowEnd() > 0 ? reader.RowEnd() - 1 : 0);
         set.lastLine = last.line;

@@ -214,8 +214,12 @@ private:
             if (broken != simdjson::SUCCESS) {
                 break;
             }
-            builder.Add(index, name, ommreaders::Trimmed(text, " \t\r\n"), std::nullopt,
-                        Place(valueAt), {});
+            const std::string_view trimmed = ommreaders::Trimmed(text, " \t\r\n");
+            if (index >= 0) {
+                builder.Add(index, trimmed, Place(valueAt));
+            } else {
+                builder.Add(index, name, trimmed, std::nullopt, Place(valueAt), {});
+            }
         }
         // The document stands at the token after the object (or past its end).
         const char* end = broken == simdjson::SUCCESS ? Location(m_doc) : nullptr;

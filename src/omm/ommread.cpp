@@ -86,15 +86,7 @@ bool SOmmSet::Has(std::string_view keyword) const {
 
 namespace ommreaders {
 
-std::string_view Trimmed(std::string_view text, std::string_view blanks) {
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return text.substr(text.size());
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-SOmmPlace CPlaces::At(std::size_t offset) {
+SOmmPlace CPlaces::Scan(std::size_t offset) {
     if (offset > m_text.size()) {
         offset = m_text.size();
     }

@@ -50,6 +50,14 @@ struct SOmmSet {
     std::size_t offset = 0; // and its bytes in the text
     std::size_t size = 0;
     std::vector<SOmmDiagnostic> diagnostics;
+    // The keywords a provider's set leaves out that carry no doubt (no header, no constant
+    // metadata), one bit each: two notes that every set of a catalog shares, so their words
+    // are made only when asked for (ommread::Diagnostics). They stand after the first
+    // habitsAt diagnostics, at the set's start.
+    std::uint8_t habits = 0;
+    std::uint32_t habitsAt = 0;
+    std::uint64_t habitsLine = 0;
+    std::uint64_t habitsColumn = 0;
 
     bool HasErrors() const;
     // The value a keyword was given, or null (also for the keywords the elements hold).
@@ -94,6 +102,9 @@ inline constexpr std::size_t kJsonPadding = 64;
 SOmmFile Read(std::string_view text, std::string_view fileName, EOmmFormat format,
               std::function<void(SOmmSet& set, const SOmmFile& file)> onSet,
               std::size_t padding = 0);
+
+// A set's diagnostics with the notes of its habits, in the order they were found.
+std::vector<SOmmDiagnostic> Diagnostics(const SOmmSet& set);
 
 const char* FormatName(EOmmFormat format);       // "kvn", "xml", "json", "csv"
 const char* SeverityName(EOmmSeverity severity); // "error", "warning", "note"

@@ -1,9 +1,6 @@
 #include "omm/ommvalue.h"
 
-#include "elements/calendar.h"
-
-#include <charconv>
-#include <system_error>
+#include "elements/decimalreader.h"
 
 namespace {
 
@@ -55,59 +52,20 @@ bool ReadInteger(std::string_view text, std::int64_t& value) {
 }
 
 ENumber ReadNumber(std::string_view text, double& value) {
-    const std::string_view whole = text;
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    std::size_t k = 0;
-    std::size_t before = 0;
-    std::size_t after = 0;
-    bool point = false;
-    for (; k < text.size() && IsDigit(text[k]); ++k) {
-        ++before;
-    }
-    if (k < text.size() && text[k] == '.') {
-        point = true;
-        for (++k; k < text.size() && IsDigit(text[k]); ++k) {
-            ++after;
-        }
-    }
-    if (before + after == 0) {
+    decimalreader::SForm form;
+    double read = 0;
+    switch (decimalreader::Read(text, true, read, form)) {
+    case decimalreader::EDecimal::Bad:
         return ENumber::Bad;
-    }
-    if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
-        ++k;
-        if (k < text.size() && (text[k] == '+' || text[k] == '-')) {
-            ++k;
-        }
-        const std::size_t first = k;
-        for (; k < text.size() && IsDigit(text[k]); ++k) {
-        }
-        if (k == first) {
-            return ENumber::Bad;
-        }
-    }
-    if (k != text.size()) {
-        return ENumber::Bad;
-    }
-    double v = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (result.ec == std::errc::result_out_of_range) {
-        // A number too small for a double is as good as zero; one too large is not.
-        std::size_t e = whole.find_first_of("eE");
-        if (e != std::string_view::npos && e + 1 < whole.size() && whole[e + 1] == '-') {
-            value = 0;
-            return point && (before == 0 || after == 0) ? ENumber::BarePoint : ENumber::Plain;
-        }
+    case decimalreader::EDecimal::Overflow:
         return ENumber::OutOfRange;
+    case decimalreader::EDecimal::Underflow: // as good as zero
+    case decimalreader::EDecimal::Good:
+        break;
     }
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-        return ENumber::Bad;
-    }
-    value = negative ? -v : v;
-    return point && (before == 0 || after == 0) ? ENumber::BarePoint : ENumber::Plain;
+    value = read;
+    return form.point && (form.before == 0 || form.after == 0) ? ENumber::BarePoint
+                                                               : ENumber::Plain;
 }
 
 EEpoch ReadEpoch(std::string_view text, SEpoch& epoch, bool& dropped) {
@@ -127,14 +85,14 @@ EEpoch ReadEpoch(std::string_view text, SEpoch& epoch, bool& dropped) {
             return EEpoch::Bad;
         }
         at = 10;
-        valid = month >= 1 && month <= 12 && day >= 1 && day <= 31;
+        // The days before each month of a common year, and its length.
+        constexpr int kBefore[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+        valid = month >= 1 && month <= 12 && day >= 1;
         if (valid) {
-            const long long days = calendar::DaysFromCivil(year, static_cast<unsigned>(month),
-                                                           static_cast<unsigned>(day));
-            const calendar::SDate back = calendar::CivilFromDays(days);
-            valid = back.month == static_cast<unsigned>(month) &&
-                    back.day == static_cast<unsigned>(day);
-            dayOfYear = static_cast<int>(days - calendar::DaysFromCivil(year, 1, 1)) + 1;
+            const int leap = IsLeapYear(year) && month > 2 ? 1 : 0;
+            const int february = IsLeapYear(year) && month == 2 ? 1 : 0;
+            valid = day <= kBefore[month] - kBefore[month - 1] + february;
+            dayOfYear = kBefore[month - 1] + day + leap;
         }
     } else {
         // YYYY-DDD

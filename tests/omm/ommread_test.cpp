@@ -1,9 +1,13 @@
+#include "elements/calendar.h"
+#include "omm/csvreader.h"
 #include "omm/ommread.h"
+#include "omm/ommvalue.h"
 
 #include "readfile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,7 +33,7 @@ std::string Listed(const SOmmFile& file) {
         add(d);
     }
     for (const SOmmSet& s : file.sets) {
-        for (const SOmmDiagnostic& d : s.diagnostics) {
+        for (const SOmmDiagnostic& d : ommread::Diagnostics(s)) {
             add(d);
         }
     }
@@ -149,7 +153,7 @@ TEST(OmmRead, ProviderSamplesReadWithANoteForEachHabit) {
         EXPECT_FALSE(s.HasErrors()) << Listed(file);
         EXPECT_EQ(Count(s.diagnostics, EOmmSeverity::Warning), 0) << Listed(file);
         std::string noted;
-        for (const SOmmDiagnostic& d : s.diagnostics) {
+        for (const SOmmDiagnostic& d : ommread::Diagnostics(s)) {
             noted += d.keyword + ";";
         }
         for (const SOmmDiagnostic& d : file.diagnostics) {
@@ -543,6 +547,64 @@ TEST(OmmRead, CsvRowsAndTheirFaults) {
     EXPECT_NE(Listed(file).find("5:1: error:  the row is broken: a quote is opened and never"),
               std::string::npos)
         << Listed(file);
+}
+
+// Every day of the calendar's months, and the days past their ends, in years leap and not
+// (1900 is not, 2000 is): the date form of the epoch gives the day of the year the date
+// has, and no day that is not on the calendar.
+TEST(OmmRead, EpochDatesAreTheCalendars) {
+    for (const int year : {1900, 1957, 2000, 2023, 2024, 2100}) {
+        for (unsigned month = 1; month <= 13; ++month) {
+            for (unsigned day = 0; day <= 32; ++day) {
+                char text[40];
+                std::snprintf(text, sizeof text, "%04d-%02u-%02uT00:00:00", year, month, day);
+                SEpoch epoch;
+                bool dropped = false;
+                const ommvalue::EEpoch read = ommvalue::ReadEpoch(text, epoch, dropped);
+                const long long days = calendar::DaysFromCivil(year, month, day);
+                const calendar::SDate back = calendar::CivilFromDays(days);
+                const bool onCalendar =
+                    month <= 12 && day >= 1 && back.month == month && back.day == day;
+                ASSERT_EQ(read, onCalendar ? ommvalue::EEpoch::Good : ommvalue::EEpoch::NoSuchDate)
+                    << text;
+                if (onCalendar) {
+                    EXPECT_EQ(epoch.nDayOfYear, days - calendar::DaysFromCivil(year, 1, 1) + 1)
+                        << text;
+                }
+            }
+        }
+    }
+}
+
+// Rows split at their commas wherever the fields fall against the reader's eight-byte
+// steps, bytes of every value in the fields (those with the high bit set too), LF or CR LF.
+TEST(OmmRead, CsvFieldsOfEveryLength) {
+    for (const char* end : {"\n", "\r\n", ""}) {
+        std::vector<std::string> expected;
+        std::string row;
+        for (int length = 0; length < 20; ++length) {
+            std::string field;
+            for (int k = 0; k < length; ++k) {
+                // Every byte but the comma, the quote and the line ends.
+                auto c = static_cast<char>((length * 37 + k * 11) % 256);
+                c = c == ',' || c == '"' || c == '\n' || c == '\r' ? 'x' : c;
+                field += c;
+            }
+            expected.push_back(field);
+            row += (length == 0 ? "" : ",") + field;
+        }
+        const std::string text = row + "\n" + row + end;
+        CCsvReader reader(text);
+        std::vector<SCsvField> fields;
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_TRUE(reader.Next(fields));
+            ASSERT_EQ(fields.size(), expected.size());
+            for (std::size_t k = 0; k < fields.size(); ++k) {
+                EXPECT_EQ(fields[k].text, expected[k]) << "row " << r << " field " << k;
+            }
+        }
+        EXPECT_FALSE(reader.Next(fields));
+    }
 }
 
 } // namespace
