@@ -24,7 +24,10 @@ struct SValue {
     bool number; // JSON writes it bare
     std::string text;
 
-    std::string_view Keyword() const { return key->name; }
+    // The table's own view of the name: no count of its letters for every value written.
+    std::string_view Keyword() const {
+        return ommkeywords::NameOf(static_cast<int>(key - ommkeywords::kKeywords));
+    }
     EBlock Block() const { return key->block; }
     std::string_view Unit() const { return key->unit; }
 };
@@ -177,7 +180,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 void AppendCsvField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
         out += text;
         return;
     }
@@ -371,11 +375,19 @@ void COmmWriter::AddJson(const SElements& e, std::string& out) const {
 }
 
 void COmmWriter::AddCsv(const SElements& e, std::string& out) const {
+    // Each column's row of the keyword table: a value is told by its row, not by its name.
+    static constexpr std::array<const ommkeywords::SKeyword*, kCsvColumns.size()> kColumnKeys = [] {
+        std::array<const ommkeywords::SKeyword*, kCsvColumns.size()> keys{};
+        for (std::size_t k = 0; k < kCsvColumns.size(); ++k) {
+            keys[k] = &ommkeywords::KeywordNamed(kCsvColumns[k]);
+        }
+        return keys;
+    }();
     const SValues values = Values(e, m_header);
     for (std::size_t k = 0; k < kCsvColumns.size(); ++k) {
         out += k == 0 ? "" : ",";
         for (const SValue& v : values) {
-            if (v.Keyword() == kCsvColumns[k]) {
+            if (v.key == kColumnKeys[k]) {
                 AppendCsvField(out, v.text);
                 break;
             }
