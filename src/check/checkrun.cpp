@@ -4,6 +4,7 @@
 
 #include "check/filerepair.h"
 #include "check/ommreport.h"
+#include "check/ommtext.h"
 #include "check/piecepump.h"
 #include "check/piecesource.h"
 #include "check/tlelinetext.h"
@@ -379,7 +380,7 @@ bool CRun::ProcessOmm(const std::string& name, int fd, bool regular, std::uint64
         if (size > ommread::kMaxTextBytes) {
             return tooLarge();
         }
-        text.reserve(static_cast<std::size_t>(size) + ommread::kJsonPadding);
+        ommtext::Reserve(text, static_cast<std::size_t>(size));
         text.assign(head.begin(), head.end());
         text.resize(static_cast<std::size_t>(size));
         const off_t at = lseek(fd, 0, SEEK_CUR);

@@ -1,6 +1,7 @@
 #include "check/convertrun.h"
 
 #include "check/checkrun.h"
+#include "check/ommtext.h"
 #include "check/tlelinetext.h"
 #include "check/tlereport.h"
 #include "check/tlescanner.h"
@@ -52,7 +53,7 @@ bool ReadAll(int fd, std::string& text) {
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
         static_cast<std::uint64_t>(st.st_size) <= ommread::kMaxTextBytes) {
-        text.reserve(static_cast<std::size_t>(st.st_size) + ommread::kJsonPadding);
+        ommtext::Reserve(text, static_cast<std::size_t>(st.st_size));
     }
     char buffer[1 << 16];
     for (;;) {
