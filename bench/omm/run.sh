@@ -8,7 +8,8 @@
 #   bench/omm/run.sh [-n ROUNDS]
 #
 # Ours is timed as a whole run (start, reading the file, writing its output); the peers'
-# times leave out their interpreter's start and imports. satellite.js is installed with npm
+# times leave out their interpreter's start and imports. Each time is given twice: by the
+# wall clock and by the processor time the run used. satellite.js is installed with npm
 # into $ORBIT_PEERS (default /tmp/orvanta-orbit-bench), never into the tree.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,24 +41,38 @@ records=$(($(wc -l < "$work/catalog.csv") - 1))
 echo "catalog: $records records; CSV $(wc -c < "$work/catalog.csv") bytes, JSON $(wc -c < "$work/catalog.json") bytes"
 
 core=$(($(nproc) - 1))
-# One whole run of ours on the core: its wall time in milliseconds.
-ours() {
-    local s e
-    s=$EPOCHREALTIME
-    taskset -c "$core" "$exe" "$@" > /dev/null 2>&1 || [ $? -eq 1 ]
-    e=$EPOCHREALTIME
-    awk -v s="$s" -v e="$e" 'BEGIN { printf "%.1f\n", (e - s) * 1000 }'
-}
-# One run of a peer on the core: the milliseconds it reports, once it read every record.
-peer() {
+. "$root/bench/timing.sh"
+# One whole run of ours on the core: its wall time and its processor time in milliseconds.
+ours() { timed taskset -c "$core" "$exe" "$@" 2> /dev/null; }
+# Each run of ours reads every record (its summary, the last line it writes, says so), or
+# the bench stops.
+reads_all() {
     local said
+    said=$("$exe" "$@" 2>&1 | tail -n 1) || true # the summary tells
+    case $said in
+    "$records sets read"* | "orvanta-check: $records sets read"*) ;;
+    *) echo "orvanta-check $* read not every record: $said" >&2; exit 1 ;;
+    esac
+}
+reads_all -q -j 1 "$work/catalog.csv"
+reads_all -q -j 1 "$work/catalog.json"
+reads_all --to tle -q "$work/catalog.csv"
+reads_all --to tle -q "$work/catalog.json"
+reads_all --to csv -q "$work/catalog.tle"
+reads_all --to json -q "$work/catalog.tle"
+# One run of a peer on the core: the milliseconds it reports (wall and processor), once it
+# read every record.
+peer() {
+    local said wall cpu
     said=$(taskset -c "$core" "$@")
     case $said in
-    *" ms for $records records") echo "${said%% *}" ;;
+    *" ms for $records records, "*" ms of CPU")
+        read -r wall _ _ _ _ cpu _ <<< "$said"
+        echo "$wall $cpu"
+        ;;
     *) echo "a peer read not every record: $said" >&2; exit 1 ;;
     esac
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 declare -A t
 names=(check_csv check_json python_csv satellite_json csv_to_tle json_to_tle tle_to_csv tle_to_json)
@@ -71,15 +86,22 @@ for ((i = 1; i <= rounds; ++i)); do
     t[tle_to_csv]+="$(ours --to csv -q "$work/catalog.tle")"$'\n'
     t[tle_to_json]+="$(ours --to json -q "$work/catalog.tle")"$'\n'
 done
-declare -A m
+declare -A m c
 for n in "${names[@]}"; do
-    m[$n]=$(printf '%s' "${t[$n]}" | median)
-    printf '%-16s median %8.1f ms over %d rounds\n' "$n" "${m[$n]}" "$rounds"
+    m[$n]=$(printf '%s' "${t[$n]}" | awk '{ print $1 }' | median)
+    c[$n]=$(printf '%s' "${t[$n]}" | awk '{ print $2 }' | median)
+    printf '%-16s median %8.1f ms wall, %8.1f ms CPU over %d rounds\n' "$n" "${m[$n]}" "${c[$n]}" "$rounds"
 done
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
-echo "python-sgp4 parse_csv + Satrec / orvanta-check on the CSV:  $(ratio "${m[python_csv]}" "${m[check_csv]}")x"
-echo "satellite.js json2satrec / orvanta-check on the JSON:       $(ratio "${m[satellite_json]}" "${m[check_json]}")x"
-echo "converting CSV to TLE / checking the CSV:                   $(ratio "${m[csv_to_tle]}" "${m[check_csv]}")"
-echo "converting JSON to TLE / checking the JSON:                 $(ratio "${m[json_to_tle]}" "${m[check_json]}")"
-echo "converting TLE to CSV / checking the CSV:                   $(ratio "${m[tle_to_csv]}" "${m[check_csv]}")"
-echo "converting TLE to JSON / checking the JSON:                 $(ratio "${m[tle_to_json]}" "${m[check_json]}")"
+# Each ratio by wall time and by processor time: on a machine that others load, the second
+# holds steadier (a run of ours is short enough to wait behind others' work as long as it
+# runs).
+ratio() {
+    awk -v a="${m[$1]}" -v b="${m[$2]}" -v x="${c[$1]}" -v y="${c[$2]}" -v s="$3" \
+        'BEGIN { printf "%5.1f%s wall, %5.1f%s CPU\n", a / b, s, x / y, s }'
+}
+echo "python-sgp4 parse_csv + Satrec / orvanta-check on the CSV:  $(ratio python_csv check_csv x)"
+echo "satellite.js json2satrec / orvanta-check on the JSON:       $(ratio satellite_json check_json x)"
+echo "converting CSV to TLE / checking the CSV:                   $(ratio csv_to_tle check_csv '')"
+echo "converting JSON to TLE / checking the JSON:                 $(ratio json_to_tle check_json '')"
+echo "converting TLE to CSV / checking the CSV:                   $(ratio tle_to_csv check_csv '')"
+echo "converting TLE to JSON / checking the JSON:                 $(ratio tle_to_json check_json '')"
