@@ -118,7 +118,8 @@ public:
             // thread that scans each piece, so that they share the cores.
             m_pump.SetAfterScan([this](SPiece& piece) {
                 if (m_orbit.HasSummary()) {
-                    piece.trials.Run(piece.data, piece.result, piece.scanner);
+                    piece.trials.Run(piece.data, piece.result, piece.scanner,
+                                     m_orbit.PreparesVerdicts());
                     piece.trialsRun = true;
                 }
                 if (m_orbit.HasEphemeris()) {

@@ -10,7 +10,7 @@
 #include <utility>
 
 COrbitReport::COrbitReport(const SOrbitOptions& options, bool json, bool quiet)
-    : m_options(options), m_bJson(json), m_text(quiet, options.nowMicroseconds),
+    : m_options(options), m_bJson(json), m_bQuiet(quiet), m_text(quiet, options.nowMicroseconds),
       m_json(options.nowMicroseconds) {
     if (m_options.ephemeris) {
         m_times = ephemerisrange::Times(m_options.range);
@@ -24,7 +24,7 @@ void COrbitReport::PrepareBlock(const char* data, const SScanResult& result,
         if (m_pReady != nullptr) {
             std::swap(m_trials, *m_pReady);
         } else {
-            m_trials.Run(data, result, scanner);
+            m_trials.Run(data, result, scanner, PreparesVerdicts());
         }
     }
     if (m_options.ephemeris) {
@@ -90,15 +90,16 @@ bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64
 }
 
 bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
-                          const SPreparedSet& set, std::string_view name) {
+                          const SPreparedSet& set, std::string_view name, long long catalog1,
+                          long long catalog2) {
     if (!set.readable) {
         return true;
     }
     SElements elements = set.elements;
-    elements.nCatalogNumber = set.catalog1;
-    return AddElements({source, line1Number, set.catalog1, name, "tle",
-                        set.catalog1 == set.catalog2 ? set.catalog1 : -1},
-                       out, elements);
+    elements.nCatalogNumber = catalog1;
+    return AddElements(
+        {source, line1Number, catalog1, name, "tle", catalog1 == catalog2 ? catalog1 : -1}, out,
+        elements);
 }
 
 bool COrbitReport::AddSet(std::string& out, std::string_view source, std::uint64_t lineNumber,

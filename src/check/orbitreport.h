@@ -43,6 +43,9 @@ public:
     bool HasSummary() const { return m_options.summary; }
     bool HasEphemeris() const { return m_options.ephemeris; }
     bool IsJson() const { return m_bJson; }
+    // Whether a block's preparation diagnoses its sets for their catalog numbers: a quiet
+    // text report diagnoses none itself.
+    bool PreparesVerdicts() const { return m_bQuiet && !m_bJson; }
     // The times of --ephemeris, minutes from each set's epoch.
     const std::vector<double>& Times() const { return m_times; }
 
@@ -74,9 +77,10 @@ public:
     bool AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
                 std::string_view line1, std::string_view line2, std::string_view name,
                 long long catalog, long long noradCatId);
-    // The same for a set the block's preparation read and diagnosed.
+    // The same for a set the block's preparation read, with its lines' catalog numbers.
     bool AddSet(std::string& out, std::string_view source, std::uint64_t line1Number,
-                const SPreparedSet& set, std::string_view name);
+                const SPreparedSet& set, std::string_view name, long long catalog1,
+                long long catalog2);
     // The same for a set in any format, whose trial no block prepared, at the file's line
     // number of its first line, with the record's catalog number.
     bool AddSet(std::string& out, std::string_view source, std::uint64_t lineNumber,
@@ -116,6 +120,7 @@ private:
     std::function<bool(std::string&)> m_flush;
     std::vector<double> m_times;
     bool m_bJson;
+    bool m_bQuiet;
     COrbitTextWriter m_text;
     COrbitJsonWriter m_json;
     std::uint64_t m_nStopped = 0;

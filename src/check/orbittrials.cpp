@@ -50,7 +50,8 @@ void orbitblock::ReadableSets(const char* data, const SScanResult& result,
     }
 }
 
-void COrbitTrials::Run(const char* data, const SScanResult& result, CTleScanner& scanner) {
+void COrbitTrials::Run(const char* data, const SScanResult& result, CTleScanner& scanner,
+                       bool verdicts) {
     m_sets.clear();
     m_nNext = 0;
     static const std::vector<double> times = orbitsummary::TrialTimes();
@@ -62,9 +63,13 @@ void COrbitTrials::Run(const char* data, const SScanResult& result, CTleScanner&
         }
         SPreparedSet& set = m_sets.emplace_back();
         set.line1Index = entry.line1.index;
-        const CTleModel& d = scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
-        set.catalog1 = d.CatalogNumber(1);
-        set.catalog2 = d.CatalogNumber(2);
+        if (verdicts) {
+            const CTleModel& d = scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
+            set.catalog1 = d.CatalogNumber(1);
+            set.catalog2 = d.CatalogNumber(2);
+        } else {
+            scanner.DecodeLines(data, entry);
+        }
         set.readable = tleelements::Read(scanner.Line1(), scanner.Line2(), set.elements);
         if (!set.readable) {
             continue;

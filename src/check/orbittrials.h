@@ -21,7 +21,8 @@ void ReadableSets(const char* data, const SScanResult& result, std::vector<SElem
 // and writes.
 struct SPreparedSet {
     std::uint64_t line1Index = 0; // in the block, from 0
-    // The diagnosis's catalog numbers of line 1 and line 2 (-1 where the field is faulty).
+    // The diagnosis's catalog numbers of line 1 and line 2 (-1 where the field is faulty),
+    // when Run was asked for the verdicts.
     long long catalog1 = -1;
     long long catalog2 = -1;
     bool readable = false; // the element fields read as numbers; the rest only then
@@ -35,9 +36,9 @@ struct SPreparedSet {
 // text may differ from their bytes) runs its trial alone, through the one-set model.
 class COrbitTrials {
 public:
-    // Diagnoses, reads and summarises every set of a scanned block, with the scanner that
-    // scanned it. Thread-safe between objects.
-    void Run(const char* data, const SScanResult& result, CTleScanner& scanner);
+    // Reads and summarises every set of a scanned block, with the scanner that scanned it,
+    // and with verdicts diagnoses each for its catalog numbers. Thread-safe between objects.
+    void Run(const char* data, const SScanResult& result, CTleScanner& scanner, bool verdicts);
     // The set whose line 1 is that line of the block (from 0), when Run saw it; asked in the
     // order of the sets.
     const SPreparedSet* Find(std::uint64_t line1Index);

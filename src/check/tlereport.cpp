@@ -109,7 +109,7 @@ std::string Shown(const char* data, const SLineRef& ref, bool pictures) {
         return std::string(raw); // printable ASCII shows as it is
     }
     std::string scratch;
-    const std::string_view text = tlelinetext::Decode({data + ref.offset, ref.length}, scratch);
+    const std::string_view text = tlelinetext::Decode(raw, scratch);
     std::string out;
     for (const char c : text) {
         const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
@@ -341,19 +341,23 @@ bool CTleReport::AddBlock(std::string& out, std::string_view source, const char*
         if (m_pOrbit != nullptr && m_pOrbit->AddsToSets() && entry.kind == EEntryKind::Set) {
             const std::uint64_t line1Number = firstLine + entry.line1.index;
             const std::string name = entry.hasName ? ShownName(data, entry.name) : "";
-            bool added = false;
-            if (const SPreparedSet* set = m_pOrbit->Prepared(line1Number)) {
-                added = m_pOrbit->AddSet(out, source, line1Number, *set, name);
-            } else {
-                // A printed set was diagnosed for its record; a quiet run asks for the verdict.
+            // A printed set was diagnosed for its record; a quiet run's verdict comes with its
+            // block's preparation, or is asked for here.
+            const SPreparedSet* set = m_pOrbit->Prepared(line1Number);
+            long long catalog1 = set != nullptr ? set->catalog1 : -1;
+            long long catalog2 = set != nullptr ? set->catalog2 : -1;
+            if (printed || set == nullptr) {
                 const CTleModel& d =
                     printed ? scanner.Diagnosis()
                             : scanner.Diagnose(data, entry, CTleModel::EDepth::Verdict);
-                const long long catalog = d.CatalogNumber(1);
-                added =
-                    m_pOrbit->AddSet(out, source, line1Number, scanner.Line1(), scanner.Line2(),
-                                     name, catalog, catalog == d.CatalogNumber(2) ? catalog : -1);
+                catalog1 = d.CatalogNumber(1);
+                catalog2 = d.CatalogNumber(2);
             }
+            const bool added =
+                set != nullptr
+                    ? m_pOrbit->AddSet(out, source, line1Number, *set, name, catalog1, catalog2)
+                    : m_pOrbit->AddSet(out, source, line1Number, scanner.Line1(), scanner.Line2(),
+                                       name, catalog1, catalog1 == catalog2 ? catalog1 : -1);
             if (!added) {
                 return false;
             }
