@@ -336,9 +336,10 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
     } else {
         // Whatever writes into a pipe runs beside this process and keeps a core busy. With
         // two cores or fewer it takes the other one, and this thread, which reads and scans
-        // faster than a writer fills the pipe, does best alone; -j still asks for workers.
+        // faster than a writer fills the pipe, does best alone; -j still asks for workers,
+        // and so do --orbit and --ephemeris, whose sets cost far more than their writing.
         auto stream = std::make_unique<CStreamSource>(
-            fd, m_options.jobs != 0 || std::thread::hardware_concurrency() > 2);
+            fd, m_options.jobs != 0 || std::thread::hardware_concurrency() > 2 || m_orbit.IsOn());
         if (!m_bRepair) {
             stream->Prefix(std::move(head), eof);
         }
