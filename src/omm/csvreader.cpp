@@ -63,6 +63,42 @@ bool CCsvReader::Next(std::vector<SCsvField>& fields) {
         return false;
     }
     m_rowOffset = m_at;
+    const char* const data = m_text.data();
+    const auto* lineFeed = static_cast<const char*>(std::memchr(data + m_at, '\n', n - m_at));
+    const std::size_t rowEnd = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - data) : n;
+    if (std::endian::native == std::endian::little &&
+        std::memchr(data + m_at, '"', rowEnd - m_at) == nullptr) {
+        // A row without quotes, as a catalog's are: split at each comma that eight bytes at
+        // a time show, with no turn of the loop for a field of its own.
+        std::size_t start = m_at;
+        std::size_t at = m_at;
+        for (; at + 8 <= n && at < rowEnd; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + at, 8);
+            std::uint64_t commas = ZeroBytes(word ^ (kOnes * ','));
+            if (rowEnd - at < 8) {
+                commas &= (std::uint64_t{1} << (8 * (rowEnd - at))) - 1;
+            }
+            for (; commas != 0; commas &= commas - 1) {
+                const std::size_t comma =
+                    at + static_cast<std::size_t>(std::countr_zero(commas) >> 3);
+                keep({m_text.substr(start, comma - start), start});
+                start = comma + 1;
+            }
+        }
+        for (; at < rowEnd; ++at) {
+            if (data[at] == ',') {
+                keep({m_text.substr(start, at - start), start});
+                start = at + 1;
+            }
+        }
+        // The last field, without the CR of a CR LF (or of a CR that ends the text).
+        const std::size_t stop = rowEnd > start && data[rowEnd - 1] == '\r' ? rowEnd - 1 : rowEnd;
+        keep({m_text.substr(start, stop - start), start});
+        m_at = rowEnd < n ? rowEnd + 1 : n;
+        fields.resize(count);
+        return true;
+    }
     for (;;) {
         SCsvField field;
         field.offset = m_at;

@@ -585,10 +585,12 @@ TEST(OmmRead, CsvFieldsOfEveryLength) {
         for (int length = 0; length < 20; ++length) {
             std::string field;
             for (int k = 0; k < length; ++k) {
-                // Every byte but the comma, the quote and the line ends.
+                // Every byte but the comma, the quote and the line feed (a CR too, where it
+                // would end the row's last field: there it is the line end's).
                 auto c = static_cast<char>((length * 37 + k * 11) % 256);
-                c = c == ',' || c == '"' || c == '\n' || c == '\r' ? 'x' : c;
-                field += c;
+                c = c == ',' || c == '"' || c == '\n' ? 'x' : c;
+                c = c == '\r' && length == 19 && k == length - 1 ? 'x' : c;
+                field += k == 0 && length == 5 ? '\r' : c;
             }
             expected.push_back(field);
             row += (length == 0 ? "" : ",") + field;
