@@ -1,5 +1,6 @@
 #include "check/orbitephemerides.h"
 
+#include "check/orbitjsonwriter.h"
 #include "check/orbittextwriter.h"
 #include "check/orbittrials.h"
 #include "elements/elements.h"
@@ -10,8 +11,7 @@
 void COrbitEphemerides::Run(const char* data, const SScanResult& result,
                             const std::vector<double>& times, bool text) {
     m_sets.clear();
-    m_states.clear();
-    m_text.clear();
+    m_text.Clear();
     m_nNext = 0;
     if (times.empty() || times.size() > kMaxTimes) {
         return;
@@ -20,11 +20,11 @@ void COrbitEphemerides::Run(const char* data, const SScanResult& result,
     std::vector<std::uint64_t> lines;
     orbitblock::ReadableSets(data, result, all, lines);
     const std::size_t chunk = SetsAtOnce(times.size());
+    const std::size_t maxBytes = text ? kMaxBytes : kMaxBytes * kJsonToText;
     std::vector<SOrbitState> states;
     std::vector<SOrbitError> errors;
-    char line[COrbitTextWriter::kMaxStateLine];
     for (std::size_t first = 0; first < all.size(); first += chunk) {
-        if (m_text.size() + m_states.size() * sizeof(SOrbitState) > kMaxBytes) {
+        if (m_text.Size() > maxBytes) {
             return; // the rest are the report's
         }
         const std::size_t end = std::min(all.size(), first + chunk);
@@ -34,8 +34,8 @@ void COrbitEphemerides::Run(const char* data, const SScanResult& result,
         for (std::size_t s = 0; s < sets.size(); ++s) {
             const long long catalog = sets[s].nCatalogNumber;
             const std::string catalogText = COrbitTextWriter::CatalogText(catalog);
-            SEntry entry{
-                lines[first + s], text ? m_text.size() : m_states.size(), 0, 0, catalog, false, {}};
+            SEntry entry{lines[first + s], m_text.Size(), 0, catalog, false, {}};
+            // Each state written where the text ends, in the room the longest may take.
             for (std::size_t k = 0; k < times.size(); ++k) {
                 const std::size_t at = s * times.size() + k;
                 if (errors[at].code != EOrbitError::None) {
@@ -44,14 +44,18 @@ void COrbitEphemerides::Run(const char* data, const SScanResult& result,
                     break;
                 }
                 if (text) {
-                    m_text.append(line, COrbitTextWriter::WriteStateLine(line, catalogText,
-                                                                         times[k], states[at]));
+                    m_text.End(COrbitTextWriter::WriteStateLine(
+                        m_text.Room(COrbitTextWriter::kMaxStateLine), catalogText, times[k],
+                        states[at]));
                 } else {
-                    m_states.push_back(states[at]);
+                    char* p = m_text.Room(COrbitJsonWriter::kMaxState + 1);
+                    if (k > 0) {
+                        *p++ = ',';
+                    }
+                    m_text.End(COrbitJsonWriter::WriteState(p, times[k], states[at]));
                 }
-                ++entry.count;
             }
-            entry.textBytes = text ? m_text.size() - entry.first : 0;
+            entry.textBytes = m_text.Size() - entry.first;
             m_sets.push_back(entry);
         }
     }
@@ -65,11 +69,8 @@ bool COrbitEphemerides::Find(std::uint64_t line1Index, SSetStates& found) {
         return false;
     }
     const SEntry& e = m_sets[m_nNext];
-    const bool text = e.textBytes > 0;
-    found.text = text ? std::string_view(m_text).substr(e.first, e.textBytes) : std::string_view();
-    found.states = !text && e.count > 0 ? m_states.data() + e.first : nullptr;
+    found.text = m_text.View(e.first, e.textBytes);
     found.catalog = e.catalog;
-    found.count = e.count;
     found.stopped = e.stopped;
     found.stop = e.stop;
     return true;

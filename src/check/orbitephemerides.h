@@ -1,28 +1,32 @@
 #pragma once
 
 #include "check/orbitset.h"
+#include "check/textbuffer.h"
 #include "check/tlescanner.h"
 #include "orbit/orbitmodel.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 // The --ephemeris states of a block's sets, run through the batch propagator by the thread
 // that scans the block (as COrbitTrials runs the trials), before the block is reported set
-// by set: in text, each state's line, ready to write (with the catalog number the elements
-// read, which the report checks against its own); in JSON, the states. What a block holds is
-// bounded: the sets past kMaxBytes of states, and every set of a range longer than kMaxTimes, are
-// left to the report, which runs them alone.
+// by set, and written there as the report writes them: in text, each state's line (with the
+// catalog number the elements read, which the report checks against its own); in JSON,
+// each state's object, separated by commas. What a block holds is bounded: the sets past
+// kMaxBytes of text, and every set of a range longer than kMaxTimes, are left to the
+// report, which runs them alone.
 class COrbitEphemerides {
 public:
     static constexpr std::size_t kMaxBytes = std::size_t{2} << 20;
     static constexpr std::size_t kMaxTimes = std::size_t{1} << 14;
-    // What a state takes at most, near enough: its line of text.
+    // What a state's line of text takes at most, near enough; its object in JSON, twice
+    // that. Pieces are sized by its lines in either form, so that the sets run side by side
+    // are the same (a lane's last digit may depend on its neighbours').
     static constexpr std::size_t kStateBytes = 100;
+    static constexpr std::size_t kJsonToText = 2;
 
     // Sets whose states at that many times keep within kMaxBytes.
     static std::size_t SetsAtOnce(std::size_t times) {
@@ -34,16 +38,15 @@ public:
 
     // One set's prepared states, up to where the model stopped (stopped, then stop).
     struct SSetStates {
-        std::string_view text; // in text, the states' lines, each from catalog's text on
+        // In text, the states' lines, each from catalog's text on; in JSON, their objects.
+        std::string_view text;
         long long catalog = -1;
-        const SOrbitState* states = nullptr; // in JSON, count of them
-        std::size_t count = 0;
         bool stopped = false;
         SOrbitStop stop{};
     };
 
-    // Runs the states of the sets of a scanned block at the times. Thread-safe between
-    // objects.
+    // Runs the states of the sets of a scanned block at the times and writes them, in text
+    // or in JSON. Thread-safe between objects.
     void Run(const char* data, const SScanResult& result, const std::vector<double>& times,
              bool text);
     // The states of the set whose line 1 is that line of the block (from 0), when Run made
@@ -53,15 +56,13 @@ public:
 private:
     struct SEntry {
         std::uint64_t line1;
-        std::size_t first; // its first state, or the offset of its text
-        std::size_t count; // states
+        std::size_t first; // the offset of its text
         std::size_t textBytes;
         long long catalog;
         bool stopped;
         SOrbitStop stop;
     };
     std::vector<SEntry> m_sets;
-    std::vector<SOrbitState> m_states;
-    std::string m_text;
+    CTextBuffer m_text;
     std::size_t m_nNext = 0;
 };

@@ -6,10 +6,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 std::string Dump(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// A number as the JSON library writes it: the shortest text that reads back as the value,
+// null where it is not finite.
+char* WriteNumber(char* p, double value) {
+    constexpr int kNumberChars = 40; // the library's own buffer takes 64; it writes at most 24
+    if (!std::isfinite(value)) {
+        return std::copy_n("null", 4, p);
+    }
+    return nlohmann::detail::to_chars(p, p + kNumberChars, value);
+}
+
+char* WriteText(char* p, std::string_view text) {
+    return std::copy(text.begin(), text.end(), p);
 }
 
 } // namespace
@@ -60,11 +77,37 @@ void COrbitJsonWriter::BeginStates(std::string& out, const SOrbitSet& set) {
     m_bFirstState = true;
 }
 
+char* COrbitJsonWriter::WriteState(char* p, double minutes, const SOrbitState& s) {
+    // {"minutes":M,"r":[X,Y,Z],"v":[VX,VY,VZ]}, as the library writes such an object.
+    static_assert(kMaxState >= 24 + 7 * 40);
+    p = WriteNumber(WriteText(p, "{\"minutes\":"), minutes);
+    p = WriteText(p, ",\"r\":[");
+    for (int i = 0; i < 3; ++i) {
+        p = WriteNumber(i == 0 ? p : WriteText(p, ","), s.r[i]);
+    }
+    p = WriteText(p, "],\"v\":[");
+    for (int i = 0; i < 3; ++i) {
+        p = WriteNumber(i == 0 ? p : WriteText(p, ","), s.v[i]);
+    }
+    return WriteText(p, "]}");
+}
+
 void COrbitJsonWriter::AddState(std::string& out, double minutes, const SOrbitState& s) {
-    out += m_bFirstState ? "" : ",";
-    out += Dump(
-        {{"minutes", minutes}, {"r", {s.r[0], s.r[1], s.r[2]}}, {"v", {s.v[0], s.v[1], s.v[2]}}});
+    char text[kMaxState + 1];
+    char* p = text;
+    if (!m_bFirstState) {
+        *p++ = ',';
+    }
+    out.append(text, WriteState(p, minutes, s));
     m_bFirstState = false;
+}
+
+void COrbitJsonWriter::AddWrittenStates(std::string& out, std::string_view states) {
+    if (!states.empty()) {
+        out += m_bFirstState ? "" : ",";
+        out += states;
+        m_bFirstState = false;
+    }
 }
 
 void COrbitJsonWriter::EndStates(std::string& out, const SOrbitSet&, const SOrbitStop* stop) const {

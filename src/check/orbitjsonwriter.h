@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SElements;
 struct SOrbitState;
@@ -22,6 +23,12 @@ public:
 
     void BeginStates(std::string& out, const SOrbitSet& set);
     void AddState(std::string& out, double minutes, const SOrbitState& state);
+    // States written ahead by WriteState, separated by commas.
+    void AddWrittenStates(std::string& out, std::string_view states);
+
+    // Writes a state's object from p, which has kMaxState of room; returns the end.
+    static constexpr int kMaxState = 320;
+    static char* WriteState(char* p, double minutes, const SOrbitState& state);
     // stop is null when every state was given.
     void EndStates(std::string& out, const SOrbitSet& set, const SOrbitStop* stop) const;
 

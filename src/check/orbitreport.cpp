@@ -115,28 +115,21 @@ template <typename TWriter>
 bool COrbitReport::AddReadyStates(TWriter& writer, std::string& out, const SOrbitSet& set,
                                   const COrbitEphemerides::SSetStates& ready) {
     if constexpr (std::is_same_v<TWriter, COrbitTextWriter>) {
-        if (ready.catalog == set.catalog) {
-            out += ready.text;
-            return !m_flush || m_flush(out);
-        }
-        // The report's catalog number differs (a faulty field): each line takes it.
-        for (std::string_view rest = ready.text; !rest.empty();) {
-            const std::size_t end = rest.find('\n') + 1;
-            writer.AddStateLine(out, rest.substr(0, end));
-            rest.remove_prefix(end);
-            if (m_flush && !m_flush(out)) {
-                return false;
+        if (ready.catalog != set.catalog) {
+            // The report's catalog number differs (a faulty field): each line takes it.
+            for (std::string_view rest = ready.text; !rest.empty();) {
+                const std::size_t end = rest.find('\n') + 1;
+                writer.AddStateLine(out, rest.substr(0, end));
+                rest.remove_prefix(end);
+                if (m_flush && !m_flush(out)) {
+                    return false;
+                }
             }
-        }
-    } else {
-        for (std::size_t k = 0; k < ready.count; ++k) {
-            writer.AddState(out, m_times[k], ready.states[k]);
-            if (m_flush && !m_flush(out)) {
-                return false;
-            }
+            return true;
         }
     }
-    return true;
+    writer.AddWrittenStates(out, ready.text);
+    return !m_flush || m_flush(out);
 }
 
 // Hands the writer the set's state at each time, up to the first the model cannot give.

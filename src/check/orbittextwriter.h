@@ -28,6 +28,8 @@ public:
     void AddState(std::string& out, double minutes, const SOrbitState& state) const;
     // A state's line written ahead (COrbitEphemerides), for another catalog number's.
     void AddStateLine(std::string& out, std::string_view line) const;
+    // States' lines written ahead, as they are.
+    static void AddWrittenStates(std::string& out, std::string_view lines) { out += lines; }
 
     // The catalog number as a state's line starts ("-" for -1).
     static std::string CatalogText(long long catalog);
