@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (s.offset > size || s.size > size - s.offset || s.firstLine < 1 || s.firstLine > lines) {
             std::abort();
         }
-        for (const SOmmDiagnostic& d : s.diagnostics) {
+        // The words a report shows, the habit notes made on demand among them.
+        for (const SOmmDiagnostic& d : ommread::Diagnostics(s)) {
             Check(d, lines);
         }
     }
