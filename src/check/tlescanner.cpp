@@ -68,7 +68,7 @@ bool FitsNextField(const char* data, std::size_t length, std::size_t at, char nu
 } // namespace
 
 bool IsDamagedElementLine(const char* data, std::size_t length, char number) {
-    if (length < 2 || data[0] != number || data[1] == ' ') {
+    if (length < 2 || data[0] != number || tlescan::StartsWith(data, length, number)) {
         return false;
     }
     // Where the catalog number starts: column 2 lost, one byte in its place, or a two-byte
@@ -181,10 +181,10 @@ void CTleScanner::Scan(const char* data, std::size_t size, EKeep keep, SScanResu
             break;
         }
         // The common case first: a line 1 and a line 2 of exactly 69 bytes each.
-        if (size - p > kLength && data[p] == '1' && data[p + 1] == ' ' &&
+        if (size - p > kLength && StartsWith(data + p, kLength, '1') &&
             (data[p + kLength] == '\n' || data[p + kLength] == '\r')) {
             const std::size_t q = SkipLineEnd(data, size, p + kLength);
-            if (size - q >= kLength && data[q] == '2' && data[q + 1] == ' ' &&
+            if (size - q >= kLength && StartsWith(data + q, kLength, '2') &&
                 IsLineEndOrEnd(data, size, q + kLength) &&
                 tlefastpath::IsCleanValidPair(data + p, data + q)) {
                 ++result.sets;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/lineends.h"
+#include "rules/tlefields.h"
 #include "rules/tlemodel.h"
 
 #include <cstddef>
@@ -119,7 +120,7 @@ using lineends::FindLineEnd;
 using lineends::SkipLineEnd;
 
 inline bool StartsWith(const char* data, std::size_t length, char number) {
-    return length >= 2 && data[0] == number && data[1] == ' ';
+    return tlefields::BeginsElementLine({data, length}, number);
 }
 
 bool IsBlankLine(const char* data, std::size_t length);

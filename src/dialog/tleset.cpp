@@ -39,29 +39,23 @@ SSet FindSet(std::string_view text) {
     return set;
 }
 
-namespace {
-
-bool Begins(std::string_view line, char number) {
-    return line.size() >= 2 && line[0] == number && line[1] == ' ';
-}
-
-} // namespace
-
 bool FindFirstSet(std::string_view text, SFirstSet& found) {
     const std::vector<SLine> lines = Lines(text);
     found = SFirstSet{};
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const std::string_view line1 = TextOf(text, lines[i]);
         const std::string_view line2 = TextOf(text, lines[i + 1]);
-        if (!Begins(line1, '1') || !Begins(line2, '2')) {
+        if (!tlefields::BeginsElementLine(line1, '1') ||
+            !tlefields::BeginsElementLine(line2, '2')) {
             continue;
         }
         if (++found.nSets == 1) {
             std::size_t first = i;
             if (i > 0) {
                 const std::string_view name = TextOf(text, lines[i - 1]);
-                if (!std::ranges::all_of(name, tlefields::IsSpaceOrTab) && !Begins(name, '1') &&
-                    !Begins(name, '2')) {
+                if (!std::ranges::all_of(name, tlefields::IsSpaceOrTab) &&
+                    !tlefields::BeginsElementLine(name, '1') &&
+                    !tlefields::BeginsElementLine(name, '2')) {
                     first = i - 1;
                     found.strText = std::string(name) + "\r\n";
                 }

@@ -2,6 +2,7 @@
 
 #include "elements/calendar.h"
 #include "elements/elementtext.h"
+#include "rules/tlecatalog.h"
 #include "rules/tlefields.h"
 
 #include <algorithm>
@@ -425,7 +426,7 @@ bool CWriter::Write(const tlewriter::SOptions& options) {
         name.clear();
     }
     // A name line that begins as an element line would be read as one, not as the name.
-    if (name.size() >= 2 && (name[0] == '1' || name[0] == '2') && name[1] == ' ') {
+    if (tlefields::BeginsElementLine(name, '1') || tlefields::BeginsElementLine(name, '2')) {
         m_tle.notes.push_back("OBJECT_NAME '" + name +
                               "' begins as an element line does: written without a name line");
         name.clear();
@@ -439,13 +440,16 @@ bool CWriter::Write(const tlewriter::SOptions& options) {
 
 namespace tlewriter {
 
+static_assert(kMaxAlpha5 == tlecatalog::kMost);
+
 std::string CatalogField(std::int64_t number) {
     std::string field;
-    if (number < 100000) {
-        AppendNumber(field, number, 5);
+    const char letter = tlecatalog::Alpha5Letter(number);
+    if (letter == '\0') {
+        AppendNumber(field, number, tlefields::kCatalogWidth);
     } else {
-        field += tlefields::kAlpha5Letters[number / 10000 - 10];
-        AppendNumber(field, number % 10000, 4);
+        field += letter;
+        AppendNumber(field, number % 10000, tlefields::kCatalogWidth - 1);
     }
     return field;
 }

@@ -37,6 +37,17 @@ struct SCatalog {
     }
 };
 
+// The largest number the field holds: the last Alpha-5 letter and four nines (Z9999).
+inline constexpr std::int64_t kMost =
+    (10 + static_cast<std::int64_t>(sizeof tlefields::kAlpha5Letters) - 1) * 10000 - 1;
+
+// The letter that writes the two leading digits of a number from 100000 to kMost in the
+// Alpha-5 form; '\0' for any other number.
+constexpr char Alpha5Letter(std::int64_t number) {
+    return number >= 100000 && number <= kMost ? tlefields::kAlpha5Letters[number / 10000 - 10]
+                                               : '\0';
+}
+
 // The field's columns of a line, as many as it reaches.
 constexpr std::string_view FieldOf(std::string_view line) {
     constexpr auto kFirst = static_cast<std::size_t>(tlefields::kCatalogFirst);
@@ -79,6 +90,9 @@ constexpr std::string_view FieldOf(std::string_view line) {
 static_assert(Read("25544").value == 25544 && Read("  544").value == 544 &&
               Read("\xA0 544").value == 544 && Read("A0001").value == 100001 &&
               Read("Z9999").value == 339999);
+static_assert(kMost == 339999 && Alpha5Letter(99999) == '\0' && Alpha5Letter(100000) == 'A' &&
+              Alpha5Letter(180000) == 'J' && Alpha5Letter(kMost) == 'Z' &&
+              Alpha5Letter(kMost + 1) == '\0');
 static_assert(Read("5    ").value == -1 && Read("     ").value == -1 && Read(" A001").value == -1 &&
               Read("I0001").value == -1 && Read("2554").value == -1 && Read("     ").IsBlank() &&
               !Read("    ").IsBlank());

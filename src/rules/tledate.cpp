@@ -11,12 +11,22 @@ constexpr const char* kMonthNames[13] = {"0",   "jan", "feb", "mar", "apr", "may
                                          "jul", "aug", "sep", "oct", "nov", "dec"};
 
 constexpr const tlefields::SField& kEpoch = tlefields::FieldNamed(1, "epoch");
+constexpr const tlefields::SValueRule& kDay = tlefields::kDayOfYear;
 // The epoch's columns, from 1: the year and the day of the year, a point, the fraction.
-constexpr int kWholeLast = kEpoch.first + 4;
+constexpr int kWholeLast = kDay.last;
 constexpr int kFractionFirst = kWholeLast + 2;
-static_assert(kEpoch.cells[kWholeLast - kEpoch.first] == 'd' &&
+static_assert(kEpoch.first == kDay.leapYearAt && kEpoch.cells[kWholeLast - kEpoch.first] == 'd' &&
                   kEpoch.cells[kFractionFirst - 1 - kEpoch.first] == '.',
-              "the epoch: five digits, then its point");
+              "the epoch: the year's digits and the day's, then its point");
+
+// The year and the day read as one number part at the day's digits.
+constexpr int DaySplit() {
+    int split = 1;
+    for (int c = kDay.first; c <= kDay.last; ++c) {
+        split *= 10;
+    }
+    return split;
+}
 
 // The digits of columns first to last (from 1), up to the first byte that is no digit.
 int LeadingNumber(std::string_view line, int first, int last) {
@@ -38,10 +48,10 @@ bool DateText(std::string_view line1, std::string& text) {
     const int fraction = LeadingNumber(line1, kFractionFirst, kEpoch.last);
 
     // Every two-digit year gives a date, by the same rule as the orbit's epoch.
-    const int yy = yearDay / 1000;
-    const int dayOfYear = yearDay % 1000;
+    const int yy = yearDay / DaySplit();
+    const int dayOfYear = yearDay % DaySplit();
     const bool leap = tlefields::IsLeapYear(yy);
-    if (dayOfYear < 1 || dayOfYear > (leap ? 366 : 365)) {
+    if (dayOfYear < kDay.least || dayOfYear > (leap ? kDay.most : kDay.most - 1)) {
         text = "unknown";
         return false;
     }

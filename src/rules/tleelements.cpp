@@ -156,10 +156,11 @@ bool ReadEpoch(std::string_view line1, SEpoch& epoch) {
     double yy = 0;
     double dayValue = 0;
     // The epoch field: a two-digit year, then the day.
-    if (!Columns(line1, kEpoch.first, kEpoch.first + 1, year) ||
-        !Columns(line1, kEpoch.first + 2, kEpoch.last, day) || !IsUnsigned(year) ||
-        !IsUnsigned(day) || !ReadDecimal(year, yy) ||
-        Trimmed(year).find('.') != std::string_view::npos || !ReadDecimal(day, dayValue)) {
+    constexpr const tlefields::SValueRule& kDay = tlefields::kDayOfYear;
+    if (!Columns(line1, kDay.leapYearAt, kDay.first - 1, year) ||
+        !Columns(line1, kDay.first, kEpoch.last, day) || !IsUnsigned(year) || !IsUnsigned(day) ||
+        !ReadDecimal(year, yy) || Trimmed(year).find('.') != std::string_view::npos ||
+        !ReadDecimal(day, dayValue)) {
         return false;
     }
     epoch.nYear = tlefields::FourDigitYear(static_cast<int>(yy));
@@ -171,7 +172,7 @@ bool ReadEpoch(std::string_view line1, SEpoch& epoch) {
         point == std::string_view::npos ? std::string_view{} : day.substr(point + 1);
     // A day of the year has three digits at most: twelve digits without a point are no day,
     // and would overflow every time counted from them.
-    if (whole.size() > 3) {
+    if (whole.size() > static_cast<std::size_t>(kDay.last - kDay.first + 1)) {
         return false;
     }
     epoch.nDayOfYear = 0;
@@ -184,7 +185,7 @@ bool ReadEpoch(std::string_view line1, SEpoch& epoch) {
     for (char c : fraction) {
         epoch.nFraction = epoch.nFraction * 10 + (c - '0');
     }
-    return epoch.nDayOfYear >= 1 && epoch.nDayOfYear <= 366;
+    return epoch.nDayOfYear >= kDay.least && epoch.nDayOfYear <= kDay.most;
 }
 
 // Right-aligned digits with blanks before them, or kNotGiven.

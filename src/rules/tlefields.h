@@ -250,6 +250,12 @@ inline constexpr auto kNumberBlankIndex =
 static_assert(FieldNamed(1, "blank").first == FieldNamed(1, "line number").last + 1 &&
               FieldNamed(2, "blank").first == FieldNamed(2, "line number").last + 1);
 
+// Whether a line begins as element line `number` ('1' or '2') does: its number, then that
+// blank. Text is found to hold a set, or a name to be none, by this alone.
+constexpr bool BeginsElementLine(std::string_view line, char number) {
+    return line.size() > kNumberBlankIndex && line[0] == number && line[kNumberBlankIndex] == ' ';
+}
+
 // ---- Values ----
 
 // A limit on the number a field (or a part of one) holds, read from its digits with the
@@ -280,6 +286,21 @@ inline constexpr SValueRule kValueRules[] = {
     {2, 44, 51, 4, 0, 3600000, "at most 360", 0, nullptr},
     {2, 53, 63, 8, 1, kNoMost, "more than zero", 0, nullptr},
 };
+
+// The epoch's day of the year, the rule whose most holds only in leap years: the day's
+// columns and limits for every reader of the epoch, whose two-digit year stands just
+// before them.
+constexpr const SValueRule& DayOfYearRule() {
+    for (const SValueRule& r : kValueRules) {
+        if (r.leapYearAt != 0) {
+            return r;
+        }
+    }
+    throw "no day of the year";
+}
+inline constexpr const SValueRule& kDayOfYear = DayOfYearRule();
+static_assert(kDayOfYear.leapYearAt + 2 == kDayOfYear.first,
+              "two digits of the year, then the day");
 
 // The year of a two-digit epoch year: 57 to 99 are 1957 to 1999, 00 to 56 are 2000 to 2056.
 constexpr int FourDigitYear(int twoDigits) {

@@ -1,5 +1,7 @@
 #include "rules/tlemodel.h"
 
+#include "rules/tlecatalog.h"
+
 #include <bit>
 #include <cstdio>
 #include <iterator>
@@ -159,12 +161,11 @@ std::string ShiftWithPads(const STleFault& f, const tlemodel::SCommandNames& nam
 // A catalog number as its columns hold it: above 99999 only the Alpha-5 form can, so its
 // letter form comes first and the value after ("B0001 (110001)").
 std::string CatalogText(long long value) {
-    const auto& letters = tlefields::kAlpha5Letters;
-    const long long letter = value / 10000 - 10;
-    if (letter < 0 || letter >= static_cast<long long>(sizeof letters - 1)) {
+    const char letter = tlecatalog::Alpha5Letter(value);
+    if (letter == '\0') {
         return std::to_string(value);
     }
-    return Printf("%c%04lld (%lld)", letters[letter], value % 10000, value);
+    return Printf("%c%04lld (%lld)", letter, value % 10000, value);
 }
 
 std::string CatalogMessage(const STleFault& f) {
