@@ -1,6 +1,7 @@
 #include "omm/ommread.h"
 
 #include "omm/ommreaders.h"
+#include "rules/tlefields.h"
 
 #include <algorithm>
 
@@ -44,11 +45,9 @@ bool StartsWithTleSet(std::string_view text) {
         line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
-    const auto element = [](std::string_view line, char number) {
-        return line.size() >= 2 && line[0] == number && line[1] == ' ';
-    };
-    return (element(lines[0], '1') && element(lines[1], '2')) ||
-           (element(lines[1], '1') && element(lines[2], '2'));
+    using tlefields::BeginsElementLine;
+    return (BeginsElementLine(lines[0], '1') && BeginsElementLine(lines[1], '2')) ||
+           (BeginsElementLine(lines[1], '1') && BeginsElementLine(lines[2], '2'));
 }
 
 } // namespace
