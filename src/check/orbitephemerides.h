@@ -16,15 +16,16 @@
 // by set, and written there as the report writes them: in text, each state's line (with the
 // catalog number the elements read, which the report checks against its own); in JSON,
 // each state's object, separated by commas. What a block holds is bounded: the sets past
-// kMaxBytes of text, and every set of a range longer than kMaxTimes, are left to the
-// report, which runs them alone.
+// kMaxBytes of lines (twice that of JSON), and every set of a range longer than kMaxTimes,
+// are left to the report, which runs them alone. A megabyte: two held half as much memory
+// again at -j 2 and ran no faster.
 class COrbitEphemerides {
 public:
-    static constexpr std::size_t kMaxBytes = std::size_t{2} << 20;
+    static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
     static constexpr std::size_t kMaxTimes = std::size_t{1} << 14;
     // What a state's line of text takes at most, near enough; its object in JSON, twice
     // that. Pieces are sized by its lines in either form, so that the sets run side by side
-    // are the same (a lane's last digit may depend on its neighbours').
+    // are the same in both (a lane's last digit may depend on its neighbours').
     static constexpr std::size_t kStateBytes = 100;
     static constexpr std::size_t kJsonToText = 2;
 
