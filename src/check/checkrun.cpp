@@ -328,11 +328,9 @@ bool CRun::Process(const std::string& name, int fd, const struct stat& st, std::
             pieceBytes = checkrun::kOrbitPieceBytes;
             parallelBytes = pieceBytes;
         }
-        // An ephemeris keeps its pieces whole to the file's end: which sets the batch
-        // propagator takes together can show in a state's last digit.
         source = std::make_unique<CFileSource>(fd, static_cast<std::uint64_t>(at),
                                                static_cast<std::uint64_t>(st.st_size),
-                                               parallelBytes, pieceBytes, !m_orbit.HasEphemeris());
+                                               parallelBytes, pieceBytes);
     } else {
         // Whatever writes into a pipe runs beside this process and keeps a core busy. With
         // two cores or fewer it takes the other one, and this thread, which reads and scans

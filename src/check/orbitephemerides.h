@@ -24,8 +24,7 @@ public:
     static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
     static constexpr std::size_t kMaxTimes = std::size_t{1} << 14;
     // What a state's line of text takes at most, near enough; its object in JSON, twice
-    // that. Pieces are sized by its lines in either form, so that the sets run side by side
-    // are the same in both (a lane's last digit may depend on its neighbours').
+    // that. Pieces are sized by its lines in either form.
     static constexpr std::size_t kStateBytes = 100;
     static constexpr std::size_t kJsonToText = 2;
 

@@ -69,9 +69,9 @@ std::size_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t offset, i
 } // namespace
 
 CFileSource::CFileSource(int fd, std::uint64_t start, std::uint64_t end,
-                         std::uint64_t parallelBytes, std::size_t pieceBytes, bool evenEnd)
+                         std::uint64_t parallelBytes, std::size_t pieceBytes)
     : m_fd(fd), m_nAt(start), m_nEnd(end), m_nSize(end - start), m_nParallelBytes(parallelBytes),
-      m_nPieceBytes(std::min(pieceBytes, kFilePieceBytes)), m_bEvenEnd(evenEnd) {
+      m_nPieceBytes(std::min(pieceBytes, kFilePieceBytes)) {
     char head[3] = {};
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, m_nSize));
     const std::size_t n = ReadAt(fd, head, want, start, m_nError);
@@ -93,10 +93,9 @@ bool CFileSource::Next(SPiece& piece) {
     // it together instead of one scanning a whole piece alone.
     const std::uint64_t left = m_nEnd - m_nAt;
     const std::uint64_t nominal =
-        m_bEvenEnd && Wide(0)
-            ? std::clamp<std::uint64_t>(left / 4, std::max<std::size_t>(m_nPieceBytes / 8, 1),
-                                        m_nPieceBytes)
-            : m_nPieceBytes;
+        Wide(0) ? std::clamp<std::uint64_t>(left / 4, std::max<std::size_t>(m_nPieceBytes / 8, 1),
+                                            m_nPieceBytes)
+                : m_nPieceBytes;
     bool head = false;
     const std::uint64_t cut = Cut(m_nAt + nominal, head);
     if (m_nError != 0) {

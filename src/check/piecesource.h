@@ -81,10 +81,10 @@ protected:
 class CFileSource : public CPieceSource {
 public:
     // A file of parallelBytes or more goes to the workers piece by piece, in pieces of
-    // about pieceBytes; with evenEnd its last pieces are smaller, down to an eighth of that.
+    // about pieceBytes, its last pieces smaller, down to an eighth of that.
     CFileSource(int fd, std::uint64_t start, std::uint64_t end,
                 std::uint64_t parallelBytes = checkrun::kParallelBytes,
-                std::size_t pieceBytes = checkrun::kFilePieceBytes, bool evenEnd = true);
+                std::size_t pieceBytes = checkrun::kFilePieceBytes);
 
     bool Next(SPiece& piece) override;
     void Load(SPiece& piece) const override;
@@ -101,7 +101,6 @@ private:
     std::uint64_t m_nParallelBytes;
     std::size_t m_nPieceBytes;
     std::vector<char> m_window;
-    bool m_bEvenEnd;
     bool m_bSkipping = false; // inside a too long line, past its head
 };
 

@@ -154,20 +154,25 @@ template <class Ops> struct CKernel {
             step = Select(Abs(step) >= 0.95, Select(step > 0.0, Splat(0.95), Splat(-0.95)), step);
             eo1 = Select(active, eo1 + step, eo1);
             const M going = active && Abs(step) >= 1.0e-12;
+            // The lanes that stepped last moved by less than 1e-12 rad: their sine and
+            // cosine turn by it to first order (the next term is below 1e-24), as good as
+            // the model's own sine of the solution. Each lane's own steps decide which, never
+            // its neighbours'.
+            const M stopping = active && !going;
+            const V turnedSin = Ops::Fma(cosEo1, step, sinEo1);
+            const V turnedCos = Ops::Fma(-sinEo1, step, cosEo1);
+            sinEo1 = Select(stopping, turnedSin, sinEo1);
+            cosEo1 = Select(stopping, turnedCos, cosEo1);
             if (!Ops::Any(going)) {
-                // The lanes that stepped last moved by less than 1e-12 rad: their sine and
-                // cosine turn by it to first order (the next term is below 1e-24), as good
-                // as the model's own sine of the solution.
-                const V h = Select(active, step, Splat(0.0));
-                const V turnedSin = Ops::Fma(cosEo1, h, sinEo1);
-                cosEo1 = Ops::Fma(-sinEo1, h, cosEo1);
-                sinEo1 = turnedSin;
                 break;
             }
             active = going;
             // As the model: the state from the solution, not from the guess before the
             // last step.
-            Math::SinCos(eo1, sinEo1, cosEo1);
+            V sinNext, cosNext;
+            Math::SinCos(eo1, sinNext, cosNext);
+            sinEo1 = Select(active, sinNext, sinEo1);
+            cosEo1 = Select(active, cosNext, cosEo1);
         }
 
         // Short-period periodics (SGP4: r, r dot, r f dot, u, and their corrections); the

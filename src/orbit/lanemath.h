@@ -40,17 +40,43 @@ template <class Ops> struct CMath {
     // to r^17 and of cos to r^16 on [-pi/4, pi/4] (the first terms left out are below 2e-18),
     // and q's quarter turns.
     static void SinCos(V x, V& s, V& c) {
+        Reduced(x, s, c);
+        // Past kLargest the reduction loses digits: the library's own there, lane by lane,
+        // so that a lane's value never hangs on its neighbours'.
+        const M large = Abs(x) > kLargest;
+        if (Ops::Any(large)) {
+            s = Sel(large, Ops::Sin(x), s);
+            c = Sel(large, Ops::Cos(x), c);
+        }
+    }
+
+    // sin(a + d) and cos(a + d) from sin a, cos a and an angle d: a turn by d, whose own sine
+    // and cosine are a short series where |d| is below 1e-2, SinCos in the other lanes.
+    static void Turn(V& s, V& c, V d) {
+        // Taylor to d^7 and d^8: the next terms are below 3e-23 of d.
+        const V z = d * d;
+        V sinD = Ops::Fma(d * z, Series(z, -1.0 / 6.0, 1.0 / 120.0, -1.0 / 5040.0), d);
+        V cosD = Series(z, 1.0, -0.5, 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0);
+        const M wide = !(Abs(d) < 1.0e-2);
+        if (Ops::Any(wide)) {
+            V sinW, cosW;
+            SinCos(d, sinW, cosW);
+            sinD = Sel(wide, sinW, sinD);
+            cosD = Sel(wide, cosW, cosD);
+        }
+        const V turnedS = Ops::Fma(s, cosD, c * sinD);
+        c = Ops::Fma(c, cosD, -(s * sinD));
+        s = turnedS;
+    }
+
+private:
+    static void Reduced(V x, V& s, V& c) {
         constexpr double kTwoOverPi = 0.6366197723675814;
         constexpr double kPiOver2A = 1.5707963267948966;      // pi/2 rounded
         constexpr double kPiOver2B = 6.123233995736766e-17;   // pi/2 less A, rounded
         constexpr double kPiOver2C = -1.4973849048591698e-33; // and less B
         // Adding 1.5 * 2^52 rounds to an integer, which then stands in the low bits.
         constexpr double kShift = 6755399441055744.0;
-        if (Ops::Any(Abs(x) > kLargest)) {
-            s = Ops::Sin(x);
-            c = Ops::Cos(x);
-            return;
-        }
         const V shifted = x * kTwoOverPi + kShift;
         const V q = shifted - kShift;
         V r = Ops::Fma(-q, Splat(kPiOver2A), x);
@@ -68,24 +94,6 @@ template <class Ops> struct CMath {
         c = V(M(odd ? sinR : cosR) ^ flipCos);
     }
 
-    // sin(a + d) and cos(a + d) from sin a, cos a and an angle d: a turn by d, whose own sine
-    // and cosine are a short series where every lane's |d| is below 1e-2, SinCos otherwise.
-    static void Turn(V& s, V& c, V d) {
-        V sinD, cosD;
-        if (Ops::Any(!(Abs(d) < 1.0e-2))) {
-            SinCos(d, sinD, cosD);
-        } else {
-            // Taylor to d^7 and d^8: the next terms are below 3e-23 of d.
-            const V z = d * d;
-            sinD = Ops::Fma(d * z, Series(z, -1.0 / 6.0, 1.0 / 120.0, -1.0 / 5040.0), d);
-            cosD = Series(z, 1.0, -0.5, 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0);
-        }
-        const V turnedS = Ops::Fma(s, cosD, c * sinD);
-        c = Ops::Fma(c, cosD, -(s * sinD));
-        s = turnedS;
-    }
-
-private:
     // c0 + z (c1 + z (c2 + ...)).
     template <class... C> static V Series(V z, double c0, C... rest) {
         if constexpr (sizeof...(rest) == 0) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,55 @@ TEST(BatchAgreement, VectorPathsAgreeWithTheModelOnEveryRealSet) {
         std::printf("%s: %zu sets, largest difference %.3g km, %.3g km/s (%zu coordinates "
                     "of states beyond 1e6 km or 100 km/s)\n",
                     batchpath::Name(path), sets.size(), worstR, worstV, far);
+    }
+}
+
+// A set's states are the same bits whichever sets share its lanes: files cut into other
+// pieces, or one set more in a group, must not change a digit of what is printed.
+TEST(BatchAgreement, ASetsStatesHangOnItsOwnLaneAlone) {
+    const std::vector<EBatchPath> paths = VectorPaths();
+    if (paths.empty()) {
+        GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512";
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t kEvery = 97;
+#else
+    constexpr std::size_t kEvery = 13;
+#endif
+    std::vector<SElements> sets;
+    std::size_t read = 0;
+    for (const tletest::SRealPair& pair : tletest::RealPairs()) {
+        SElements e;
+        if (tleelements::Read(pair.line1, pair.line2, e) && read++ % kEvery == 0) {
+            sets.push_back(e);
+        }
+    }
+    const std::vector<double> times = Times();
+    for (const EBatchPath path : paths) {
+        SCOPED_TRACE(batchpath::Name(path));
+        std::vector<SOrbitState> first;
+        std::vector<SOrbitError> firstErrors;
+        CBatchPropagator(sets, path).Propagate(times, first, firstErrors);
+        // The same sets, each beside other neighbours: shifted by three lanes.
+        std::vector<SElements> shifted(sets.begin() + 3, sets.end());
+        shifted.insert(shifted.end(), sets.begin(), sets.begin() + 3);
+        std::vector<SOrbitState> second;
+        std::vector<SOrbitError> secondErrors;
+        CBatchPropagator(shifted, path).Propagate(times, second, secondErrors);
+        std::size_t differ = 0;
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            const std::size_t moved = (s + sets.size() - 3) % sets.size();
+            for (std::size_t k = 0; k < times.size(); ++k) {
+                const std::size_t a = s * times.size() + k;
+                const std::size_t b = moved * times.size() + k;
+                ASSERT_EQ(firstErrors[a].code, secondErrors[b].code) << "set " << s;
+                if (firstErrors[a].code == EOrbitError::None &&
+                    std::memcmp(&first[a], &second[b], sizeof(SOrbitState)) != 0) {
+                    ++differ;
+                }
+            }
+        }
+        EXPECT_EQ(differ, 0u) << "of " << sets.size() * times.size() << " states";
     }
 }
 
