@@ -36,6 +36,19 @@ std::vector<double> Times() {
     return times;
 }
 
+// Every every-th real set that reads.
+std::vector<SElements> RealSets(std::size_t every) {
+    std::vector<SElements> sets;
+    std::size_t read = 0;
+    for (const tletest::SRealPair& pair : tletest::RealPairs()) {
+        SElements e;
+        if (tleelements::Read(pair.line1, pair.line2, e) && read++ % every == 0) {
+            sets.push_back(e);
+        }
+    }
+    return sets;
+}
+
 TEST(BatchAgreement, VectorPathsAgreeWithTheModelOnEveryRealSet) {
     const std::vector<EBatchPath> paths = VectorPaths();
     if (paths.empty()) {
@@ -47,14 +60,7 @@ TEST(BatchAgreement, VectorPathsAgreeWithTheModelOnEveryRealSet) {
 #else
     constexpr std::size_t kEvery = 1;
 #endif
-    std::vector<SElements> sets;
-    std::size_t read = 0;
-    for (const tletest::SRealPair& pair : tletest::RealPairs()) {
-        SElements e;
-        if (tleelements::Read(pair.line1, pair.line2, e) && read++ % kEvery == 0) {
-            sets.push_back(e);
-        }
-    }
+    const std::vector<SElements> sets = RealSets(kEvery);
     ASSERT_GT(sets.size() * kEvery, 40000u);
     const std::vector<double> times = Times();
     std::vector<SOrbitState> want;
@@ -119,14 +125,7 @@ TEST(BatchAgreement, ASetsStatesHangOnItsOwnLaneAlone) {
 #else
     constexpr std::size_t kEvery = 13;
 #endif
-    std::vector<SElements> sets;
-    std::size_t read = 0;
-    for (const tletest::SRealPair& pair : tletest::RealPairs()) {
-        SElements e;
-        if (tleelements::Read(pair.line1, pair.line2, e) && read++ % kEvery == 0) {
-            sets.push_back(e);
-        }
-    }
+    const std::vector<SElements> sets = RealSets(kEvery);
     const std::vector<double> times = Times();
     for (const EBatchPath path : paths) {
         SCOPED_TRACE(batchpath::Name(path));
