@@ -16,6 +16,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::vector<EBatchPath> VectorPaths() {
     std::vector<EBatchPath> paths;
     for (const EBatchPath p : {EBatchPath::Avx512, EBatchPath::Avx2}) {
@@ -55,11 +61,7 @@ TEST(BatchAgreement, VectorPathsAgreeWithTheModelOnEveryRealSet) {
         GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512";
     }
     // Every set; under the sanitizers, which slow the maths tenfold, every eighth.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr std::size_t kEvery = 8;
-#else
-    constexpr std::size_t kEvery = 1;
-#endif
+    constexpr std::size_t kEvery = kSanitized ? 8 : 1;
     const std::vector<SElements> sets = RealSets(kEvery);
     ASSERT_GT(sets.size() * kEvery, 40000u);
     const std::vector<double> times = Times();
@@ -120,11 +122,7 @@ TEST(BatchAgreement, ASetsStatesHangOnItsOwnLaneAlone) {
     if (paths.empty()) {
         GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512";
     }
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr std::size_t kEvery = 97;
-#else
-    constexpr std::size_t kEvery = 13;
-#endif
+    constexpr std::size_t kEvery = kSanitized ? 97 : 13;
     const std::vector<SElements> sets = RealSets(kEvery);
     const std::vector<double> times = Times();
     for (const EBatchPath path : paths) {
